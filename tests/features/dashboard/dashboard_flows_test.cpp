@@ -121,6 +121,29 @@ ConfirmationDrilldown openConfirmationDrilldown(QWidget* screen)
     return opened;
 }
 
+struct StatusDrilldown
+{
+    QCoro::Task<std::optional<bool>> shown;
+    QDialog* dialog = nullptr;
+    AgendaStatusChip* chip = nullptr;
+};
+
+// One item whose status pill stands at "confirmed", for appointment 7.
+StatusDrilldown openStatusDrilldown(QWidget* screen)
+{
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("event_available");
+    inputs.title = QStringLiteral("Pacientes sem confirmação");
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { status } } } };
+    StatusDrilldown opened { DrilldownItemsDialog::show(screen, inputs) };
+    EXPECT_TRUE(
+        waitUntil([&opened] { return (opened.dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    if (opened.dialog)
+        opened.chip = opened.dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
+    return opened;
+}
+
 } // namespace
 
 TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBack)
@@ -1034,17 +1057,10 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationWhoseAnswerIsLostIsSentAgainUn
 TEST_F(DashboardScreenTest, ADrilldownStatusPillChangesTheAppointmentsStatus)
 {
     DashboardScreen* screen = open();
-    DrilldownInputs inputs;
-    inputs.iconName = QStringLiteral("event_available");
-    inputs.title = QStringLiteral("Pacientes sem confirmação");
-    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
-    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { status } } } };
-    auto shown = DrilldownItemsDialog::show(screen, inputs);
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
-    auto* chip = dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
-    ASSERT_TRUE(chip);
+    StatusDrilldown drilldown = openStatusDrilldown(screen);
+    QDialog* dialog = drilldown.dialog;
+    AgendaStatusChip* chip = drilldown.chip;
+    ASSERT_TRUE(dialog && chip);
     EXPECT_EQ(chip->text(), u"Confirmado");
     EXPECT_TRUE(chip->showsArrow());
     EXPECT_EQ(chip->focusPolicy(), Qt::StrongFocus);
@@ -1085,6 +1101,48 @@ TEST_F(DashboardScreenTest, ADrilldownStatusPillChangesTheAppointmentsStatus)
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/7").front().json().toObject().value(u"status"),
         QJsonValue(QStringLiteral("in_progress")));
     ASSERT_TRUE(waitUntil([&list] { return !list || !list->isVisible(); }));
+}
+
+// A second pick on the pill while the first change travels would send a second change: the pill is off until
+// the answer, and a refused change gives it back with its notice.
+TEST_F(DashboardScreenTest, ADrilldownStatusPillTakesNoSecondPickWhileItsChangeTravels)
+{
+    DashboardScreen* screen = open();
+    service().replace("PUT", "/v1/appointments/7",
+        FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500).after(std::chrono::milliseconds(2000)));
+    StatusDrilldown drilldown = openStatusDrilldown(screen);
+    QDialog* dialog = drilldown.dialog;
+    const QPointer<AgendaStatusChip> chip = drilldown.chip;
+    ASSERT_TRUE(dialog && chip);
+    const auto openMenu = [&chip]() -> QMenu* {
+        chip->setFocus();
+        QTest::keyClick(chip, Qt::Key_Space);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Em atendimento")
+            action->trigger();
+    }
+    menu->close();
+    const auto puts = [this] { return service().requestsTo("PUT", "/v1/appointments/7").size(); };
+    ASSERT_TRUE(waitUntil([&puts] { return puts() == 1; }));
+    EXPECT_FALSE(chip->isEnabled());
+    EXPECT_EQ(openMenu(), nullptr);
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QString::fromUtf8("Não foi possível trocar o status agora."));
+    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->isEnabled());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(puts(), 1u);
+    dialog->reject();
+    settle();
 }
 
 // A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded

@@ -368,7 +368,7 @@ QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* 
         chip->setChangeable(true);
         chip->setShowArrow(true);
         connect(chip, &AgendaStatusChip::statusChanged, this,
-            [this, action](const QString& code) { changeStatus(action, code); });
+            [this, action, chip](const QString& code) { changeStatus(action, code, chip); });
         return chip;
     }
     QAbstractButton* button = nullptr;
@@ -457,12 +457,19 @@ QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action, QPointer<QAbst
         goTo(*route);
 }
 
-QCoro::Task<> DrilldownItemsDialog::changeStatus(QJsonObject action, QString status)
+QCoro::Task<> DrilldownItemsDialog::changeStatus(QJsonObject action, QString status, QPointer<QWidget> chip)
 {
     QPointer<DrilldownItemsDialog> self(this);
     const QString id = drilldownIdText(action.value(u"appointment_id"));
     if (id.isEmpty() || status == readText(action, u"status"))
         co_return;
+    // The pill opens no second menu until this change is answered: a second pick would send a second change.
+    if (chip)
+        chip->setEnabled(false);
+    auto done = qScopeGuard([chip] {
+        if (chip)
+            chip->setEnabled(true);
+    });
     if (status == u"cancelled") {
         auto ask = confirmAction(this,
             { QStringLiteral("Cancelar agendamento"), QStringLiteral("Deseja cancelar este agendamento?"),

@@ -71,7 +71,7 @@ private:
     QWidget* actionButton(const QJsonObject& action, QWidget* parent);
     void goTo(const QString& route);
     QCoro::Task<> runAction(QJsonObject action, QPointer<QAbstractButton> pressed);
-    QCoro::Task<> changeStatus(QJsonObject action, QString status);
+    QCoro::Task<> changeStatus(QJsonObject action, QString status, QPointer<QWidget> chip);
 
     DrilldownInputs m_inputs;
     // A confirmation sent again after a lost answer keeps its key: the patient gets one message.
