@@ -696,6 +696,12 @@ TEST_F(DashboardScreenTest, AlertSwitchesSaveTheDisabledTypesAndAFailedSaveMoves
     ASSERT_TRUE(waitUntil([low] { return low->isChecked(); })) << "the failed toggle goes back";
     EXPECT_FALSE(expiring->isChecked()) << "the saved one stays";
     EXPECT_TRUE(noticesOn(*dialog).contains(QString::fromUtf8("Erro ao salvar preferência.")));
+    // A save whose answer is lost may have been stored: said as unknown, not as an error.
+    service().replace("PUT", "/v1/dashboard/alert-preferences", FakeAnswer::json(QJsonObject {}));
+    service().injectFault("PUT", "/v1/dashboard/alert-preferences", { FakeFault::Kind::dropAfterWork });
+    dashboardClick(dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_task_overdue")));
+    ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
     const size_t alertsBefore = service().requestsTo("GET", "/v1/dashboard/alerts").size();
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil(

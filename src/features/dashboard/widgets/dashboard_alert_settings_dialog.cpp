@@ -1,6 +1,7 @@
 #include "features/dashboard/widgets/dashboard_alert_settings_dialog.h"
 
 #include "core/api/dashboard/dashboard_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -108,7 +109,10 @@ void DashboardAlertSettingsDialog::showSwitches(const QStringList& disabled)
         this, accepted,
         [](QStringList next) { return readProvider(dashboardApiProvider).updateDashboardAlertPreferences(next); },
         [this](const QStringList& shown) { showDisabled(shown); },
-        [this](std::exception_ptr) { AppNotice::show(this, QString::fromUtf8("Erro ao salvar preferência.")); });
+        [this](std::exception_ptr error) {
+            AppNotice::show(
+                this, refusedOrUnconfirmed(std::move(error), QString::fromUtf8("Erro ao salvar preferência.")));
+        });
     showDisabled(accepted);
     updateSizing();
 }
