@@ -897,6 +897,31 @@ TEST_F(SignatureScreensTest, ADecisionWhoseAnswerWasLostIsSaidUnconfirmedAndTheL
     EXPECT_FALSE(screen->isBusy("psr-1"));
 }
 
+// A decision sent again after its answer was lost is the same write: the service must not decide it twice.
+TEST_F(SignatureScreensTest, ADecisionSentAgainAfterALostAnswerKeepsItsKey)
+{
+    service().replace("POST", "/v1/prescription-signature-requests/{id}/decide", FakeAnswer::json(QJsonObject {}));
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    service().injectFault(
+        "POST", "/v1/prescription-signature-requests/{id}/decide", { FakeFault::Kind::dropAfterWork });
+    const auto denyTheRequest = [&] {
+        QWidget* card = nullptr;
+        for (QWidget* shown : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")))
+            card = shown->isVisible() && shows(shown, "Pode assinar hoje?") ? shown : card;
+        return card && click(card, "Recusar");
+    };
+    ASSERT_TRUE(denyTheRequest());
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isBusy("psr-1") && !screen->state().isLoading(); }));
+    ASSERT_TRUE(denyTheRequest());
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Solicitação recusada."); }));
+    const auto sent = service().requestsTo("POST", "/v1/prescription-signature-requests/psr-1/decide");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.front().header("Idempotency-Key"), sent.back().header("Idempotency-Key"));
+}
+
 // On a narrow window the view button says only "Ver" and the two decisions share the rest of the row; a window
 // widened again gets the long label back.
 TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)

@@ -174,11 +174,17 @@ void SignatureRequestsScreen::decide(const QJsonObject& request, bool approve)
 void SignatureRequestsScreen::send(const QJsonObject& request, bool approve)
 {
     const QString id = incomingIdOf(request);
+    const QString writeKey = id + (approve ? QStringLiteral(":approve") : QStringLiteral(":deny"));
     m_deciding.insert(id);
     redraw();
+    QCoro::Task<QJsonObject> sending = [&] {
+        const WriteActionGuard keys(m_decisionWrites[writeKey]);
+        return sendIncomingDecision(request, approve);
+    }();
     whileAlive(
-        this, sendIncomingDecision(request, approve),
-        [this, id, approve](const QJsonObject& reply) {
+        this, std::move(sending),
+        [this, id, writeKey, approve](const QJsonObject& reply) {
+            m_decisionWrites.remove(writeKey);
             m_deciding.remove(id);
             m_settling.insert(id);
             const QString said = readText(reply, u"message");
@@ -188,8 +194,10 @@ void SignatureRequestsScreen::send(const QJsonObject& request, bool approve)
                                 : QStringLiteral("Solicitação recusada."));
             load();
         },
-        [this, id](const std::exception_ptr& error) {
+        [this, id, writeKey](const std::exception_ptr& error) {
             m_deciding.remove(id);
+            if (!isOutcomeUnknown(error))
+                m_decisionWrites.remove(writeKey);
             if (isOutcomeUnknown(error)) {
                 // The decision may have been made: the list read again says whether the request is still there.
                 AppNotice::warning(this, unconfirmedSaveText(error));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ private:
     LoadState<JsonList> m_state;
     QSet<QString> m_deciding;
     QSet<QString> m_settling;
+    // Keys of each decision, kept while its answer is unknown so that deciding again is the same write.
+    QHash<QString, WriteAction> m_decisionWrites;
     PageScaffold* m_scaffold = nullptr;
     QVBoxLayout* m_cards = nullptr;
     bool m_compact = false;
