@@ -744,21 +744,53 @@ TEST_F(SelfProfileScreenTest, TheAnvisaCardsActionsFoldIntoAMenuOnANarrowCard)
     }
 }
 
+namespace {
+
+// The own profile's Anvisa card once it shows a connected account, or null.
+SncrCard* connectedAnvisaCard(SelfProfileScreen* screen)
+{
+    SncrCard* card = nullptr;
+    const bool shown = waitUntil([&] {
+        card = screen->findChild<SncrCard*>();
+        return card && card->isVisible() && button(card, "Desconectar");
+    });
+    return shown ? card : nullptr;
+}
+
+} // namespace
+
 // A disconnection whose answer was lost may have been done: said as unknown, not as refused.
 TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnconfirmed)
 {
-    SelfProfileScreen* screen = open();
-    SncrCard* card = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        card = screen->findChild<SncrCard*>();
-        return card && card->isVisible() && button(card, "Desconectar");
-    }));
+    SncrCard* card = connectedAnvisaCard(open());
+    ASSERT_TRUE(card);
     service().injectFault("DELETE", "/v1/profile/sncr", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(card, "Desconectar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
     EXPECT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+}
+
+// A read asked before a disconnection and answered after it must not bring "Desconectar" back.
+TEST_F(SelfProfileScreenTest, AnOlderAnvisaReadAnsweringLateDoesNotUndoTheDisconnection)
+{
+    SncrCard* card = connectedAnvisaCard(open());
+    ASSERT_TRUE(card);
+    auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/profile/sncr", [reads](const RecordedRequest&) {
+        const bool first = ++*reads == 1;
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "enabled", true }, { "numbers_left", first ? 12 : 0 },
+            { "connected", first }, { "connect_url", "https://sso.acesso.gov.br/authorize" } });
+        return first ? answer.after(std::chrono::milliseconds(800)) : answer;
+    });
+    ASSERT_TRUE(click(card, "Atualizar"));
+    ASSERT_TRUE(waitUntil([&] { return *reads == 1; }));
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return *reads == 2 && !button(card, "Desconectar"); }));
+    EXPECT_FALSE(waitUntil([&] { return button(card, "Desconectar") != nullptr; }, std::chrono::milliseconds(2500)))
+        << "the older read's answer came back over the newer one";
+    EXPECT_TRUE(button(card, "Conectar gov.br"));
 }
 
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and

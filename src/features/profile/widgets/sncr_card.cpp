@@ -70,10 +70,12 @@ SncrCard::SncrCard(QWidget* parent)
 QCoro::Task<> SncrCard::load()
 {
     const QPointer<SncrCard> self(this);
+    const quint64 ticket = ++m_loadTicket;
     try {
         auto asked = readProvider(profileApiProvider).getMySncr();
         const QJsonObject status = co_await std::move(asked);
-        if (!self)
+        // An older read answering late would put back a reserve or a link already gone.
+        if (!self || ticket != m_loadTicket)
             co_return;
         m_status = status;
         render();

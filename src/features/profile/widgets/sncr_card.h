@@ -35,6 +35,7 @@ private:
     QCoro::Task<> disconnectAccount();
 
     std::optional<QJsonObject> m_status;
+    quint64 m_loadTicket = 0;
     bool m_busy = false;
     bool m_narrow = false;
     QLabel* m_text = nullptr;
