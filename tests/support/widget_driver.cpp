@@ -34,6 +34,8 @@ namespace oravela::tests {
 
 QAbstractButton* button(QWidget* root, const QString& text)
 {
+    if (!root)
+        return nullptr;
     for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
         if (candidate->text() == text && candidate->isVisible())
             return candidate;

@@ -320,9 +320,13 @@ TEST_F(PostVisitPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetr
               return QJsonObject { { "plan", QJsonObject { { "id", "pv-plan-5906" }, { "status", "approved" } } } };
           });
     PostVisitPanel* panel = open(QStringLiteral("5906"));
+    // The panel reads itself again after the lost answer; its new plan card shows on a later turn.
     const auto approve = [&] {
+        QWidget* card = nullptr;
+        if (!waitUntil([&] { return button(card = visibleNamed(panel, "postVisitPlanCard"), "Aprovar") != nullptr; }))
+            return false;
         answers().answerNext(confirmDialogKey, true);
-        return click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar");
+        return click(card, "Aprovar");
     };
     ASSERT_TRUE(approve());
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))

@@ -1539,8 +1539,9 @@ TEST(TaskAttachmentNames, BreakBetweenWordsOverTwoLines)
         for (const QString& line : lines)
             EXPECT_LE(metrics.horizontalAdvance(line), width);
         EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
-        if (name.contains(u' ') && lines.size() > 1)
+        if (name.contains(u' ') && lines.size() > 1) {
             EXPECT_EQ(name.at(lines.first().size()), u' ') << "broken after a whole word";
+        }
     }
 }
 
