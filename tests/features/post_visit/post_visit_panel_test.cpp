@@ -71,6 +71,14 @@ protected:
                 return candidate;
         return nullptr;
     }
+    // Waits for the card: after an answer the panel's new view shows on a later turn.
+    static bool clickOnCard(QWidget* panel, const QString& name, const QString& text)
+    {
+        QWidget* card = nullptr;
+        if (!waitUntil([&] { return button(card = visibleNamed(panel, name), text) != nullptr; }))
+            return false;
+        return click(card, text);
+    }
     QWidget* prescriptionCard(QWidget* panel, const QString& id)
     {
         for (auto* card : panel->findChildren<QWidget*>("postVisitCard"))
@@ -293,7 +301,7 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     ASSERT_TRUE(approve);
     EXPECT_EQ(approve->property("variant").toString(), u"tonal");
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
     for (int i = 0; i < 3; ++i)
         detail::processEventsOrSleep();
@@ -301,7 +309,7 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     service().replace(
         "GET", linkable, FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "95" } } } } }));
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }));
     EXPECT_EQ(approvals, 11);
 }
@@ -320,13 +328,9 @@ TEST_F(PostVisitPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetr
               return QJsonObject { { "plan", QJsonObject { { "id", "pv-plan-5906" }, { "status", "approved" } } } };
           });
     PostVisitPanel* panel = open(QStringLiteral("5906"));
-    // The panel reads itself again after the lost answer; its new plan card shows on a later turn.
     const auto approve = [&] {
-        QWidget* card = nullptr;
-        if (!waitUntil([&] { return button(card = visibleNamed(panel, "postVisitPlanCard"), "Aprovar") != nullptr; }))
-            return false;
         answers().answerNext(confirmDialogKey, true);
-        return click(card, "Aprovar");
+        return clickOnCard(panel, "postVisitPlanCard", "Aprovar");
     };
     ASSERT_TRUE(approve());
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
