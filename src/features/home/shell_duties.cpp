@@ -301,8 +301,11 @@ void ShellDuties::drainNudges()
     for (const QJsonObject& nudge : controller.pendingNudges()) {
         const QString conversation
             = jsonIdAsString(nudge.value(u"data").toObject().value(u"conversation_id")).value_or(QString());
-        if (!conversation.isEmpty())
+        if (!conversation.isEmpty()) {
+            // The nudge may come from a conversation the list has not seen yet: its name and count with it.
+            readProvider(teamChatConversationsProvider).refresh();
             Q_EMIT teamChatNudged(conversation);
+        }
         if (const QString id = dutiesNotificationId(nudge); !id.isEmpty())
             controller.consumeNudge(id);
     }

@@ -16,6 +16,7 @@
 #include "features/home/home_shell.h"
 #include "features/home/shell_duties.h"
 #include "features/recording/recording_controller.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
 
 #include "manual_clock.h"
@@ -24,6 +25,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -339,4 +341,34 @@ TEST_F(ShellAttentionTest, ANudgeOpensItsConversationInTheChatDock)
     const TeamChatDockController& dock = scope().read(teamChatDockProvider);
     EXPECT_TRUE(dock.windows().contains("tc1"));
     EXPECT_TRUE(dock.isFlashing("tc1"));
+}
+
+// A nudge from a conversation begun after the list was read brings the list up to date at once: its
+// window shows the conversation's name rather than waiting for the next poll.
+TEST_F(ShellAttentionTest, ANudgeFromANewConversationReadsTheListAgain)
+{
+    HomeShell* shell = showShell();
+    QObject::connect(shell->duties(), &ShellDuties::teamChatNudged, shell, [](const QString&) {});
+    TeamChatConversationsController& conversations = scope().read(teamChatConversationsProvider);
+    ASSERT_TRUE(waitUntil([&] { return conversations.byId("tcg").has_value() && !conversations.loading(); }));
+    // The clinic's socket stays quiet from here, as when it is down: only the nudge may read the list again.
+    devService().store().setChangeListener({});
+    const QString created
+        = devService()
+              .store()
+              .create("team_chat_conversations",
+                  QJsonObject { { "type", "group" }, { "name", "Cirurgia" }, { "participant_ids", QJsonArray { 1, 2 } },
+                      { "unread_by_user", QJsonObject { { "1", 1 }, { "2", 0 } } },
+                      { "updated_at", "2026-01-05T12:00:00Z" } })
+              .value("id")
+              .toVariant()
+              .toString();
+    ASSERT_FALSE(conversations.byId(created).has_value());
+    devService().store().create("notifications",
+        QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
+            { "data", QJsonObject { { "conversation_id", created } } }, { "read_at", QJsonValue() } });
+    refresh();
+    ASSERT_TRUE(waitUntil([&] { return conversations.byId(created).has_value(); }));
+    EXPECT_EQ(conversations.byId(created)->name, u"Cirurgia");
+    EXPECT_TRUE(scope().read(teamChatDockProvider).isFlashing(created));
 }
