@@ -733,7 +733,7 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
             QStringLiteral(
                 "Atendimento concluído, mas a sessão do plano não foi deduzida. Verifique o vínculo do plano."));
     auto extras = executeVisitExtras(m_form.extras, readText(m_appointment, u"service", QStringLiteral("atendimento")),
-        m_form.performerAsProfessional(), m_form.shownPerformer());
+        m_form.performerAsProfessional(), m_form.performer());
     const QStringList notices = co_await std::move(extras);
     if (self)
         for (const QString& notice : notices)

@@ -69,7 +69,7 @@ public:
     void applyTriage(const QString& text);
     void applyEvolution(const QString& text);
     // Who performed it, as the "Controle" tab shows; the same choice handed to the other services.
-    std::optional<qint64> performer() const { return m_form.shownPerformer(); }
+    std::optional<qint64> performer() const { return m_form.performer(); }
     void setPerformer(std::optional<qint64> userId);
     // The composition arrived and the tabs are shown.
     bool isLoaded() const { return m_loaded; }
