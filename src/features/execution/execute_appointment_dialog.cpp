@@ -51,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -485,7 +486,15 @@ QCoro::Task<> ExecuteAppointmentDialog::addMaterials()
 
 QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
 {
+    // A second press while the folders load would open a second editor over the first.
+    if (m_openingTemplates)
+        co_return;
+    m_openingTemplates = true;
     QPointer<ExecuteAppointmentDialog> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_openingTemplates = false;
+    });
     const int before = (triage ? m_triage : m_evolution)->templateCount();
     std::optional<QString> folder;
     try {

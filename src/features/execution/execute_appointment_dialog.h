@@ -142,6 +142,7 @@ private:
     bool m_submitting = false;
     bool m_executed = false;
     bool m_uploadingPhoto = false;
+    bool m_openingTemplates = false;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.

@@ -381,6 +381,30 @@ TEST_F(ExecuteDialogTest, TheNotePagesRepeatEarlierNotesIntoAFieldThatGrows)
     grabToPng(dialog, "execution_triage_history");
 }
 
+// A second press of the first-template button while the folders load opens no second editor.
+TEST_F(ExecuteDialogTest, TheTemplateEditorOpensOnceForAPressedTwiceButton)
+{
+    // The triage has no template yet.
+    ASSERT_TRUE(devService().store().remove("documents", "4504"));
+    ASSERT_TRUE(devService().store().remove("execution_note_templates", "nt1"));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    QPushButton* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>("executionNoteFirstTemplate"))
+            if (button->isVisible())
+                first = button;
+        return first != nullptr;
+    }));
+    service().replace("GET", "/v1/document-folders", FakeAnswer::hanging());
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/document-folders").empty(); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), 1u);
+}
+
 TEST_F(ExecuteDialogTest, TheDraftLineSaysSavingWithTheSyncMarkWhileThePutRuns)
 {
     service().replace("PUT", "/v1/appointments/{id}/execution-draft", FakeAnswer::hanging());
