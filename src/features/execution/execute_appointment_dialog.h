@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/execution/models/execution_form.h"
@@ -143,6 +144,7 @@ private:
     bool m_executed = false;
     bool m_uploadingPhoto = false;
     bool m_openingTemplates = false;
+    RetriedWrite<std::pair<QString, QByteArray>> m_photoUploads;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.
