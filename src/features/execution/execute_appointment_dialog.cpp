@@ -5,7 +5,9 @@
 #include "core/api/document/document_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/retried_write.h"
 #include "core/api/stock/stock_api.h"
+#include "core/api/write_action.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
@@ -46,11 +48,13 @@
 #include "features/execution/widgets/execution_services_row.h"
 #include "features/execution/widgets/execution_summary_card.h"
 
+#include <QCryptographicHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -485,7 +489,15 @@ QCoro::Task<> ExecuteAppointmentDialog::addMaterials()
 
 QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
 {
+    // A second press while the folders load would open a second editor over the first.
+    if (m_openingTemplates)
+        co_return;
+    m_openingTemplates = true;
     QPointer<ExecuteAppointmentDialog> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_openingTemplates = false;
+    });
     const int before = (triage ? m_triage : m_evolution)->templateCount();
     std::optional<QString> folder;
     try {
@@ -550,8 +562,14 @@ QCoro::Task<> ExecuteAppointmentDialog::addPhoto(QString moment)
     const ExecutionPhotoFile photo = executionPhotoForUpload(chosen->first().bytes, chosen->first().name);
     std::exception_ptr failure;
     QJsonObject reply;
+    // The same photo sent again after a lost answer is its retry: the service files it once.
+    const std::pair<QString, QByteArray> attempt { moment,
+        QCryptographicHash::hash(photo.bytes, QCryptographicHash::Sha256) };
     try {
-        auto upload = readProvider(appointmentApiProvider).uploadExecutionPhoto(id, photo.bytes, photo.fileName);
+        QCoro::Task<QJsonObject> upload = [&] {
+            const WriteActionGuard keys(m_photoUploads.begin(attempt));
+            return readProvider(appointmentApiProvider).uploadExecutionPhoto(id, photo.bytes, photo.fileName);
+        }();
         auto awaitedReply = co_await std::move(upload);
         reply = std::move(awaitedReply);
     } catch (...) {
@@ -561,6 +579,7 @@ QCoro::Task<> ExecuteAppointmentDialog::addPhoto(QString moment)
         co_return;
     setUploadingPhoto(false);
     if (failure) {
+        m_photoUploads.failed(attempt, failure);
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar foto"), failure));
         co_return;
     }
@@ -733,7 +752,7 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
             QStringLiteral(
                 "Atendimento concluído, mas a sessão do plano não foi deduzida. Verifique o vínculo do plano."));
     auto extras = executeVisitExtras(m_form.extras, readText(m_appointment, u"service", QStringLiteral("atendimento")),
-        m_form.performerAsProfessional(), m_form.shownPerformer());
+        m_form.performerAsProfessional(), m_form.performer());
     const QStringList notices = co_await std::move(extras);
     if (self)
         for (const QString& notice : notices)

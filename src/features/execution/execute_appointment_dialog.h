@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/execution/models/execution_form.h"
@@ -69,7 +70,7 @@ public:
     void applyTriage(const QString& text);
     void applyEvolution(const QString& text);
     // Who performed it, as the "Controle" tab shows; the same choice handed to the other services.
-    std::optional<qint64> performer() const { return m_form.shownPerformer(); }
+    std::optional<qint64> performer() const { return m_form.performer(); }
     void setPerformer(std::optional<qint64> userId);
     // The composition arrived and the tabs are shown.
     bool isLoaded() const { return m_loaded; }
@@ -142,6 +143,8 @@ private:
     bool m_submitting = false;
     bool m_executed = false;
     bool m_uploadingPhoto = false;
+    bool m_openingTemplates = false;
+    RetriedWrite<std::pair<QString, QByteArray>> m_photoUploads;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.

@@ -1,6 +1,7 @@
 #include "features/execution/multi_service_execution_dialog.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -458,16 +459,25 @@ QCoro::Task<> MultiServiceExecutionDialog::addService()
     if (!procedure || !self || m_appointments.isEmpty())
         co_return;
     const QDateTime start = addedServiceStart(m_appointments, readProvider(clinicClockProvider).currentInstant());
-    QJsonObject created;
+    const QJsonObject record = addedServiceRecord(m_appointments.first(), *procedure, start);
+    QJsonObject reply;
     try {
-        auto create = readProvider(appointmentApiProvider)
-                          .createAppointment(addedServiceRecord(m_appointments.first(), *procedure, start));
-        created = readMap(co_await std::move(create), u"appointment");
+        // The same activity chosen again after a lost answer is its retry: the service books it once.
+        QCoro::Task<QJsonObject> create = [&] {
+            const WriteActionGuard keys(m_creates.begin(*procedure));
+            return readProvider(appointmentApiProvider).createAppointment(record);
+        }();
+        auto awaitedReply = co_await std::move(create);
+        reply = std::move(awaitedReply);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao adicionar serviço"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (self) {
+            m_creates.failed(*procedure, failure);
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao adicionar serviço"), failure));
+        }
         co_return;
     }
+    QJsonObject created = readMap(reply, u"appointment");
     const std::optional<QString> id = jsonIdAsString(created.value(u"id"));
     if (!self || !id)
         co_return;

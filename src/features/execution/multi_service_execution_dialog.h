@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/execution/execution_signature.h"
@@ -70,6 +71,7 @@ private:
     QList<ExecuteAppointmentDialog*> m_pages;
     QList<ItemStatus> m_statuses;
     QSet<QString> m_addedIds;
+    RetriedWrite<QJsonObject> m_creates;
     int m_currentIndex = 0;
     bool m_concluding = false;
     QLabel* m_title = nullptr;

@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -32,6 +33,7 @@
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -51,6 +53,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -376,6 +379,30 @@ TEST_F(ExecuteDialogTest, TheNotePagesRepeatEarlierNotesIntoAFieldThatGrows)
     EXPECT_FALSE(triage->editor()->verticalScrollBar()->isVisible());
     QCoreApplication::processEvents();
     grabToPng(dialog, "execution_triage_history");
+}
+
+// A second press of the first-template button while the folders load opens no second editor.
+TEST_F(ExecuteDialogTest, TheTemplateEditorOpensOnceForAPressedTwiceButton)
+{
+    // The triage has no template yet.
+    ASSERT_TRUE(devService().store().remove("documents", "4504"));
+    ASSERT_TRUE(devService().store().remove("execution_note_templates", "nt1"));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    QPushButton* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>("executionNoteFirstTemplate"))
+            if (button->isVisible())
+                first = button;
+        return first != nullptr;
+    }));
+    service().replace("GET", "/v1/document-folders", FakeAnswer::hanging());
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/document-folders").empty(); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), 1u);
 }
 
 TEST_F(ExecuteDialogTest, TheDraftLineSaysSavingWithTheSyncMarkWhileThePutRuns)
@@ -794,6 +821,45 @@ TEST_F(ExecuteDialogTest, RemovingOneOfTwoAlikeServicesKeepsTheOther)
     EXPECT_TRUE(std::ranges::none_of(service().requests(), [](const RecordedRequest& request) {
         return request.method == "DELETE" && request.path.startsWith(u"/v1/appointments");
     }));
+}
+
+// A booking whose answer was lost is told as unknown; picking the same service again is its retry and books it
+// once, while a later pick after the answer came is a new booking.
+TEST_F(ExecuteDialogTest, PickingTheSameServiceAfterALostBookingBooksItOnce)
+{
+    const JsonList procedures { QJsonObject { { "id", "p-peel" }, { "label", "Peeling" } } };
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", "/v1/appointments", [](const RecordedRequest&, int count) {
+              return QJsonObject { { "appointment", QJsonObject { { "id", QString::number(900 + count) } } } };
+          });
+    ExecuteAppointmentDialog* dialog = open("47", procedures);
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->findChild<ExecutionServicesRow*>();
+    ASSERT_TRUE(row);
+    const auto chips = [row] {
+        return std::ranges::count_if(row->findChildren<AppBadge*>(),
+            [](const AppBadge* badge) { return badge->label() == u"Peeling" && badge->isVisible(); });
+    };
+    const auto add = [&row] {
+        if (!waitUntil([row] { return row->addButton()->isEnabled(); }))
+            return false;
+        row->addButton()->click();
+        ExecutionProcedurePicker* picker = nullptr;
+        if (!waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; }))
+            return false;
+        return clickListed(picker->list(), QStringLiteral("Peeling"));
+    };
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_EQ(chips(), 0);
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(waitUntil([&] { return chips() == 1; }));
+    EXPECT_EQ(*stored, 1) << "the retry is not booked twice";
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(waitUntil([&] { return chips() == 2; }));
+    EXPECT_EQ(*stored, 2);
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", "/v1/appointments"))));
 }
 
 // A dose off the suggestion asks why, in at most a thousand characters, and is not executed without it; back on

@@ -1,6 +1,7 @@
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -18,6 +19,7 @@
 #include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/patient_documents/signature_delivery.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -321,6 +323,33 @@ TEST_F(ExecutionFlowsTest, AServiceAddedToTheVisitStartsWhenTheVisitEndsAndJoins
     dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
     EXPECT_TRUE(noticeShown(QString::fromUtf8("Erro ao adicionar serviço: Sala ocupada")));
     EXPECT_EQ(dialog->serviceCount(), 3);
+}
+
+// A booking whose answer was lost is told as unknown; choosing the same activity again books it once, and a
+// later choice after the answer came is a new booking.
+TEST_F(ExecutionFlowsTest, TheSameActivityChosenAfterALostBookingJoinsTheVisitOnce)
+{
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", "/v1/appointments", [](const RecordedRequest&, int count) {
+              return QJsonObject { { "appointment", QJsonObject { { "id", QString::number(800 + count) } } } };
+          });
+    MultiServiceExecutionDialog* dialog = openVisit({ "95", "96" });
+    ASSERT_NE(dialog, nullptr);
+    const auto add = [this, dialog] {
+        answers().answerNext(
+            AddedServiceForm::dialogKey, QVariant(QJsonObject { { "id", 112 }, { "label", "Peeling" } }));
+        dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
+    };
+    add();
+    EXPECT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_EQ(dialog->serviceCount(), 2);
+    add();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->serviceCount() == 3; }));
+    EXPECT_EQ(*stored, 1) << "the retry is not booked twice";
+    add();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->serviceCount() == 4; }));
+    EXPECT_EQ(*stored, 2);
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", "/v1/appointments"))));
 }
 
 // The form names the activity from the catalogue; cancelling or adding without a choice adds nothing.

@@ -241,7 +241,9 @@ TEST(ExecutionBody, WhatTheExecutionSends)
     EXPECT_EQ(body.value("supplies").toArray(),
         QJsonArray({ QJsonObject { { "stock_item_id", "s1" }, { "item_name", "Item s1" }, { "quantity", 1.5 },
             { "unit", "un" }, { "lot_id", "a" } } }));
-    EXPECT_FALSE(body.contains("performed_by_user_id")) << "a performer the select cannot show is not sent";
+    EXPECT_EQ(form.shownPerformer(), std::nullopt) << "the select says \"Não informado\"";
+    EXPECT_EQ(body.value("performed_by_user_id"), 8) << "a performer outside the members is still sent";
+    EXPECT_EQ(form.performerAsProfessional(), QJsonObject({ { "professional_user_id", 8 } }));
     form.setPerformer(7);
     body = form.executeBody(true);
     EXPECT_EQ(body.value("performed_by_user_id"), 7);

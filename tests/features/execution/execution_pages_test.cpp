@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -19,6 +20,7 @@
 #include "features/execution/widgets/execution_summary_card.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -107,7 +109,17 @@ protected:
         return dialog;
     }
 
+    // The picture the file picker hands over, a small PNG.
+    bool photoToPick()
+    {
+        photoPath = photoFolder.filePath("antes.png");
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image.save(photoPath, "PNG");
+    }
+
     ManualClock clock;
+    QTemporaryDir photoFolder;
     QString photoPath;
 };
 
@@ -282,11 +294,7 @@ TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
 
 TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftAndTheExecution)
 {
-    QTemporaryDir folder;
-    photoPath = folder.filePath("antes.png");
-    QImage image(80, 60, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    ASSERT_TRUE(image.save(photoPath, "PNG"));
+    ASSERT_TRUE(photoToPick());
     ExecuteAppointmentDialog* dialog = open("95");
     ASSERT_NE(dialog, nullptr);
     dialog->goToTab(ExecuteAppointmentDialog::triage);
@@ -365,6 +373,37 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     }
     ASSERT_EQ(lefts.size(), 2);
     EXPECT_EQ(lefts[1] - lefts[0], 64 + 8);
+}
+
+// A photo whose answer was lost is told as unknown; sending it again is its retry and files it once, while the
+// next send after an answer files another.
+TEST_F(ExecutionPagesTest, APhotoSentAgainAfterALostAnswerIsFiledOnce)
+{
+    ASSERT_TRUE(photoToPick());
+    const QString path = QStringLiteral("/v1/appointments/95/execution-photos");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", path, [](const RecordedRequest&, int count) {
+              return QJsonObject { { "stored_file_id", QStringLiteral("sf-%1").arg(count) }, { "url", "" } };
+          });
+    ExecuteAppointmentDialog* dialog = open("95");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    auto* before = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-before");
+    ASSERT_TRUE(before);
+    const auto send = [before] {
+        return waitUntil([before] { return before->addButton()->isEnabled(); }) && click(before, "Adicionar foto");
+    };
+    ASSERT_TRUE(send());
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_TRUE(dialog->form().photos.isEmpty());
+    ASSERT_TRUE(send());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    EXPECT_EQ(*stored, 1) << "the retry is not filed twice";
+    ASSERT_TRUE(send());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 2; }));
+    EXPECT_EQ(*stored, 2);
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", path))));
 }
 
 } // namespace

@@ -124,7 +124,7 @@ std::optional<qint64> ExecutionForm::shownPerformer() const
 
 QJsonObject ExecutionForm::performerAsProfessional() const
 {
-    const std::optional<qint64> performer = shownPerformer();
+    const std::optional<qint64> performer = m_performer;
     if (!performer)
         return {};
     QJsonObject professional { { "professional_user_id", *performer } };
@@ -187,8 +187,8 @@ QJsonObject ExecutionForm::executeBody(bool embedded) const
             QJsonObject { { "stored_file_id", photo.value(u"file_id") }, { "moment", photo.value(u"moment") } });
     if (!taken.isEmpty())
         body.insert("photos", taken);
-    if (const std::optional<qint64> performer = shownPerformer())
-        body.insert("performed_by_user_id", *performer);
+    if (m_performer)
+        body.insert("performed_by_user_id", *m_performer);
     if (embedded)
         body.insert("skip_auto_signature", true);
     return body;

@@ -62,6 +62,8 @@ public:
     void setMembers(JsonList members) { m_members = std::move(members); }
     const JsonList& members() const { return m_members; }
     void setPerformer(std::optional<qint64> userId) { m_performer = userId; }
+    // The performer sent, also when the members are not loaded or do not list them.
+    std::optional<qint64> performer() const { return m_performer; }
     // The performer as the select shows it: only a member of the clinic.
     std::optional<qint64> shownPerformer() const;
     QJsonObject performerAsProfessional() const;

@@ -1,7 +1,9 @@
 #include "features/execution/widgets/execution_services_row.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/retried_write.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -175,7 +177,11 @@ QCoro::Task<> ExecutionServicesRow::addService()
             record.insert("treatment_plan_id", *planId);
             record.insert("is_plan_session", true);
         }
-        auto create = readProvider(appointmentApiProvider).createAppointment(record);
+        // Picking the same service again after a lost answer is its retry: the service books it once.
+        QCoro::Task<QJsonObject> create = [&] {
+            const WriteActionGuard keys(m_creates.begin(*procedure));
+            return readProvider(appointmentApiProvider).createAppointment(record);
+        }();
         const QJsonObject reply = co_await std::move(create);
         if (!self)
             co_return;
@@ -188,6 +194,8 @@ QCoro::Task<> ExecutionServicesRow::addService()
     }
     if (!self)
         co_return;
+    if (failure)
+        m_creates.failed(*procedure, failure);
     m_adding = false;
     rebuildChips();
     emit extrasChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
     BusySpinner* m_addSpinner = nullptr;
     QWidget* m_justificationBox;
     QPlainTextEdit* m_justification;
+    RetriedWrite<QJsonObject> m_creates;
     bool m_adding = false;
     bool m_submitting = false;
 };
