@@ -87,18 +87,34 @@ QJsonValue detailNotesBody(const QString& text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+QCoro::Task<QJsonObject> detailSendNotes(const WriteAction& writes, const QString& id, const QString& text)
+{
+    const WriteActionGuard keys(writes);
+    return detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+}
+
+// A refused save says so; one whose answer was lost says it may be stored, as a warning.
+void detailTellNotesFailure(QWidget* host, std::exception_ptr error)
+{
+    if (isOutcomeUnknown(error))
+        AppNotice::warning(host, unconfirmedSaveText(error));
+    else
+        AppNotice::error(host, QString::fromUtf8("Não foi possível salvar as observações."));
+}
+
 // Notes typed into a detail that is closing: the request outlives the dialog, and the screen under it
-// (while it exists) says how it went.
-QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, QString id, QString text)
+// (while it exists) says how it went. It goes under the dialog's keys: it may repeat a save whose answer
+// was lost.
+QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, WriteAction writes, QString id, QString text)
 {
     try {
-        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        auto update = detailSendNotes(writes, id, text);
         co_await std::move(update);
         if (noticeHost)
             AppNotice::show(noticeHost, QString::fromUtf8("Observações salvas."));
     } catch (...) {
         if (noticeHost)
-            AppNotice::error(noticeHost, QString::fromUtf8("Não foi possível salvar as observações."));
+            detailTellNotesFailure(noticeHost, std::current_exception());
     }
 }
 
@@ -428,7 +444,7 @@ void AppointmentDetailDialog::flushNotes()
         return;
     m_current.insert(QStringLiteral("notes"), text);
     m_notesInFlight = text;
-    detailSaveNotesAfterClose(m_context, id, text);
+    detailSaveNotesAfterClose(m_context, m_notesWrites, id, text);
 }
 
 void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
@@ -539,19 +555,21 @@ QCoro::Task<> AppointmentDetailDialog::saveNotes()
     QPointer<AppointmentDetailDialog> self(this);
     m_notesInFlight = text;
     m_general->setSaving(true);
-    bool saved = false;
+    std::exception_ptr failure;
     try {
-        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        auto update = detailSendNotes(m_notesWrites, id, text);
         co_await std::move(update);
-        saved = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_notesInFlight.reset();
     m_general->setSaving(false);
-    if (!saved) {
-        AppNotice::error(this, QString::fromUtf8("Não foi possível salvar as observações."));
+    if (!failure || !isOutcomeUnknown(failure))
+        m_notesWrites.renew();
+    if (failure) {
+        detailTellNotesFailure(this, failure);
         co_return;
     }
     if (currentId() == id)
@@ -562,9 +580,10 @@ QCoro::Task<> AppointmentDetailDialog::saveNotes()
 QCoro::Task<> AppointmentDetailDialog::discardDraft()
 {
     const QString id = currentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || m_discarding)
         co_return;
     QPointer<AppointmentDetailDialog> self(this);
+    m_discarding = true;
     ConfirmOptions options;
     options.title = QStringLiteral("Descartar a execução em andamento?");
     options.message = QString::fromUtf8("O que foi escrito na triagem e na evolução deste atendimento será apagado. "
@@ -572,18 +591,34 @@ QCoro::Task<> AppointmentDetailDialog::discardDraft()
     options.confirmLabel = QStringLiteral("Descartar");
     auto ask = confirmAction(this, options);
     const bool confirmed = co_await std::move(ask);
-    if (!confirmed || !self)
+    if (!self)
         co_return;
+    if (!confirmed) {
+        m_discarding = false;
+        co_return;
+    }
+    std::exception_ptr failure;
     try {
-        auto discard = detailApi().discardExecutionDraft(id);
+        auto discard = [&] {
+            const WriteActionGuard keys(m_discardWrites);
+            return detailApi().discardExecutionDraft(id);
+        }();
         co_await std::move(discard);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, QString::fromUtf8("Não foi possível descartar agora."));
-        co_return;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    m_discarding = false;
+    if (failure && isOutcomeUnknown(failure)) {
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+        co_return;
+    }
+    m_discardWrites.renew();
+    if (failure) {
+        AppNotice::error(this, QString::fromUtf8("Não foi possível descartar agora."));
+        co_return;
+    }
     if (currentId() == id) {
         m_current.insert(QStringLiteral("has_execution_draft"), false);
         redraw();
