@@ -1056,6 +1056,37 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     QWidget* card = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (card = findNamed<QWidget>(dialog, "appointmentDetailHistoryCard")) != nullptr; }));
+    const auto* pill = findNamed<AgendaStatusChip>(card, "appointmentDetailHistoryStatus");
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->text(), agendaStatusShortLabel(QStringLiteral("completed")))
+        << "the agenda's pill, with its short label";
+    // The keyboard reaches a card and opens and closes it, staying on it as the cards are drawn anew.
+    EXPECT_EQ(card->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")->focusPolicy(), Qt::NoFocus)
+        << "the shown appointment's card does not react";
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("appointmentDetailHistoryCard"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    // Cards drawn before wait for their deletion, hidden.
+    const auto openCardTimes = [&] {
+        for (QLabel* times : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailHistoryTimes")))
+            if (times->isVisible())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !openCardTimes(); }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("appointmentDetailHistoryCard"));
+    ASSERT_TRUE(waitUntil([&] {
+        card = nullptr;
+        for (QWidget* each : dialog->findChildren<QWidget*>(QStringLiteral("appointmentDetailHistoryCard")))
+            if (each->isVisible())
+                card = each;
+        return card != nullptr;
+    }));
     QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailHistoryTimes")->text(), QString::fromUtf8("10:00 às 10:50 · 50 min"));
