@@ -443,8 +443,10 @@ void AppointmentDetailDialog::flushNotes()
     if (id.isEmpty() || text == detailNotesOf(m_current).trimmed())
         return;
     m_current.insert(QStringLiteral("notes"), text);
+    // Beside the same save still under way, a key of its own: the service would refuse a key in use.
+    const WriteAction writes = m_notesInFlight == text ? WriteAction() : m_notesWrites;
     m_notesInFlight = text;
-    detailSaveNotesAfterClose(m_context, m_notesWrites, id, text);
+    detailSaveNotesAfterClose(m_context, writes, id, text);
 }
 
 void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
@@ -629,9 +631,11 @@ QCoro::Task<> AppointmentDetailDialog::discardDraft()
 QCoro::Task<> AppointmentDetailDialog::openComposition()
 {
     const QString id = currentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || m_compositionOpen)
         co_return;
     QPointer<AppointmentDetailDialog> self(this);
+    // A second press while the composition loads or is open opens no second editor.
+    m_compositionOpen = true;
     const QJsonObject appointment = m_current;
     QJsonObject reply;
     try {
@@ -639,8 +643,10 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
         auto awaitedReply = co_await std::move(load);
         reply = std::move(awaitedReply);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_compositionOpen = false;
             AppNotice::error(this, QString::fromUtf8("Não carreguei a composição agora. Tente de novo."));
+        }
         co_return;
     }
     if (!self)
@@ -655,6 +661,8 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
         = [id, current = view.current](const JsonList& edited) { return saveDetailComposition(id, current, edited); };
     auto edit = showCompositionEditorDialog(this, view.registered, view.current, view.note, view.title, options);
     const std::optional<JsonList> saved = co_await std::move(edit);
+    if (self)
+        m_compositionOpen = false;
     if (self && saved && view.editable && compositionDiffers(*saved, view.current))
         AppNotice::success(this, QString::fromUtf8("Composição deste agendamento salva."));
 }

@@ -110,6 +110,7 @@ private:
     WriteAction m_notesWrites;
     WriteAction m_discardWrites;
     bool m_discarding = false;
+    bool m_compositionOpen = false;
     bool m_linkCopying = false;
     std::optional<QString> m_linkAddress;
     std::optional<QString> m_linkError;

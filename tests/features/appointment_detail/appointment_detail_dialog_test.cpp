@@ -1301,6 +1301,41 @@ TEST_F(AppointmentDetailDialogTest, CompositionEditIsSavedOnlyOnceTheServiceTook
     result();
 }
 
+// A second press while the composition loads opens no second editor, and once it is closed it opens again.
+TEST_F(AppointmentDetailDialogTest, CompositionPressedTwiceOpensOneEditor)
+{
+    const QJsonObject reply { { "supplies", QJsonArray {} } };
+    service().replace("GET", "/v1/appointments/{id}/execution-composition",
+        FakeAnswer::json(reply).after(std::chrono::milliseconds(300)));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QPushButton* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        composition = findNamed<QPushButton>(dialog, "appointment-view-composition");
+        return composition && composition->isVisible();
+    }));
+    composition->click();
+    composition->click();
+    CompositionEditorDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&editor] { return (editor = visibleDialog<CompositionEditorDialog>()) != nullptr; }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/a1/execution-composition").size(), 1u);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CompositionEditorDialog>() == nullptr; }));
+    // Closed, it opens again once the closing editor has handed back.
+    const auto gets = [&] { return service().requestsTo("GET", "/v1/appointments/a1/execution-composition").size(); };
+    ASSERT_TRUE(waitUntil([&] {
+        if (auto* again = findNamed<QPushButton>(dialog, "appointment-view-composition"); again && gets() == 1u)
+            again->click();
+        return gets() == 2u;
+    }));
+    ASSERT_TRUE(waitUntil([&editor] { return (editor = visibleDialog<CompositionEditorDialog>()) != nullptr; }));
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CompositionEditorDialog>() == nullptr; }));
+    dialog->reject();
+    result();
+}
+
 TEST_F(AppointmentDetailDialogTest, CompositionOpensReadOnlyAndUnchangedSendsNothing)
 {
     const struct
