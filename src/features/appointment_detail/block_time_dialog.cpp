@@ -322,6 +322,8 @@ void BlockTimeDialog::addWhoFields()
         options.append({ name, professionalDisplayName(m_inputs.members, name) });
     m_professional->setOptions(options);
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
+    // Nobody to name (a room's own blocks): the whole agenda is the only choice, so none is offered.
+    m_professional->setVisible(!names.isEmpty());
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"), this);
     m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
     if (readProvider(appointmentDetailHooksProvider).roomsManageContent) {
