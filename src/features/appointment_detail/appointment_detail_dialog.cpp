@@ -37,6 +37,8 @@
 #include "features/patients/patient_form_dialog.h"
 #include "features/stock/composition_editor.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -385,8 +387,36 @@ void AppointmentDetailDialog::showEvent(QShowEvent* event)
     AppDialog::showEvent(event);
 }
 
+namespace {
+
+// What names a control across a redraw that builds it anew: its name, its text and its tooltip.
+QString detailFocusKey(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return widget->objectName() + u'\n' + (button ? button->text() : QString()) + u'\n' + widget->toolTip();
+}
+
+// The keyboard goes back to the control built in place of the one it was on.
+void detailRefocus(QWidget* root, const QString& key)
+{
+    for (QWidget* candidate : root->findChildren<QWidget*>()) {
+        if (candidate->isVisible() && candidate->focusPolicy() != Qt::NoFocus && detailFocusKey(candidate) == key) {
+            candidate->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void AppointmentDetailDialog::redraw()
 {
+    // The header, the facts and the bar are built anew: the keyboard stays where the user left it.
+    QWidget* focused = QApplication::focusWidget();
+    const bool rebuiltFocus = focused
+        && (m_header->isAncestorOf(focused) || m_general->isAncestorOf(focused) || m_actions->isAncestorOf(focused));
+    const QString focusKey = rebuiltFocus ? detailFocusKey(focused) : QString();
+    const QPointer<QWidget> before(focused);
     const int noShows
         = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
     m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
@@ -404,6 +434,8 @@ void AppointmentDetailDialog::redraw()
     // The signatures page is built once; its execution term follows the appointment shown now.
     if (auto* term = findChild<AppActionChip*>(QStringLiteral("appointmentDetailRequestSignature")))
         term->setVisible(readText(m_current, u"status") == u"completed");
+    if (rebuiltFocus && !(before && before->isVisible() && before->hasFocus()))
+        detailRefocus(this, focusKey);
 }
 
 bool AppointmentDetailDialog::linkAllowed() const

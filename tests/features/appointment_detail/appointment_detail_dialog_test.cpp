@@ -1000,6 +1000,30 @@ TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollow
     result();
 }
 
+// A load that lands redraws the header, the facts and the bar: the keyboard stays on the control it was on.
+TEST_F(AppointmentDetailDialogTest, ALoadThatLandsKeepsTheKeyboardWhereItWas)
+{
+    const char* const controls[] = { "Editar", "Cadastro", "Ver composição" };
+    for (const char* control : controls) {
+        SCOPED_TRACE(control);
+        service().replace("GET", "/v1/patients/{id}",
+            FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "phone", "11987654321" } } } })
+                .after(std::chrono::milliseconds(400)));
+        AppointmentDetailDialog* dialog = open(appointment());
+        ASSERT_TRUE(dialog);
+        QAbstractButton* target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = button(dialog, QString::fromUtf8(control))) != nullptr; }));
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientMeta") != nullptr; }));
+        settleLayouts();
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(focused->text() == QString::fromUtf8(control) || focused->toolTip() == QString::fromUtf8(control));
+        dialog->reject();
+        result();
+    }
+}
+
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
 {
     service().replace("GET", "/v1/appointments/{id}/confirmation-link",
