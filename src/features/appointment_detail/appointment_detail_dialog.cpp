@@ -37,6 +37,8 @@
 #include "features/patients/patient_form_dialog.h"
 #include "features/stock/composition_editor.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -87,18 +89,34 @@ QJsonValue detailNotesBody(const QString& text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+QCoro::Task<QJsonObject> detailSendNotes(const WriteAction& writes, const QString& id, const QString& text)
+{
+    const WriteActionGuard keys(writes);
+    return detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+}
+
+// A refused save says so; one whose answer was lost says it may be stored, as a warning.
+void detailTellNotesFailure(QWidget* host, std::exception_ptr error)
+{
+    if (isOutcomeUnknown(error))
+        AppNotice::warning(host, unconfirmedSaveText(error));
+    else
+        AppNotice::error(host, QString::fromUtf8("Não foi possível salvar as observações."));
+}
+
 // Notes typed into a detail that is closing: the request outlives the dialog, and the screen under it
-// (while it exists) says how it went.
-QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, QString id, QString text)
+// (while it exists) says how it went. It goes under the dialog's keys: it may repeat a save whose answer
+// was lost.
+QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, WriteAction writes, QString id, QString text)
 {
     try {
-        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        auto update = detailSendNotes(writes, id, text);
         co_await std::move(update);
         if (noticeHost)
             AppNotice::show(noticeHost, QString::fromUtf8("Observações salvas."));
     } catch (...) {
         if (noticeHost)
-            AppNotice::error(noticeHost, QString::fromUtf8("Não foi possível salvar as observações."));
+            detailTellNotesFailure(noticeHost, std::current_exception());
     }
 }
 
@@ -369,8 +387,36 @@ void AppointmentDetailDialog::showEvent(QShowEvent* event)
     AppDialog::showEvent(event);
 }
 
+namespace {
+
+// What names a control across a redraw that builds it anew: its name, its text and its tooltip.
+QString detailFocusKey(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return widget->objectName() + u'\n' + (button ? button->text() : QString()) + u'\n' + widget->toolTip();
+}
+
+// The keyboard goes back to the control built in place of the one it was on.
+void detailRefocus(QWidget* root, const QString& key)
+{
+    for (QWidget* candidate : root->findChildren<QWidget*>()) {
+        if (candidate->isVisible() && candidate->focusPolicy() != Qt::NoFocus && detailFocusKey(candidate) == key) {
+            candidate->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void AppointmentDetailDialog::redraw()
 {
+    // The header, the facts and the bar are built anew: the keyboard stays where the user left it.
+    QWidget* focused = QApplication::focusWidget();
+    const bool rebuiltFocus = focused
+        && (m_header->isAncestorOf(focused) || m_general->isAncestorOf(focused) || m_actions->isAncestorOf(focused));
+    const QString focusKey = rebuiltFocus ? detailFocusKey(focused) : QString();
+    const QPointer<QWidget> before(focused);
     const int noShows
         = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
     m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
@@ -388,6 +434,8 @@ void AppointmentDetailDialog::redraw()
     // The signatures page is built once; its execution term follows the appointment shown now.
     if (auto* term = findChild<AppActionChip*>(QStringLiteral("appointmentDetailRequestSignature")))
         term->setVisible(readText(m_current, u"status") == u"completed");
+    if (rebuiltFocus && !(before && before->isVisible() && before->hasFocus()))
+        detailRefocus(this, focusKey);
 }
 
 bool AppointmentDetailDialog::linkAllowed() const
@@ -427,8 +475,10 @@ void AppointmentDetailDialog::flushNotes()
     if (id.isEmpty() || text == detailNotesOf(m_current).trimmed())
         return;
     m_current.insert(QStringLiteral("notes"), text);
+    // Beside the same save still under way, a key of its own: the service would refuse a key in use.
+    const WriteAction writes = m_notesInFlight == text ? WriteAction() : m_notesWrites;
     m_notesInFlight = text;
-    detailSaveNotesAfterClose(m_context, id, text);
+    detailSaveNotesAfterClose(m_context, writes, id, text);
 }
 
 void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
@@ -539,19 +589,21 @@ QCoro::Task<> AppointmentDetailDialog::saveNotes()
     QPointer<AppointmentDetailDialog> self(this);
     m_notesInFlight = text;
     m_general->setSaving(true);
-    bool saved = false;
+    std::exception_ptr failure;
     try {
-        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        auto update = detailSendNotes(m_notesWrites, id, text);
         co_await std::move(update);
-        saved = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_notesInFlight.reset();
     m_general->setSaving(false);
-    if (!saved) {
-        AppNotice::error(this, QString::fromUtf8("Não foi possível salvar as observações."));
+    if (!failure || !isOutcomeUnknown(failure))
+        m_notesWrites.renew();
+    if (failure) {
+        detailTellNotesFailure(this, failure);
         co_return;
     }
     if (currentId() == id)
@@ -562,9 +614,10 @@ QCoro::Task<> AppointmentDetailDialog::saveNotes()
 QCoro::Task<> AppointmentDetailDialog::discardDraft()
 {
     const QString id = currentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || m_discarding)
         co_return;
     QPointer<AppointmentDetailDialog> self(this);
+    m_discarding = true;
     ConfirmOptions options;
     options.title = QStringLiteral("Descartar a execução em andamento?");
     options.message = QString::fromUtf8("O que foi escrito na triagem e na evolução deste atendimento será apagado. "
@@ -572,18 +625,34 @@ QCoro::Task<> AppointmentDetailDialog::discardDraft()
     options.confirmLabel = QStringLiteral("Descartar");
     auto ask = confirmAction(this, options);
     const bool confirmed = co_await std::move(ask);
-    if (!confirmed || !self)
+    if (!self)
         co_return;
+    if (!confirmed) {
+        m_discarding = false;
+        co_return;
+    }
+    std::exception_ptr failure;
     try {
-        auto discard = detailApi().discardExecutionDraft(id);
+        auto discard = [&] {
+            const WriteActionGuard keys(m_discardWrites);
+            return detailApi().discardExecutionDraft(id);
+        }();
         co_await std::move(discard);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, QString::fromUtf8("Não foi possível descartar agora."));
-        co_return;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    m_discarding = false;
+    if (failure && isOutcomeUnknown(failure)) {
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+        co_return;
+    }
+    m_discardWrites.renew();
+    if (failure) {
+        AppNotice::error(this, QString::fromUtf8("Não foi possível descartar agora."));
+        co_return;
+    }
     if (currentId() == id) {
         m_current.insert(QStringLiteral("has_execution_draft"), false);
         redraw();
@@ -594,9 +663,11 @@ QCoro::Task<> AppointmentDetailDialog::discardDraft()
 QCoro::Task<> AppointmentDetailDialog::openComposition()
 {
     const QString id = currentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || m_compositionOpen)
         co_return;
     QPointer<AppointmentDetailDialog> self(this);
+    // A second press while the composition loads or is open opens no second editor.
+    m_compositionOpen = true;
     const QJsonObject appointment = m_current;
     QJsonObject reply;
     try {
@@ -604,8 +675,10 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
         auto awaitedReply = co_await std::move(load);
         reply = std::move(awaitedReply);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_compositionOpen = false;
             AppNotice::error(this, QString::fromUtf8("Não carreguei a composição agora. Tente de novo."));
+        }
         co_return;
     }
     if (!self)
@@ -620,6 +693,8 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
         = [id, current = view.current](const JsonList& edited) { return saveDetailComposition(id, current, edited); };
     auto edit = showCompositionEditorDialog(this, view.registered, view.current, view.note, view.title, options);
     const std::optional<JsonList> saved = co_await std::move(edit);
+    if (self)
+        m_compositionOpen = false;
     if (self && saved && view.editable && compositionDiffers(*saved, view.current))
         AppNotice::success(this, QString::fromUtf8("Composição deste agendamento salva."));
 }

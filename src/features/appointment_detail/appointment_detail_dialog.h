@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "domain/appointments/appointment_detail_action.h"
@@ -105,6 +106,11 @@ private:
     std::optional<JsonList> m_history;
     std::optional<QString> m_historyFailure;
     std::optional<QString> m_notesInFlight;
+    // Kept while a notes save's or a discard's answer is unknown, so their retry cannot be stored twice.
+    WriteAction m_notesWrites;
+    WriteAction m_discardWrites;
+    bool m_discarding = false;
+    bool m_compositionOpen = false;
     bool m_linkCopying = false;
     std::optional<QString> m_linkAddress;
     std::optional<QString> m_linkError;

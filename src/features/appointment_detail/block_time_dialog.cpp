@@ -269,9 +269,13 @@ QWidget* BlockTimeDialog::buildFrequencyChips(QWidget* parent)
 QWidget* BlockTimeDialog::buildMonthlyRow(QWidget* parent)
 {
     m_monthlyRow = new QWidget(parent);
-    auto* row = new QHBoxLayout(m_monthlyRow);
+    auto* column = new QVBoxLayout(m_monthlyRow);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    column->addLayout(row);
     m_sameMoment = new QCheckBox(QString::fromUtf8("Mesmo momento do mês"), m_monthlyRow);
     m_sameMoment->setObjectName(QStringLiteral("agendaBlockSameMoment"));
     row->addWidget(m_sameMoment);
@@ -282,6 +286,13 @@ QWidget* BlockTimeDialog::buildMonthlyRow(QWidget* parent)
     m_monthlyExample->setPixmap(iconPixmap(u"info_outline", appColors().inkMuted, 18));
     row->addWidget(m_monthlyExample);
     row->addStretch(1);
+    // The rule as it stands now, under the choice.
+    m_monthlyRule = new QLabel(m_monthlyRow);
+    m_monthlyRule->setObjectName(QStringLiteral("agendaBlockMonthlyRule"));
+    m_monthlyRule->setTextFormat(Qt::PlainText);
+    m_monthlyRule->setWordWrap(true);
+    m_monthlyRule->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_monthlyRule);
     return m_monthlyRow;
 }
 
@@ -322,6 +333,8 @@ void BlockTimeDialog::addWhoFields()
         options.append({ name, professionalDisplayName(m_inputs.members, name) });
     m_professional->setOptions(options);
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
+    // Nobody to name (a room's own blocks): the whole agenda is the only choice, so none is offered.
+    m_professional->setVisible(!names.isEmpty());
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"), this);
     m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
     if (readProvider(appointmentDetailHooksProvider).roomsManageContent) {
@@ -515,6 +528,8 @@ void BlockTimeDialog::showRepeatFields()
     m_weekdayRow->setVisible(!monthly);
     m_monthlyRow->setVisible(monthly);
     m_monthlyExample->setToolTip(m_day->value().isValid() ? blockMonthlyExample(m_day->value(), true) : QString());
+    m_monthlyRule->setText(
+        m_day->value().isValid() ? blockMonthlyExample(m_day->value(), m_sameMoment->isChecked()) : QString());
     m_count->setVisible(ends == u"count");
 }
 

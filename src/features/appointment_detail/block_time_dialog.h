@@ -113,6 +113,7 @@ private:
     QWidget* m_monthlyRow = nullptr;
     QCheckBox* m_sameMoment = nullptr;
     QLabel* m_monthlyExample = nullptr;
+    QLabel* m_monthlyRule = nullptr;
     AppSelectField* m_ends = nullptr;
     QSpinBox* m_count = nullptr;
     // The count of an edited series, as read, while the user has not set one.

@@ -602,6 +602,17 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     EXPECT_EQ(example->property("iconName").toString(), "info_outline");
     EXPECT_EQ(example->toolTip(), blockMonthlyExample(monday, true));
     EXPECT_TRUE(example->text().isEmpty());
+    // Under the choice, the rule as it stands, following the tick.
+    auto* rule = dialog->findChild<QLabel*>("agendaBlockMonthlyRule");
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->isVisibleTo(dialog));
+    auto* sameMoment = dialog->findChild<QCheckBox*>("agendaBlockSameMoment");
+    for (const bool same : { true, false }) {
+        sameMoment->setChecked(same);
+        EXPECT_EQ(rule->text(), blockMonthlyExample(monday, same));
+    }
+    settleLayouts();
+    grabToPng(dialog, "agenda_block_dialog_monthly");
     EXPECT_FALSE(blockWeekdays(dialog).at(0)->isVisibleTo(dialog)) << "monthly rules take no weekdays";
     chooseFrequency(dialog, QStringLiteral("Semanal"));
     dialog->findChild<AppSelectField*>("agendaBlockEnds")->setValue(QStringLiteral("date"));

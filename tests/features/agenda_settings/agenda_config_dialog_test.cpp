@@ -417,6 +417,11 @@ TEST_F(AgendaConfigDialogTest, TheBlockDialogsRoomsAreManagedFromTheirFieldAndTh
     auto* room = findNamed<AppSelectField>(dialog, "agendaBlockRoom");
     ASSERT_TRUE(room);
     ASSERT_EQ(room->options().size(), 3);
+    auto* professional = findNamed<AppSelectField>(dialog, "agendaBlockProfessional");
+    ASSERT_TRUE(professional);
+    EXPECT_FALSE(professional->isVisibleTo(dialog)) << "a room's block names nobody to choose";
+    settleLayouts();
+    grabToPng(dialog, "block_dialog_room_only");
     answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
     room->open();
     AppSelectSearchMenu* menu = nullptr;

@@ -6,6 +6,7 @@
 #include "app/app_screens.h"
 #include "core/api/appointment/appointment_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -125,6 +126,18 @@ protected:
         pending.emplace(AppointmentDetailDialog::show(&window(), record, std::move(options)));
         AppointmentDetailDialog* dialog = nullptr;
         waitUntil([&dialog] { return (dialog = visibleDialog<AppointmentDetailDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    // The detail once its fresh read is in, with notes saves answered and nothing recorded yet.
+    AppointmentDetailDialog* openForNotes()
+    {
+        AppointmentDetailDialog* dialog = open(appointment());
+        if (!dialog || !waitUntil([&] { return !service().requestsTo("GET", "/v1/appointments/a1").empty(); }))
+            return nullptr;
+        service().replace(
+            "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }));
+        service().clearRequests();
         return dialog;
     }
 
@@ -756,14 +769,10 @@ TEST_F(AppointmentDetailDialogTest, ACompletedAppointmentsExecutionTermIsAskedFr
 
 TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
 {
-    AppointmentDetailDialog* dialog = open(appointment());
+    AppointmentDetailDialog* dialog = openForNotes();
     ASSERT_TRUE(dialog);
     auto* notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
     ASSERT_TRUE(notes);
-    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/appointments/a1").empty(); }));
-    service().replace(
-        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }));
-    service().clearRequests();
 
     // Leaving the field unchanged sends nothing; a change is sent once.
     leave(notes);
@@ -834,6 +843,32 @@ TEST_F(AppointmentDetailDialogTest, NotesStillSavingWhenTheDialogGoesAreReported
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->appointment.value("notes"), "Retorno em 15 dias") << "the choice carries the typed notes";
     EXPECT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
+}
+
+// A save whose answer was lost may be stored: it says so, and the next try sends the key it had, so the
+// service keeps one change; after a definite answer the next save is another change.
+TEST_F(AppointmentDetailDialogTest, NotesWhoseAnswerWasLostSayItAndAreSentAgainUnderTheirKey)
+{
+    AppointmentDetailDialog* dialog = openForNotes();
+    ASSERT_TRUE(dialog);
+    auto* notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
+    ASSERT_TRUE(notes);
+    service().injectFault("PUT", "/v1/appointments/{id}", { FakeFault::Kind::dropAfterWork });
+
+    notes->setPlainText("Trazer exames");
+    leave(notes);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível salvar as observações.")));
+    leave(notes);
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
+    notes->setPlainText("Trazer exames antigos");
+    leave(notes);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/appointments/a1").size() == 3u; }));
+    const auto sent = service().requestsTo("PUT", "/v1/appointments/a1");
+    EXPECT_FALSE(sent.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_NE(sent.at(1).header("Idempotency-Key"), sent.at(2).header("Idempotency-Key"));
+    dialog->reject();
 }
 
 TEST_F(AppointmentDetailDialogTest, ChoicesCloseWithTheirActionAndTheStatusMenuMapsThePick)
@@ -910,10 +945,29 @@ TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceCon
     ASSERT_TRUE(noticeShown(QString::fromUtf8("Não foi possível descartar agora.")));
     EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
 
+    // A lost answer may have thrown it away: said as unknown, and the next try goes under the same key.
     service().replace("DELETE", "/v1/appointments/{id}/execution-draft", FakeAnswer::empty(204));
+    service().injectFault("DELETE", "/v1/appointments/{id}/execution-draft", { FakeFault::Kind::dropAfterWork });
+    service().clearRequests();
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
+    // A second press while the discard is on its way asks nothing and sends nothing.
+    service().replace("DELETE", "/v1/appointments/{id}/execution-draft",
+        FakeAnswer::empty(204).after(std::chrono::milliseconds(300)));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("DELETE", "/v1/appointments/a1/execution-draft").size() == 2u; }));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey));
+    answers().take(confirmDialogKey);
     ASSERT_TRUE(noticeShown(QString::fromUtf8("Execução em andamento descartada.")));
+    const auto sent = service().requestsTo("DELETE", "/v1/appointments/a1/execution-draft");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
     EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailDraftBanner") == nullptr; }));
     ASSERT_TRUE(click(dialog, "Editar"));
     const std::optional<AppointmentDetailChoice> choice = result();
@@ -944,6 +998,30 @@ TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollow
     EXPECT_TRUE(edit);
     dialog->reject();
     result();
+}
+
+// A load that lands redraws the header, the facts and the bar: the keyboard stays on the control it was on.
+TEST_F(AppointmentDetailDialogTest, ALoadThatLandsKeepsTheKeyboardWhereItWas)
+{
+    const char* const controls[] = { "Editar", "Cadastro", "Ver composição" };
+    for (const char* control : controls) {
+        SCOPED_TRACE(control);
+        service().replace("GET", "/v1/patients/{id}",
+            FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "phone", "11987654321" } } } })
+                .after(std::chrono::milliseconds(400)));
+        AppointmentDetailDialog* dialog = open(appointment());
+        ASSERT_TRUE(dialog);
+        QAbstractButton* target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = button(dialog, QString::fromUtf8(control))) != nullptr; }));
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientMeta") != nullptr; }));
+        settleLayouts();
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(focused->text() == QString::fromUtf8(control) || focused->toolTip() == QString::fromUtf8(control));
+        dialog->reject();
+        result();
+    }
 }
 
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
@@ -1002,6 +1080,37 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     QWidget* card = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (card = findNamed<QWidget>(dialog, "appointmentDetailHistoryCard")) != nullptr; }));
+    const auto* pill = findNamed<AgendaStatusChip>(card, "appointmentDetailHistoryStatus");
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->text(), agendaStatusShortLabel(QStringLiteral("completed")))
+        << "the agenda's pill, with its short label";
+    // The keyboard reaches a card and opens and closes it, staying on it as the cards are drawn anew.
+    EXPECT_EQ(card->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")->focusPolicy(), Qt::NoFocus)
+        << "the shown appointment's card does not react";
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("appointmentDetailHistoryCard"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    // Cards drawn before wait for their deletion, hidden.
+    const auto openCardTimes = [&] {
+        for (QLabel* times : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailHistoryTimes")))
+            if (times->isVisible())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !openCardTimes(); }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("appointmentDetailHistoryCard"));
+    ASSERT_TRUE(waitUntil([&] {
+        card = nullptr;
+        for (QWidget* each : dialog->findChildren<QWidget*>(QStringLiteral("appointmentDetailHistoryCard")))
+            if (each->isVisible())
+                card = each;
+        return card != nullptr;
+    }));
     QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailHistoryTimes")->text(), QString::fromUtf8("10:00 às 10:50 · 50 min"));
@@ -1212,6 +1321,41 @@ TEST_F(AppointmentDetailDialogTest, CompositionEditIsSavedOnlyOnceTheServiceTook
         QJsonObject { { "stock_item_id", "syringe" }, { "item_name", "Seringa" }, { "unit", "un" }, { "quantity", 1 } },
     };
     EXPECT_EQ(body.value("supplies").toArray(), expected);
+    dialog->reject();
+    result();
+}
+
+// A second press while the composition loads opens no second editor, and once it is closed it opens again.
+TEST_F(AppointmentDetailDialogTest, CompositionPressedTwiceOpensOneEditor)
+{
+    const QJsonObject reply { { "supplies", QJsonArray {} } };
+    service().replace("GET", "/v1/appointments/{id}/execution-composition",
+        FakeAnswer::json(reply).after(std::chrono::milliseconds(300)));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QPushButton* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        composition = findNamed<QPushButton>(dialog, "appointment-view-composition");
+        return composition && composition->isVisible();
+    }));
+    composition->click();
+    composition->click();
+    CompositionEditorDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&editor] { return (editor = visibleDialog<CompositionEditorDialog>()) != nullptr; }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/a1/execution-composition").size(), 1u);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CompositionEditorDialog>() == nullptr; }));
+    // Closed, it opens again once the closing editor has handed back.
+    const auto gets = [&] { return service().requestsTo("GET", "/v1/appointments/a1/execution-composition").size(); };
+    ASSERT_TRUE(waitUntil([&] {
+        if (auto* again = findNamed<QPushButton>(dialog, "appointment-view-composition"); again && gets() == 1u)
+            again->click();
+        return gets() == 2u;
+    }));
+    ASSERT_TRUE(waitUntil([&editor] { return (editor = visibleDialog<CompositionEditorDialog>()) != nullptr; }));
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CompositionEditorDialog>() == nullptr; }));
     dialog->reject();
     result();
 }

@@ -9,16 +9,19 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/error_state.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
+#include "features/appointment_detail/widgets/agenda_status_chip.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -27,27 +30,6 @@
 namespace oravela {
 
 namespace {
-
-// A card that reports a click anywhere on it.
-class HistoryCardFrame final : public QFrame
-{
-public:
-    HistoryCardFrame(std::function<void()> onClick, QWidget* parent)
-        : QFrame(parent)
-        , m_onClick(std::move(onClick))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLabel* historyIcon(AppIconKind kind, int size, QWidget* parent)
 {
@@ -169,19 +151,32 @@ void DetailHistoryPanel::rebuild()
     m_bodyLayout->addStretch(1);
 }
 
+// Opens the card, or closes it when it is open; the keyboard stays on it though the cards are drawn anew.
+void DetailHistoryPanel::toggle(const QString& id)
+{
+    const bool keyboard = m_body->isAncestorOf(QApplication::focusWidget());
+    m_expandedId = m_expandedId == id ? QString() : id;
+    rebuild();
+    if (!keyboard)
+        return;
+    for (auto* card : m_body->findChildren<PressableWidget*>(QStringLiteral("appointmentDetailHistoryCard"))) {
+        if (card->property("appointmentId").toString() == id && !card->isHidden())
+            card->setFocus(Qt::TabFocusReason);
+    }
+}
+
 QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
 {
     const QString id = jsonIdAsString(appointment.value(u"id")).value_or(QString());
     const bool shown = !id.isEmpty() && id == m_shownId;
     const bool expanded = !shown && !id.isEmpty() && id == m_expandedId;
-    auto* card = new HistoryCardFrame(
-        [this, id, shown] {
-            if (shown || id.isEmpty())
-                return;
-            m_expandedId = m_expandedId == id ? QString() : id;
-            rebuild();
-        },
-        m_body);
+    auto* card = new PressableWidget(m_body);
+    card->setAttribute(Qt::WA_StyledBackground);
+    // A card that opens is a Tab stop; Enter or Space opens it as a click does.
+    if (!shown && !id.isEmpty()) {
+        card->setFocusRing(currentAccent().focus, 8);
+        connect(card, &PressableWidget::clicked, this, [this, id] { toggle(id); });
+    }
     card->setObjectName(
         shown ? QStringLiteral("appointmentDetailHistoryShown") : QStringLiteral("appointmentDetailHistoryCard"));
     card->setProperty("appointmentId", id);
@@ -204,8 +199,9 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
     auto* service = new ElidedLabel(appointmentServiceLabel(appointment), card);
     service->setObjectName(QStringLiteral("appointmentDetailHistoryService"));
     first->addWidget(service, 1);
-    auto* status = new QLabel(agendaStatusShortLabel(appointmentStatusOf(appointment)), card);
-    status->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
+    auto* status = new AgendaStatusChip(appointmentStatusOf(appointment), card);
+    status->setObjectName(QStringLiteral("appointmentDetailHistoryStatus"));
+    status->setCompact(true);
     first->addWidget(status);
     column->addLayout(first);
     QStringList second;
@@ -277,10 +273,7 @@ void DetailHistoryPanel::addExpanded(QVBoxLayout* column, const QJsonObject& app
     });
     buttons->addWidget(open, 1);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), card);
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_expandedId.clear();
-        rebuild();
-    });
+    connect(close, &QPushButton::clicked, this, [this] { toggle(m_expandedId); });
     buttons->addWidget(close);
     column->addLayout(buttons);
 }

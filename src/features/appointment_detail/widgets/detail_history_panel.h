@@ -32,6 +32,7 @@ signals:
 
 private:
     void rebuild();
+    void toggle(const QString& id);
     QWidget* buildCard(const QJsonObject& appointment);
     void addExpanded(QVBoxLayout* column, const QJsonObject& appointment);
 
