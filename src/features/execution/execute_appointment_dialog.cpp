@@ -715,12 +715,23 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
     m_error->clear();
     refresh();
     const QJsonObject statusExtra = m_embedding.addedInSession ? m_form.performerAsProfessional() : QJsonObject();
-    auto post
-        = postExecution(id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra);
-    const ExecutionPosting posting = co_await std::move(post);
+    std::optional<QCoro::Task<ExecutionPosting>> post;
+    {
+        const WriteActionGuard keys(m_executeWrites);
+        post.emplace(postExecution(
+            id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra));
+    }
+    const ExecutionPosting posting = co_await std::move(*post);
     if (!self)
         co_return false;
+    const bool unknown = isOutcomeUnknown(posting.failure);
+    if (!unknown)
+        m_executeWrites.renew();
     if (posting.failure) {
+        // A visit the service left "in_progress" is not moved there again by the retry.
+        if (!posting.statusFailed && (unknown || posting.leftInProgress)
+            && readText(m_appointment, u"status") != u"completed")
+            m_appointment.insert("status", QStringLiteral("in_progress"));
         failSubmission(executionFailureText(posting));
         co_return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/execution/models/execution_form.h"
@@ -142,6 +143,8 @@ private:
     bool m_submitting = false;
     bool m_executed = false;
     bool m_uploadingPhoto = false;
+    // The execution and its status moves: a retry after a lost answer sends them under the keys they had.
+    WriteAction m_executeWrites;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.

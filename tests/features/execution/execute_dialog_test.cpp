@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -571,6 +572,36 @@ TEST_F(ExecuteDialogTest, ARefusedExecutionLeavesTheVisitsStatusAsItWas)
         dialog->closeWith(false);
         ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
     }
+}
+
+// The execution's answer is lost after the service stored it: the dialog says it cannot tell, and pressing
+// again sends it under the key it had, so the stock moves once and the visit is not moved twice.
+TEST_F(ExecuteDialogTest, AnExecutionWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    const QString path = QStringLiteral("/v1/appointments/47/execute");
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    const double before = stockOf("stock_items", "si15");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(dialog, "Erro ao executar")) << "an unknown outcome is no failure";
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(dialog->appointment().value("status"), "in_progress");
+    ASSERT_TRUE(waitUntil([dialog] {
+        const QAbstractButton* again = button(dialog, "Executar serviço");
+        return again && again->isEnabled();
+    }));
+
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    EXPECT_TRUE(**result);
+    const auto sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47").size(), 1u) << "the visit was moved already";
+    EXPECT_DOUBLE_EQ(stockOf("stock_items", "si15"), before - 30);
 }
 
 TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
