@@ -46,6 +46,7 @@
 #include "features/execution/widgets/execution_services_row.h"
 #include "features/execution/widgets/execution_summary_card.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -131,9 +132,20 @@ void ExecuteAppointmentDialog::setPerformer(std::optional<qint64> userId)
 
 void ExecuteAppointmentDialog::showEvent(QShowEvent* event)
 {
-    if (!m_embedding.embedded)
+    if (!m_embedding.embedded) {
+        if (QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
+            window->installEventFilter(this);
         applySizing();
+    }
     AppDialog::showEvent(event);
+}
+
+bool ExecuteAppointmentDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && !m_embedding.embedded && parentWidget()
+        && watched == parentWidget()->window())
+        applySizing();
+    return AppDialog::eventFilter(watched, event);
 }
 
 void ExecuteAppointmentDialog::reject()
@@ -158,7 +170,7 @@ void ExecuteAppointmentDialog::applySizing()
         resize(area);
         return;
     }
-    resize(std::min(900, area.width() - 80), int(area.height() * 0.92) - 48);
+    resize(std::min(900, area.width() - 80), std::min(int(area.height() * 0.92), area.height() - 48));
 }
 
 void ExecuteAppointmentDialog::buildFrame()

@@ -77,6 +77,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window it opens over: the dialog follows its size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:

@@ -995,8 +995,42 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     grabToPng(dialog, "execute_materials_changes_1024");
 }
 
+// Over a wide window the dialog keeps a margin and takes at most 900 by 92 % of the height; over a
+// compact one it takes the whole window, and it follows the window's resizes.
+TEST_F(ExecuteDialogTest, TheDialogIsSizedByTheWindowItOpensOver)
+{
+    window().show();
+    const struct
+    {
+        QSize window;
+        QSize dialog;
+    } cases[] = {
+        { QSize(1366, 768), QSize(900, 706) },
+        { QSize(1024, 700), QSize(900, 644) },
+        { QSize(700, 600), QSize(700, 600) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        resizeWindow(c.window.width(), c.window.height());
+        ExecuteAppointmentDialog* dialog = open("47");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->size(), c.dialog);
+        dialog->closeWith(false);
+        ASSERT_TRUE(waitUntil([this] { return result->has_value() && !visibleDialog<ExecuteAppointmentDialog>(); }));
+    }
+    // The window resized under an open dialog: it follows.
+    resizeWindow(1366, 768);
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil([dialog] { return dialog->size() == QSize(900, 644); })) << dialog->height();
+    resizeWindow(700, 600);
+    EXPECT_TRUE(waitUntil([dialog] { return dialog->size() == QSize(700, 600); })) << dialog->width();
+}
+
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)
 {
+    window().show();
     ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
