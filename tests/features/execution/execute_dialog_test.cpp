@@ -24,6 +24,7 @@
 #include "features/execution/widgets/execution_kit_component_row.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_main_tab.h"
+#include "features/execution/widgets/execution_materials_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
@@ -907,6 +908,8 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
             { "default_quantity", 2 }, { "is_zero_qty", true } },
         QJsonObject { { "stock_item_id", "d" }, { "item_name", "Álcool" }, { "quantity", 1 }, { "change", "none" },
             { "category", "Antissépticos" } },
+        // Filed as a kit by its unit, with nothing to unfold: a plain line.
+        QJsonObject { { "stock_item_id", "e" }, { "item_name", "Kit curativo" }, { "unit", "kit" }, { "quantity", 1 } },
     };
     const QJsonObject composition { { "supplies", supplies }, { "composition_edited", true },
         { "already_consumed_today",
@@ -940,7 +943,19 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     for (QFrame* strip : dialog->findChildren<QFrame*>(QStringLiteral("executionMaterialSection")))
         if (strip->isVisible())
             sections.append(strip->findChild<QLabel*>()->text());
-    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA" }));
+    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA", "KITS" }));
+    const auto badgeShown = [&row](const QString& id, const QString& text) {
+        for (const AppBadge* badge : row(id)->findChildren<AppBadge*>())
+            if (badge->label() == text && badge->isVisibleTo(row(id)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(badgeShown("a", "Saiu"));
+    EXPECT_FALSE(row("e")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().bold());
+    EXPECT_FALSE(badgeShown("e", "Kit"));
+    EXPECT_TRUE(shows(row("e"), "Sem lote cadastrado"));
+    for (const AppIconButton* control : row("e")->findChildren<AppIconButton*>())
+        EXPECT_FALSE(control->toolTip().contains(u"composição")) << "nothing to unfold";
     {
         // The strips follow the theme: switched to dark, none stays a light band.
         auto* strip = dialog->findChild<QFrame*>(QStringLiteral("executionMaterialSection"));
@@ -964,7 +979,9 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     retype(row("a")->quantityBox()->field(), "1");
     EXPECT_FALSE(row("a")->accent().isValid());
     EXPECT_FALSE(row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().strikeOut());
+    EXPECT_FALSE(badgeShown("a", "Saiu"));
     retype(row("a")->quantityBox()->field(), "0");
+    EXPECT_TRUE(badgeShown("a", "Saiu"));
 
     auto* banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
     ASSERT_TRUE(banner);
@@ -993,6 +1010,33 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(dialog, "execute_materials_changes_1024");
+}
+
+// With nothing to fill in the dialog opens on its last step; its materials page says there are none.
+TEST_F(ExecuteDialogTest, AnEmptyCompositionOpensOnControleWithNoMaterials)
+{
+    service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject {}));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentTabIndex(), ExecuteAppointmentDialog::control);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    settleLayouts();
+    auto* materials = dialog->findChild<ExecutionMaterialsTab*>();
+    ASSERT_TRUE(materials);
+    EXPECT_TRUE(button(materials, "Adicionar material"));
+    QLabel* none = nullptr;
+    for (QLabel* label : materials->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == u"Nenhum insumo cadastrado para este procedimento.")
+            none = label;
+    ASSERT_TRUE(none);
+    // The text stands in the middle of the page, not at its left.
+    const int textWidth = none->fontMetrics().horizontalAdvance(none->text());
+    const bool centredInLabel = none->alignment() & Qt::AlignHCenter;
+    const int textLeft
+        = none->mapTo(materials, QPoint(0, 0)).x() + (centredInLabel ? (none->width() - textWidth) / 2 : 0);
+    EXPECT_NEAR(textLeft + textWidth / 2, materials->width() / 2, 24);
+    EXPECT_TRUE(dialog->findChildren<ExecutionSupplyRow*>().isEmpty());
+    grabToPng(dialog, "execute_materials_empty");
 }
 
 // Over a wide window the dialog keeps a margin and takes at most 900 by 92 % of the height; over a
