@@ -242,6 +242,10 @@ TEST(ExecutionBody, WhatTheExecutionSends)
         QJsonArray({ QJsonObject { { "stock_item_id", "s1" }, { "item_name", "Item s1" }, { "quantity", 1.5 },
             { "unit", "un" }, { "lot_id", "a" } } }));
     EXPECT_FALSE(body.contains("performed_by_user_id")) << "a performer the select cannot show is not sent";
+    // The guide lists what the screen lists, the material without a stock item too.
+    EXPECT_EQ(form.guidePreviewBody().value("supplies").toArray(),
+        QJsonArray({ body.value("supplies").toArray().at(0),
+            QJsonObject { { "item_name", QString::fromUtf8("Sem vínculo") }, { "quantity", 1.0 }, { "unit", "" } } }));
     form.setPerformer(7);
     body = form.executeBody(true);
     EXPECT_EQ(body.value("performed_by_user_id"), 7);
