@@ -19,6 +19,7 @@
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/services/execution_requests.h"
 #include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
 #include "features/execution/widgets/execution_kit_component_row.h"
@@ -603,6 +604,49 @@ TEST_F(ExecuteDialogTest, AnExecutionWhoseAnswerWasLostIsSentAgainUnderItsKey)
     EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47").size(), 1u) << "the visit was moved already";
     EXPECT_DOUBLE_EQ(stockOf("stock_items", "si15"), before - 30);
+}
+
+// The services added during the visit run after it, one by one: one refused goes back to the agenda as
+// scheduled and is named; one whose answer was lost may be stored, so it is left as it is and said unknown.
+TEST_F(ExecuteDialogTest, AnAddedServiceThatFailsIsToldAndOneWhoseAnswerWasLostIsLeftAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        bool lost;
+        QStringList statuses;
+        const char* told;
+    } cases[] = {
+        { "refused", false, { "in_progress", "scheduled" },
+            "O serviço \"Peeling\" ficou agendado, mas não foi concluído: Lote vencido." },
+        { "answer lost", true, { "in_progress" }, "O serviço \"Peeling\" ficou sem confirmação: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        service().replace(
+            "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject() } }));
+        service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject {}));
+        service().replace("POST", "/v1/appointments/x1/execute", FakeAnswer::json(QJsonObject {}));
+        service().replace("POST", "/v1/appointments/x2/execute",
+            c.lost ? FakeAnswer::json(QJsonObject {})
+                   : FakeAnswer::json(QJsonObject { { "message", "Lote vencido." } }, 422));
+        if (c.lost)
+            service().injectFault("POST", "/v1/appointments/x2/execute", { FakeFault::Kind::dropAfterWork });
+        const JsonList extras { QJsonObject { { "id", "x1" }, { "service", "Limpeza" } },
+            QJsonObject { { "id", "x2" }, { "service", "Peeling" } } };
+        const QStringList notices
+            = waitForTask(executeVisitExtras(extras, QStringLiteral("Toxina"), QJsonObject {}, std::nullopt));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices.front().startsWith(QString::fromUtf8(c.told))) << notices.front().toStdString();
+        EXPECT_EQ(tellsOfLostAnswer(notices.front()), c.lost);
+        QStringList statuses;
+        for (const RecordedRequest& put : service().requestsTo("PUT", "/v1/appointments/x2"))
+            statuses.append(put.json().toObject().value("status").toString());
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/x1/execute").size(), 1u);
+        service().clearFaults();
+    }
 }
 
 TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
