@@ -49,6 +49,7 @@
 #include "features/execution/widgets/execution_summary_card.h"
 
 #include <QCryptographicHash>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -135,9 +136,20 @@ void ExecuteAppointmentDialog::setPerformer(std::optional<qint64> userId)
 
 void ExecuteAppointmentDialog::showEvent(QShowEvent* event)
 {
-    if (!m_embedding.embedded)
+    if (!m_embedding.embedded) {
+        if (QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
+            window->installEventFilter(this);
         applySizing();
+    }
     AppDialog::showEvent(event);
+}
+
+bool ExecuteAppointmentDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && !m_embedding.embedded && parentWidget()
+        && watched == parentWidget()->window())
+        applySizing();
+    return AppDialog::eventFilter(watched, event);
 }
 
 void ExecuteAppointmentDialog::reject()
@@ -162,7 +174,7 @@ void ExecuteAppointmentDialog::applySizing()
         resize(area);
         return;
     }
-    resize(std::min(900, area.width() - 80), int(area.height() * 0.92) - 48);
+    resize(std::min(900, area.width() - 80), std::min(int(area.height() * 0.92), area.height() - 48));
 }
 
 void ExecuteAppointmentDialog::buildFrame()
@@ -734,12 +746,23 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
     m_error->clear();
     refresh();
     const QJsonObject statusExtra = m_embedding.addedInSession ? m_form.performerAsProfessional() : QJsonObject();
-    auto post
-        = postExecution(id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra);
-    const ExecutionPosting posting = co_await std::move(post);
+    std::optional<QCoro::Task<ExecutionPosting>> post;
+    {
+        const WriteActionGuard keys(m_executeWrites);
+        post.emplace(postExecution(
+            id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra));
+    }
+    const ExecutionPosting posting = co_await std::move(*post);
     if (!self)
         co_return false;
+    const bool unknown = isOutcomeUnknown(posting.failure);
+    if (!unknown)
+        m_executeWrites.renew();
     if (posting.failure) {
+        // A visit the service left "in_progress" is not moved there again by the retry.
+        if (!posting.statusFailed && (unknown || posting.leftInProgress)
+            && readText(m_appointment, u"status") != u"completed")
+            m_appointment.insert("status", QStringLiteral("in_progress"));
         failSubmission(executionFailureText(posting));
         co_return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/retried_write.h"
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/execution/models/execution_form.h"
@@ -77,6 +78,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window it opens over: the dialog follows its size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
@@ -145,6 +148,8 @@ private:
     bool m_uploadingPhoto = false;
     bool m_openingTemplates = false;
     RetriedWrite<std::pair<QString, QByteArray>> m_photoUploads;
+    // The execution and its status moves: a retry after a lost answer sends them under the keys they had.
+    WriteAction m_executeWrites;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.

@@ -19,11 +19,13 @@
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/services/execution_requests.h"
 #include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
 #include "features/execution/widgets/execution_kit_component_row.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_main_tab.h"
+#include "features/execution/widgets/execution_materials_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
@@ -600,6 +602,79 @@ TEST_F(ExecuteDialogTest, ARefusedExecutionLeavesTheVisitsStatusAsItWas)
     }
 }
 
+// The execution's answer is lost after the service stored it: the dialog says it cannot tell, and pressing
+// again sends it under the key it had, so the stock moves once and the visit is not moved twice.
+TEST_F(ExecuteDialogTest, AnExecutionWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    const QString path = QStringLiteral("/v1/appointments/47/execute");
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    const double before = stockOf("stock_items", "si15");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(dialog, "Erro ao executar")) << "an unknown outcome is no failure";
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(dialog->appointment().value("status"), "in_progress");
+    ASSERT_TRUE(waitUntil([dialog] {
+        const QAbstractButton* again = button(dialog, "Executar serviço");
+        return again && again->isEnabled();
+    }));
+
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    EXPECT_TRUE(**result);
+    const auto sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47").size(), 1u) << "the visit was moved already";
+    EXPECT_DOUBLE_EQ(stockOf("stock_items", "si15"), before - 30);
+}
+
+// The services added during the visit run after it, one by one: one refused goes back to the agenda as
+// scheduled and is named; one whose answer was lost may be stored, so it is left as it is and said unknown.
+TEST_F(ExecuteDialogTest, AnAddedServiceThatFailsIsToldAndOneWhoseAnswerWasLostIsLeftAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        bool lost;
+        QStringList statuses;
+        const char* told;
+    } cases[] = {
+        { "refused", false, { "in_progress", "scheduled" },
+            "O serviço \"Peeling\" ficou agendado, mas não foi concluído: Lote vencido." },
+        { "answer lost", true, { "in_progress" }, "O serviço \"Peeling\" ficou sem confirmação: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        service().replace(
+            "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject() } }));
+        service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject {}));
+        service().replace("POST", "/v1/appointments/x1/execute", FakeAnswer::json(QJsonObject {}));
+        service().replace("POST", "/v1/appointments/x2/execute",
+            c.lost ? FakeAnswer::json(QJsonObject {})
+                   : FakeAnswer::json(QJsonObject { { "message", "Lote vencido." } }, 422));
+        if (c.lost)
+            service().injectFault("POST", "/v1/appointments/x2/execute", { FakeFault::Kind::dropAfterWork });
+        const JsonList extras { QJsonObject { { "id", "x1" }, { "service", "Limpeza" } },
+            QJsonObject { { "id", "x2" }, { "service", "Peeling" } } };
+        const QStringList notices
+            = waitForTask(executeVisitExtras(extras, QStringLiteral("Toxina"), QJsonObject {}, std::nullopt));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices.front().startsWith(QString::fromUtf8(c.told))) << notices.front().toStdString();
+        EXPECT_EQ(tellsOfLostAnswer(notices.front()), c.lost);
+        QStringList statuses;
+        for (const RecordedRequest& put : service().requestsTo("PUT", "/v1/appointments/x2"))
+            statuses.append(put.json().toObject().value("status").toString());
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/x1/execute").size(), 1u);
+        service().clearFaults();
+    }
+}
+
 TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
 {
     ExecuteAppointmentDialog* dialog = open("47");
@@ -942,6 +1017,8 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
             { "default_quantity", 2 }, { "is_zero_qty", true } },
         QJsonObject { { "stock_item_id", "d" }, { "item_name", "Álcool" }, { "quantity", 1 }, { "change", "none" },
             { "category", "Antissépticos" } },
+        // Filed as a kit by its unit, with nothing to unfold: a plain line.
+        QJsonObject { { "stock_item_id", "e" }, { "item_name", "Kit curativo" }, { "unit", "kit" }, { "quantity", 1 } },
     };
     const QJsonObject composition { { "supplies", supplies }, { "composition_edited", true },
         { "already_consumed_today",
@@ -975,7 +1052,19 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     for (QFrame* strip : dialog->findChildren<QFrame*>(QStringLiteral("executionMaterialSection")))
         if (strip->isVisible())
             sections.append(strip->findChild<QLabel*>()->text());
-    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA" }));
+    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA", "KITS" }));
+    const auto badgeShown = [&row](const QString& id, const QString& text) {
+        for (const AppBadge* badge : row(id)->findChildren<AppBadge*>())
+            if (badge->label() == text && badge->isVisibleTo(row(id)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(badgeShown("a", "Saiu"));
+    EXPECT_FALSE(row("e")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().bold());
+    EXPECT_FALSE(badgeShown("e", "Kit"));
+    EXPECT_TRUE(shows(row("e"), "Sem lote cadastrado"));
+    for (const AppIconButton* control : row("e")->findChildren<AppIconButton*>())
+        EXPECT_FALSE(control->toolTip().contains(u"composição")) << "nothing to unfold";
     {
         // The strips follow the theme: switched to dark, none stays a light band.
         auto* strip = dialog->findChild<QFrame*>(QStringLiteral("executionMaterialSection"));
@@ -999,7 +1088,9 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     retype(row("a")->quantityBox()->field(), "1");
     EXPECT_FALSE(row("a")->accent().isValid());
     EXPECT_FALSE(row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().strikeOut());
+    EXPECT_FALSE(badgeShown("a", "Saiu"));
     retype(row("a")->quantityBox()->field(), "0");
+    EXPECT_TRUE(badgeShown("a", "Saiu"));
 
     auto* banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
     ASSERT_TRUE(banner);
@@ -1030,8 +1121,69 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     grabToPng(dialog, "execute_materials_changes_1024");
 }
 
+// With nothing to fill in the dialog opens on its last step; its materials page says there are none.
+TEST_F(ExecuteDialogTest, AnEmptyCompositionOpensOnControleWithNoMaterials)
+{
+    service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject {}));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentTabIndex(), ExecuteAppointmentDialog::control);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    settleLayouts();
+    auto* materials = dialog->findChild<ExecutionMaterialsTab*>();
+    ASSERT_TRUE(materials);
+    EXPECT_TRUE(button(materials, "Adicionar material"));
+    QLabel* none = nullptr;
+    for (QLabel* label : materials->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == u"Nenhum insumo cadastrado para este procedimento.")
+            none = label;
+    ASSERT_TRUE(none);
+    // The text stands in the middle of the page, not at its left.
+    const int textWidth = none->fontMetrics().horizontalAdvance(none->text());
+    const bool centredInLabel = none->alignment() & Qt::AlignHCenter;
+    const int textLeft
+        = none->mapTo(materials, QPoint(0, 0)).x() + (centredInLabel ? (none->width() - textWidth) / 2 : 0);
+    EXPECT_NEAR(textLeft + textWidth / 2, materials->width() / 2, 24);
+    EXPECT_TRUE(dialog->findChildren<ExecutionSupplyRow*>().isEmpty());
+    grabToPng(dialog, "execute_materials_empty");
+}
+
+// Over a wide window the dialog keeps a margin and takes at most 900 by 92 % of the height; over a
+// compact one it takes the whole window, and it follows the window's resizes.
+TEST_F(ExecuteDialogTest, TheDialogIsSizedByTheWindowItOpensOver)
+{
+    window().show();
+    const struct
+    {
+        QSize window;
+        QSize dialog;
+    } cases[] = {
+        { QSize(1366, 768), QSize(900, 706) },
+        { QSize(1024, 700), QSize(900, 644) },
+        { QSize(700, 600), QSize(700, 600) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        resizeWindow(c.window.width(), c.window.height());
+        ExecuteAppointmentDialog* dialog = open("47");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->size(), c.dialog);
+        dialog->closeWith(false);
+        ASSERT_TRUE(waitUntil([this] { return result->has_value() && !visibleDialog<ExecuteAppointmentDialog>(); }));
+    }
+    // The window resized under an open dialog: it follows.
+    resizeWindow(1366, 768);
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil([dialog] { return dialog->size() == QSize(900, 644); })) << dialog->height();
+    resizeWindow(700, 600);
+    EXPECT_TRUE(waitUntil([dialog] { return dialog->size() == QSize(700, 600); })) << dialog->width();
+}
+
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)
 {
+    window().show();
     ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {

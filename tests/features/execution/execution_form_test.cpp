@@ -244,6 +244,10 @@ TEST(ExecutionBody, WhatTheExecutionSends)
     EXPECT_EQ(form.shownPerformer(), std::nullopt) << "the select says \"Não informado\"";
     EXPECT_EQ(body.value("performed_by_user_id"), 8) << "a performer outside the members is still sent";
     EXPECT_EQ(form.performerAsProfessional(), QJsonObject({ { "professional_user_id", 8 } }));
+    // The guide lists what the screen lists, the material without a stock item too.
+    EXPECT_EQ(form.guidePreviewBody().value("supplies").toArray(),
+        QJsonArray({ body.value("supplies").toArray().at(0),
+            QJsonObject { { "item_name", QString::fromUtf8("Sem vínculo") }, { "quantity", 1.0 }, { "unit", "" } } }));
     form.setPerformer(7);
     body = form.executeBody(true);
     EXPECT_EQ(body.value("performed_by_user_id"), 7);

@@ -199,6 +199,9 @@ QJsonObject ExecutionForm::guidePreviewBody() const
     QJsonObject body = executeBody(false);
     for (const char* key : { "additional_justification", "photos" })
         body.remove(QLatin1String(key));
+    body.remove(QStringLiteral("supplies"));
+    if (const QJsonArray listed = supplies.screenEntries(); !listed.isEmpty())
+        body.insert("supplies", listed);
     if (body.value(u"notes").isNull())
         body.remove(QStringLiteral("notes"));
     QJsonArray services;

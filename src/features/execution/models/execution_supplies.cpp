@@ -261,16 +261,22 @@ void ExecutionSupplies::restoreDraft(const QJsonObject& draft)
     }
 }
 
-QJsonArray ExecutionSupplies::executeEntries() const
+QJsonArray ExecutionSupplies::executeEntries() const { return entries(false); }
+
+QJsonArray ExecutionSupplies::screenEntries() const { return entries(true); }
+
+QJsonArray ExecutionSupplies::entries(bool withUnlinked) const
 {
     QJsonArray entries;
     for (int row = 0; row < size(); ++row) {
         const QJsonObject& record = m_lines.at(row).record;
-        if (quantity(row) <= 0 || suppliesItemId(record).isEmpty())
+        const bool linked = !suppliesItemId(record).isEmpty();
+        if (quantity(row) <= 0 || (!linked && !withUnlinked))
             continue;
-        QJsonObject entry { { "stock_item_id", suppliesItemId(record) },
-            { "item_name", readText(record, u"item_name") }, { "quantity", quantity(row) },
+        QJsonObject entry { { "item_name", readText(record, u"item_name") }, { "quantity", quantity(row) },
             { "unit", readText(record, u"unit") } };
+        if (linked)
+            entry.insert("stock_item_id", suppliesItemId(record));
         if (m_lines.at(row).lotId)
             entry.insert("lot_id", *m_lines.at(row).lotId);
         const QJsonArray components = componentEntries(row);

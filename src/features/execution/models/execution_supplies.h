@@ -71,11 +71,15 @@ public:
     QJsonObject draftLots() const;
     QJsonArray draftAdded() const;
     void restoreDraft(const QJsonObject& draft);
+    // The materials the execution deducts: those with a quantity and a stock item.
     QJsonArray executeEntries() const;
+    // The materials the screen lists with a quantity, those without a stock item too (the guide shows them all).
+    QJsonArray screenEntries() const;
 
 private:
     QString kitIdOf(int row) const;
     void resetComponents(int row);
+    QJsonArray entries(bool withUnlinked) const;
 
     QDate m_today;
     QList<ExecutionSupplyLine> m_lines;

@@ -142,6 +142,12 @@ QCoro::Task<QStringList> executeVisitExtras(
         }
         if (!failure)
             continue;
+        if (isOutcomeUnknown(failure)) {
+            // It may be stored: moving it back could undo a done service, and a failure would be untrue.
+            notices.append(requestsQuoted(service) + QStringLiteral(" ficou sem confirmação: ")
+                + ErrorTexts::unconfirmed + QStringLiteral(" Confira o status na agenda."));
+            continue;
+        }
         bool scheduled = !started;
         if (started) {
             auto restore = requestsRestoreStatus(id, QStringLiteral("scheduled"));

@@ -101,9 +101,12 @@ void ExecutionMaterialsTab::rebuild()
         layout->addWidget(banner);
     m_add->setParent(m_body);
     layout->addWidget(m_add, 0, Qt::AlignLeft);
-    if (m_form.supplies.size() == 0)
-        layout->addWidget(executionLabel(
-            QStringLiteral("Nenhum insumo cadastrado para este procedimento."), QStringLiteral("muted"), m_body));
+    if (m_form.supplies.size() == 0) {
+        QLabel* none = executionLabel(
+            QStringLiteral("Nenhum insumo cadastrado para este procedimento."), QStringLiteral("muted"), m_body);
+        none->setAlignment(Qt::AlignCenter);
+        layout->addWidget(none);
+    }
     for (const ExecutionMaterialSection& section : m_form.supplies.sections()) {
         layout->addWidget(buildSectionHeader(section.title));
         for (int row : section.rows) {

@@ -82,7 +82,6 @@ void ExecutionSupplyRow::showQuantity()
 QWidget* ExecutionSupplyRow::buildTexts()
 {
     const QJsonObject& record = m_form.supplies.line(m_row).record;
-    const double quantity = m_form.supplies.quantity(m_row);
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,13 +92,14 @@ QWidget* ExecutionSupplyRow::buildTexts()
         readText(record, u"item_name", QStringLiteral("Insumo ") + QString::number(m_row + 1)), title);
     m_name->setObjectName(QStringLiteral("executionSupplyName"));
     QFont font = m_name->font();
-    font.setBold(ExecutionSupplies::isKit(record));
+    font.setBold(supplyRowKit(record));
     m_name->setFont(font);
     badges->addWidget(m_name);
     const QString change = readText(record, u"change");
     const bool isNew = record.value(u"is_new").toBool();
-    if (supplyRowRemoved(record, quantity))
-        badges->addWidget(new AppBadge(QStringLiteral("Saiu"), BadgeTone::danger, {}, title));
+    // Whether it left follows the typed quantity: used after all, it is an ordinary line.
+    m_removedBadge = new AppBadge(QStringLiteral("Saiu"), BadgeTone::danger, {}, title);
+    badges->addWidget(m_removedBadge);
     if (change == u"added" && !isNew)
         badges->addWidget(new AppBadge(QStringLiteral("Entrou"), BadgeTone::success, {}, title));
     if (change == u"changed")
@@ -123,9 +123,9 @@ QWidget* ExecutionSupplyRow::buildTexts()
         toFill->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
         layout->addWidget(toFill);
     }
-    if (!record.value(u"stock_item_id").isString() && !supplyRowRemoved(record, quantity))
-        layout->addWidget(executionLabel(
-            QStringLiteral("Não está ligado a um item do estoque: não vai dar baixa"), QStringLiteral("danger"), box));
+    m_unlinked = executionLabel(
+        QStringLiteral("Não está ligado a um item do estoque: não vai dar baixa"), QStringLiteral("danger"), box);
+    layout->addWidget(m_unlinked);
     m_shortage = executionLabel({}, QStringLiteral("danger"), box);
     m_equipment = executionLabel(
         QStringLiteral("Equipamento não se gasta: no Estoque, edite o item e marque como Reutilizável"),
@@ -257,6 +257,8 @@ void ExecutionSupplyRow::refresh()
         insufficient && readText(record, u"category").trimmed().toLower().startsWith(QStringLiteral("equipament")));
     m_quantity->setError(insufficient);
     const bool removed = supplyRowRemoved(record, quantity);
+    m_removedBadge->setVisible(removed);
+    m_unlinked->setVisible(!record.value(u"stock_item_id").isString() && !removed);
     QFont font = m_name->font();
     font.setStrikeOut(removed);
     m_name->setFont(font);

@@ -60,6 +60,8 @@ private:
     int m_row;
     ExecutionQuantityBox* m_quantity;
     AppBadge* m_editedBadge = nullptr;
+    AppBadge* m_removedBadge = nullptr;
+    QLabel* m_unlinked = nullptr;
     QLabel* m_shortage = nullptr;
     QLabel* m_equipment = nullptr;
     QWidget* m_components = nullptr;
