@@ -2,6 +2,7 @@
 // the tabs and their counts, the header actions, the timeline and appointments tabs, a failed load, and
 // a late answer of an older load.
 
+#include "core/api/error_texts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -33,6 +34,7 @@
 #include "features/patients/widgets/patient_merge_dialog.h"
 
 #include "card_list_driver.h"
+#include "lost_answers.h"
 #include "patient_picker_driver.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -784,6 +786,29 @@ TEST_F(PatientDetailScreenTest, ADeletionIsDecidedOnceWhateverTheClicks)
     QTest::mouseClick(button(screen, QStringLiteral("Negar")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Exclusão cancelada. O paciente continua na lista."); }));
     EXPECT_EQ(denials, 2);
+}
+
+// An approval whose answer was lost may have deleted the patient: told as unknown, and asked again it goes
+// under its first key, so the service answers what it did instead of "not found".
+TEST_F(PatientDetailScreenTest, AnApprovalWhoseAnswerWasLostIsAskedAgainUnderItsKey)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    const QString approve = QStringLiteral("/v1/patient-deletion-requests/pdr1/approve");
+    service().injectFault("POST", approve, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Não foi possível concluir").isEmpty());
+    EXPECT_TRUE(lastNavigation().isEmpty());
+
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, QStringLiteral("Excluir paciente"))->isEnabled(); }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Paciente excluído.")));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", approve));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last());
 }
 
 TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)

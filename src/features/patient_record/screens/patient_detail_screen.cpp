@@ -8,8 +8,10 @@
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/retried_write.h"
 #include "core/api/signature/signature_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -482,9 +484,11 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
     m_decidedRequestId = requestId;
     enableDeletionDecision(false);
     const PatientApi& patients = readProvider(patientApiProvider);
+    const QString decision = (approve ? QStringLiteral("approve:") : QStringLiteral("deny:")) + requestId;
     std::optional<QCoro::Task<void>> task;
     {
         const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_deletionDecisions.begin(decision));
         task.emplace(approve ? patients.approvePatientDeletionRequest(requestId)
                              : patients.denyPatientDeletionRequest(requestId));
     }
@@ -499,7 +503,8 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
             AppNotice::success(this, QStringLiteral("Exclusão cancelada. O paciente continua na lista."));
             load();
         },
-        [this](std::exception_ptr error) {
+        [this, decision](std::exception_ptr error) {
+            m_deletionDecisions.failed(decision, error);
             m_decidedRequestId.clear();
             enableDeletionDecision(true);
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível concluir"), error));

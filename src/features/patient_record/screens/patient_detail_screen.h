@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/state/load_state.h"
 #include "features/patient_record/models/patient_record_data.h"
 #include "features/patient_record/patient_record_slots.h"
@@ -90,6 +91,8 @@ private:
     PatientTimelineTab* m_timeline = nullptr;
     // The deletion request being decided, or decided and not yet read again: its buttons take no more clicks.
     QString m_decidedRequestId;
+    // A decision asked again after its answer was lost goes under its first key: the service decides once.
+    RetriedWrite<QString> m_deletionDecisions;
     bool m_sendingRegistrationLink = false;
     bool m_invitingToApp = false;
     QList<std::function<void()>> m_afterLoad;
