@@ -477,6 +477,27 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
         u"Convite enviado pelo WhatsApp do paciente.");
 }
 
+namespace {
+
+// The "Convidar para o app" entry of the header's menu, opened for it (left open).
+QAction* appInviteEntry(PatientDetailScreen* screen)
+{
+    for (auto* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Mais ações" && button->isVisible())
+            button->click();
+    }
+    QMenu* menu = nullptr;
+    if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Convidar para o app")
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // While an invitation is on its way the entry takes no second choice: the patient gets one message.
 TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
 {
@@ -484,20 +505,7 @@ TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
     service().replace("POST", "/v1/patients/{id}/app-invite",
         FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
             .after(400ms));
-    const auto inviteEntry = [screen]() -> QAction* {
-        for (auto* button : screen->findChildren<AppIconButton*>()) {
-            if (button->toolTip() == u"Mais ações" && button->isVisible())
-                button->click();
-        }
-        QMenu* menu = nullptr;
-        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
-            return nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == u"Convidar para o app")
-                return action;
-        }
-        return nullptr;
-    };
+    const auto inviteEntry = [screen] { return appInviteEntry(screen); };
     QAction* entry = inviteEntry();
     ASSERT_TRUE(entry);
     entry->trigger();
@@ -519,6 +527,39 @@ TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
             menu->close();
         return enabled;
     })) << "once answered, another invitation may be asked for";
+}
+
+// An invitation whose answer was lost may have reached the patient: said as unknown, and asked again it goes
+// under its first key (the patient gets one message); one asked after the dialog showed is a new invitation.
+TEST_F(PatientDetailScreenTest, AnInvitationAskedAgainAfterALostAnswerIsSentOnce)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    const QString invites = QStringLiteral("/v1/patients/1/app-invite");
+    service().injectFault("POST", invites, { FakeFault::Kind::dropAfterWork });
+    // Chooses the entry once it takes a choice (it takes none while an invitation is on its way).
+    const auto invite = [screen] {
+        QAction* entry = appInviteEntry(screen);
+        const bool chosen = entry && entry->isEnabled();
+        if (chosen)
+            entry->trigger();
+        if (QMenu* menu = visibleDialog<QMenu>())
+            menu->close();
+        return chosen;
+    };
+    ASSERT_TRUE(invite());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Não foi possível gerar o convite").isEmpty());
+    EXPECT_EQ(visibleDialog<PatientAppInviteDialog>(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitUntil([&] { return invite(); }));
+        PatientAppInviteDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientAppInviteDialog>() == nullptr; }));
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", invites))));
 }
 
 TEST_F(PatientDetailScreenTest, AFailedAppInvitationSaysWhyAndOpensNoDialog)

@@ -544,8 +544,8 @@ void PatientDetailScreen::openMenu()
     };
     addOnce(QStringLiteral("Enviar link de cadastro"), m_sendingRegistrationLink,
         [this] { return sendPatientRegistrationLink(this, m_id); });
-    addOnce(
-        QStringLiteral("Convidar para o app"), m_invitingToApp, [this] { return sendPatientAppInvite(this, m_id); });
+    addOnce(QStringLiteral("Convidar para o app"), m_invitingToApp,
+        [this] { return sendPatientAppInvite(this, m_id, m_appInvites); });
     add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
         [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));

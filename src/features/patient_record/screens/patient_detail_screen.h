@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -95,6 +96,7 @@ private:
     RetriedWrite<QString> m_deletionDecisions;
     bool m_sendingRegistrationLink = false;
     bool m_invitingToApp = false;
+    std::shared_ptr<RetriedWrite<QString>> m_appInvites = std::make_shared<RetriedWrite<QString>>();
     QList<std::function<void()>> m_afterLoad;
 };
 
