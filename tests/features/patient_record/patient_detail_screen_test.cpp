@@ -3,6 +3,7 @@
 // a late answer of an older load.
 
 #include "core/api/error_texts.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -920,6 +921,29 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
         << "an unlink is a change even when the choice was not saved";
+}
+
+// An unlink whose answer was lost may have been done: said as unknown, not as a refusal, and the list read again
+// shows what the service holds; the record is read again when the dialog closes.
+TEST_F(PatientDetailScreenTest, AnUnlinkWhoseAnswerWasLostReadsTheListAgain)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    service().injectFault("PUT", "/v1/atendimento/conversations/c1", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/reminder-group").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/reminder-group").size() > reads && !dialog->loading();
+    }));
+    EXPECT_TRUE(shows(dialog, ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Não foi possível desvincular. Tente novamente.")));
+    const auto* told = dialog->findChild<QLabel*>(QStringLiteral("reminderGroupActionError"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->styleSheet().contains(appColors().gold600.name())) << "a warning, not an error";
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Ana Lima"))) << "the list shows it unlinked";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }));
 }
 
 // A long group name keeps to one line, and the row being unlinked turns a spinner in place of its label.
