@@ -452,6 +452,61 @@ TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndRelo
     EXPECT_TRUE(chooseMenuEntry(QStringLiteral("Reativar paciente"))) << "the reloaded patient is inactive";
 }
 
+// A change of status on its way takes no second change; one whose answer was lost is said as unknown, and
+// the record read again shows the status the service holds.
+TEST_F(PatientDetailScreenTest, AStatusChangeWhoseAnswerWasLostShowsTheStatusStored)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    // The service stores the change, then the connection closes before its answer.
+    service().replace("PUT", "/v1/patients/{id}", [this](const RecordedRequest&) {
+        devService().store().update(QStringLiteral("patients"), QStringLiteral("1"),
+            QJsonObject { { "is_active", false }, { "status", "Inativo" } });
+        FakeAnswer lost = FakeAnswer::json(QJsonObject {}).after(300ms);
+        lost.dropConnection = true;
+        return lost;
+    });
+    const auto toggleEntry = [screen]() -> QAction* {
+        for (auto* button : screen->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Mais ações" && button->isVisible())
+                button->click();
+        }
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().endsWith(u" paciente") && !action->text().startsWith(u"Juntar"))
+                return action;
+        }
+        return nullptr;
+    };
+    answers().answerNext(confirmDialogKey, true);
+    QAction* entry = toggleEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Inativar paciente");
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    entry = toggleEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled()) << "no second change while the first is on its way";
+    visibleDialog<QMenu>()->close();
+
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Erro ao atualizar paciente").isEmpty());
+    ASSERT_TRUE(waitUntil([screen] {
+        const auto* badge = headerOf(screen)->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"));
+        return badge && badge->label() == u"Inativo";
+    })) << "read again, the record shows the change stored";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").size(), 1U);
+    ASSERT_TRUE(waitUntil([&] {
+        QAction* again = toggleEntry();
+        const bool ready = again && again->isEnabled() && again->text() == u"Reativar paciente";
+        visibleDialog<QMenu>()->close();
+        return ready;
+    }));
+}
+
 TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"));

@@ -15,6 +15,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
@@ -52,6 +53,7 @@
 #include "features/patients/registration_links.h"
 #include "features/signatures/patient_signatures_panel.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -546,8 +548,10 @@ void PatientDetailScreen::openMenu()
         [this] { return sendPatientRegistrationLink(this, m_id); });
     addOnce(QStringLiteral("Convidar para o app"), m_invitingToApp,
         [this] { return sendPatientAppInvite(this, m_id, m_appInvites); });
-    add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
-        [this] { togglePatientActive(); });
+    QAction* toggle = menu->addAction(
+        patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"));
+    toggle->setEnabled(!m_togglingActive);
+    connect(toggle, &QAction::triggered, this, [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
 }
 
@@ -578,7 +582,7 @@ void PatientDetailScreen::rebuildPanels()
 
 void PatientDetailScreen::togglePatientActive()
 {
-    if (!m_state.hasValue())
+    if (!m_state.hasValue() || m_togglingActive)
         return;
     const QJsonObject p = patient();
     const bool active = patientRecordIsActive(p);
@@ -588,8 +592,9 @@ void PatientDetailScreen::togglePatientActive()
     options.message = QStringLiteral("Deseja ") + verb + u' ' + p.value(u"full_name").toString() + u'?';
     options.confirmLabel = QStringLiteral("Confirmar");
     whileAlive(this, confirmAction(this, options), [this, active](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed || m_togglingActive)
             return;
+        m_togglingActive = true;
         std::optional<QCoro::Task<QJsonObject>> task;
         {
             const RequestOwnerGuard owner(this);
@@ -601,11 +606,18 @@ void PatientDetailScreen::togglePatientActive()
             [this, active](const QJsonObject&) {
                 // Told once the record shows the change.
                 reload([this, active] {
+                    m_togglingActive = false;
                     AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
                 });
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao atualizar paciente"), error));
+                if (!isOutcomeUnknown(error)) {
+                    m_togglingActive = false;
+                    return;
+                }
+                // The change may be stored: the record read again shows which status holds.
+                reload([this] { m_togglingActive = false; });
             });
     });
 }

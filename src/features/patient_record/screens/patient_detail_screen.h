@@ -96,6 +96,8 @@ private:
     RetriedWrite<QString> m_deletionDecisions;
     bool m_sendingRegistrationLink = false;
     bool m_invitingToApp = false;
+    // From the confirmed change until the record shows it: the entry takes no second change.
+    bool m_togglingActive = false;
     std::shared_ptr<RetriedWrite<QString>> m_appInvites = std::make_shared<RetriedWrite<QString>>();
     QList<std::function<void()>> m_afterLoad;
 };
