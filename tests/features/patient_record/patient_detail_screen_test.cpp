@@ -452,6 +452,27 @@ TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndRelo
     EXPECT_TRUE(chooseMenuEntry(QStringLiteral("Reativar paciente"))) << "the reloaded patient is inactive";
 }
 
+namespace {
+
+// The first of `texts` among the entries of the header's menu, opened for it (left open).
+QAction* headerMenuEntry(PatientDetailScreen* screen, const QStringList& texts)
+{
+    for (auto* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Mais ações" && button->isVisible())
+            button->click();
+    }
+    QMenu* menu = nullptr;
+    if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (texts.contains(action->text()))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // A change of status on its way takes no second change; one whose answer was lost is said as unknown, and
 // the record read again shows the status the service holds.
 TEST_F(PatientDetailScreenTest, AStatusChangeWhoseAnswerWasLostShowsTheStatusStored)
@@ -465,19 +486,8 @@ TEST_F(PatientDetailScreenTest, AStatusChangeWhoseAnswerWasLostShowsTheStatusSto
         lost.dropConnection = true;
         return lost;
     });
-    const auto toggleEntry = [screen]() -> QAction* {
-        for (auto* button : screen->findChildren<AppIconButton*>()) {
-            if (button->toolTip() == u"Mais ações" && button->isVisible())
-                button->click();
-        }
-        QMenu* menu = nullptr;
-        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
-            return nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().endsWith(u" paciente") && !action->text().startsWith(u"Juntar"))
-                return action;
-        }
-        return nullptr;
+    const auto toggleEntry = [screen] {
+        return headerMenuEntry(screen, { QStringLiteral("Inativar paciente"), QStringLiteral("Reativar paciente") });
     };
     answers().answerNext(confirmDialogKey, true);
     QAction* entry = toggleEntry();
@@ -533,27 +543,6 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
         u"Convite enviado pelo WhatsApp do paciente.");
 }
 
-namespace {
-
-// The "Convidar para o app" entry of the header's menu, opened for it (left open).
-QAction* appInviteEntry(PatientDetailScreen* screen)
-{
-    for (auto* button : screen->findChildren<AppIconButton*>()) {
-        if (button->toolTip() == u"Mais ações" && button->isVisible())
-            button->click();
-    }
-    QMenu* menu = nullptr;
-    if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == u"Convidar para o app")
-            return action;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // While an invitation is on its way the entry takes no second choice: the patient gets one message.
 TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
 {
@@ -561,7 +550,7 @@ TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
     service().replace("POST", "/v1/patients/{id}/app-invite",
         FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
             .after(400ms));
-    const auto inviteEntry = [screen] { return appInviteEntry(screen); };
+    const auto inviteEntry = [screen] { return headerMenuEntry(screen, { QStringLiteral("Convidar para o app") }); };
     QAction* entry = inviteEntry();
     ASSERT_TRUE(entry);
     entry->trigger();
@@ -594,7 +583,7 @@ TEST_F(PatientDetailScreenTest, AnInvitationAskedAgainAfterALostAnswerIsSentOnce
     service().injectFault("POST", invites, { FakeFault::Kind::dropAfterWork });
     // Chooses the entry once it takes a choice (it takes none while an invitation is on its way).
     const auto invite = [screen] {
-        QAction* entry = appInviteEntry(screen);
+        QAction* entry = headerMenuEntry(screen, { QStringLiteral("Convidar para o app") });
         const bool chosen = entry && entry->isEnabled();
         if (chosen)
             entry->trigger();
