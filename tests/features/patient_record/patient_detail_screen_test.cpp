@@ -2,6 +2,8 @@
 // the tabs and their counts, the header actions, the timeline and appointments tabs, a failed load, and
 // a late answer of an older load.
 
+#include "core/api/error_texts.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -33,6 +35,7 @@
 #include "features/patients/widgets/patient_merge_dialog.h"
 
 #include "card_list_driver.h"
+#include "lost_answers.h"
 #include "patient_picker_driver.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -449,6 +452,71 @@ TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndRelo
     EXPECT_TRUE(chooseMenuEntry(QStringLiteral("Reativar paciente"))) << "the reloaded patient is inactive";
 }
 
+namespace {
+
+// The first of `texts` among the entries of the header's menu, opened for it (left open).
+QAction* headerMenuEntry(PatientDetailScreen* screen, const QStringList& texts)
+{
+    for (auto* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Mais ações" && button->isVisible())
+            button->click();
+    }
+    QMenu* menu = nullptr;
+    if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (texts.contains(action->text()))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A change of status on its way takes no second change; one whose answer was lost is said as unknown, and
+// the record read again shows the status the service holds.
+TEST_F(PatientDetailScreenTest, AStatusChangeWhoseAnswerWasLostShowsTheStatusStored)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    // The service stores the change, then the connection closes before its answer.
+    service().replace("PUT", "/v1/patients/{id}", [this](const RecordedRequest&) {
+        devService().store().update(QStringLiteral("patients"), QStringLiteral("1"),
+            QJsonObject { { "is_active", false }, { "status", "Inativo" } });
+        FakeAnswer lost = FakeAnswer::json(QJsonObject {}).after(300ms);
+        lost.dropConnection = true;
+        return lost;
+    });
+    const auto toggleEntry = [screen] {
+        return headerMenuEntry(screen, { QStringLiteral("Inativar paciente"), QStringLiteral("Reativar paciente") });
+    };
+    answers().answerNext(confirmDialogKey, true);
+    QAction* entry = toggleEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Inativar paciente");
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    entry = toggleEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled()) << "no second change while the first is on its way";
+    visibleDialog<QMenu>()->close();
+
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Erro ao atualizar paciente").isEmpty());
+    ASSERT_TRUE(waitUntil([screen] {
+        const auto* badge = headerOf(screen)->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"));
+        return badge && badge->label() == u"Inativo";
+    })) << "read again, the record shows the change stored";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").size(), 1U);
+    ASSERT_TRUE(waitUntil([&] {
+        QAction* again = toggleEntry();
+        const bool ready = again && again->isEnabled() && again->text() == u"Reativar paciente";
+        visibleDialog<QMenu>()->close();
+        return ready;
+    }));
+}
+
 TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"));
@@ -482,20 +550,7 @@ TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
     service().replace("POST", "/v1/patients/{id}/app-invite",
         FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
             .after(400ms));
-    const auto inviteEntry = [screen]() -> QAction* {
-        for (auto* button : screen->findChildren<AppIconButton*>()) {
-            if (button->toolTip() == u"Mais ações" && button->isVisible())
-                button->click();
-        }
-        QMenu* menu = nullptr;
-        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
-            return nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == u"Convidar para o app")
-                return action;
-        }
-        return nullptr;
-    };
+    const auto inviteEntry = [screen] { return headerMenuEntry(screen, { QStringLiteral("Convidar para o app") }); };
     QAction* entry = inviteEntry();
     ASSERT_TRUE(entry);
     entry->trigger();
@@ -517,6 +572,39 @@ TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
             menu->close();
         return enabled;
     })) << "once answered, another invitation may be asked for";
+}
+
+// An invitation whose answer was lost may have reached the patient: said as unknown, and asked again it goes
+// under its first key (the patient gets one message); one asked after the dialog showed is a new invitation.
+TEST_F(PatientDetailScreenTest, AnInvitationAskedAgainAfterALostAnswerIsSentOnce)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    const QString invites = QStringLiteral("/v1/patients/1/app-invite");
+    service().injectFault("POST", invites, { FakeFault::Kind::dropAfterWork });
+    // Chooses the entry once it takes a choice (it takes none while an invitation is on its way).
+    const auto invite = [screen] {
+        QAction* entry = headerMenuEntry(screen, { QStringLiteral("Convidar para o app") });
+        const bool chosen = entry && entry->isEnabled();
+        if (chosen)
+            entry->trigger();
+        if (QMenu* menu = visibleDialog<QMenu>())
+            menu->close();
+        return chosen;
+    };
+    ASSERT_TRUE(invite());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Não foi possível gerar o convite").isEmpty());
+    EXPECT_EQ(visibleDialog<PatientAppInviteDialog>(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitUntil([&] { return invite(); }));
+        PatientAppInviteDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientAppInviteDialog>() == nullptr; }));
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", invites))));
 }
 
 TEST_F(PatientDetailScreenTest, AFailedAppInvitationSaysWhyAndOpensNoDialog)
@@ -786,6 +874,29 @@ TEST_F(PatientDetailScreenTest, ADeletionIsDecidedOnceWhateverTheClicks)
     EXPECT_EQ(denials, 2);
 }
 
+// An approval whose answer was lost may have deleted the patient: told as unknown, and asked again it goes
+// under its first key, so the service answers what it did instead of "not found".
+TEST_F(PatientDetailScreenTest, AnApprovalWhoseAnswerWasLostIsAskedAgainUnderItsKey)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    const QString approve = QStringLiteral("/v1/patient-deletion-requests/pdr1/approve");
+    service().injectFault("POST", approve, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Não foi possível concluir").isEmpty());
+    EXPECT_TRUE(lastNavigation().isEmpty());
+
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, QStringLiteral("Excluir paciente"))->isEnabled(); }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Paciente excluído.")));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", approve));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last());
+}
+
 TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
 {
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
@@ -854,6 +965,29 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
         << "an unlink is a change even when the choice was not saved";
+}
+
+// An unlink whose answer was lost may have been done: said as unknown, not as a refusal, and the list read again
+// shows what the service holds; the record is read again when the dialog closes.
+TEST_F(PatientDetailScreenTest, AnUnlinkWhoseAnswerWasLostReadsTheListAgain)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    service().injectFault("PUT", "/v1/atendimento/conversations/c1", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/reminder-group").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/reminder-group").size() > reads && !dialog->loading();
+    }));
+    EXPECT_TRUE(shows(dialog, ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Não foi possível desvincular. Tente novamente.")));
+    const auto* told = dialog->findChild<QLabel*>(QStringLiteral("reminderGroupActionError"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->styleSheet().contains(appColors().gold600.name())) << "a warning, not an error";
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Ana Lima"))) << "the list shows it unlinked";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }));
 }
 
 // A long group name keeps to one line, and the row being unlinked turns a spinner in place of its label.

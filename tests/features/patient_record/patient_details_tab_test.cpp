@@ -2,6 +2,7 @@
 // and a value of thousands of characters is cut instead of stretching the sheet.
 
 #include "core/desktop/desktop_service.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/patient_record/widgets/patient_details_tab.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
 #include <QPushButton>
 #include <QTest>
 
@@ -152,4 +155,52 @@ TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShow
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("GET", "/v1/files/55/download-url").size(), asked + 1);
     EXPECT_EQ(desktop.opened.size(), 1);
+}
+
+namespace {
+
+// The box of the sheet whose caption reads `label`.
+QWidget* sheetBox(const PatientDetailsTab& tab, const QString& label)
+{
+    for (QWidget* box : tab.findChildren<QWidget*>(QStringLiteral("patientSheetField"))) {
+        for (const QLabel* caption : box->findChildren<QLabel*>()) {
+            if (caption->text() == label)
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Three columns from 960 px (the street across two of them and the gap between), two below; the card's inner
+// space follows the width too, also when a resize keeps the columns.
+TEST(PatientDetailsTab, TheColumnsAndInnerSpaceFollowTheWidth)
+{
+    const QJsonObject patient { { "id", 7 }, { "full_name", "Ana" }, { "cep", "01310-100" },
+        { "street", "Avenida Paulista" } };
+    PatientDetailsTab tab;
+    tab.resize(1000, 700);
+    tab.setPatient(patient, {});
+    tab.show();
+    struct Case
+    {
+        int width;
+        int streetColumns;
+        int padding;
+    };
+    for (const Case& c :
+        { Case { 960, 2, 16 }, Case { 959, 1, 16 }, Case { 700, 1, 16 }, Case { 599, 1, 12 }, Case { 1200, 2, 16 } }) {
+        SCOPED_TRACE(c.width);
+        tab.resize(c.width, 700);
+        QApplication::processEvents();
+        QWidget* cep = sheetBox(tab, QStringLiteral("CEP"));
+        QWidget* street = sheetBox(tab, QStringLiteral("Logradouro"));
+        ASSERT_TRUE(cep && street);
+        EXPECT_NEAR(street->width(), c.streetColumns * cep->width() + (c.streetColumns - 1) * 12, 1);
+        auto* card = tab.findChild<AppSurfaceCard*>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->layout()->contentsMargins(),
+            QMargins(c.padding, c.padding, c.padding, c.padding) + AppSurfaceCard::shadowMargins);
+    }
 }

@@ -1,10 +1,12 @@
 // The record's invoices tab: the rows and their badges, the resend of the issued invoices chosen, the
 // selection after a reload, the fiscal setup that is not ready, and which addresses are opened.
 
+#include "core/api/error_texts.h"
 #include "core/desktop/desktop_service.h"
 #include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_chip_shell.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -14,6 +16,7 @@
 #include "features/patient_record/models/patient_invoice_rows.h"
 #include "features/patient_record/widgets/patient_fiscal_invoices_panel.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -152,6 +155,42 @@ TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWha
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/resend-email").back().json().toObject(),
         (QJsonObject { { "invoice_ids", QJsonArray { "c" } } }));
     ASSERT_TRUE(waitUntil([&] { return panel->selection().isEmpty(); }));
+}
+
+// A resend whose answer was lost may have mailed the patient: said as unknown with the choice kept, and sent
+// again it goes under its first key; the next resend after a definite answer is a new one.
+TEST_F(PatientFiscalInvoicesPanelTest, AResendWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    serveInvoices({ invoicesPanelInvoice("a", "issued") });
+    PatientFiscalInvoicesPanel* panel = open();
+    const QString resends = QStringLiteral("/v1/fiscal/invoices/resend-email");
+    service().injectFault("POST", resends, { FakeFault::Kind::dropAfterWork });
+    const auto resend = [&] {
+        if (panel->selection().isEmpty() && !click(panel, QStringLiteral("Selecionar emitidas")))
+            return false;
+        const auto* button = panel->findChild<AppCreateButton*>(QStringLiteral("patientInvoicesResend"));
+        if (!waitUntil([&] {
+                return (button = panel->findChild<AppCreateButton*>(QStringLiteral("patientInvoicesResend")))
+                    && button->isEnabled();
+            }))
+            return false;
+        answers().answerNext(confirmDialogKey, true);
+        const size_t sent = service().requestsTo("POST", resends).size();
+        return click(panel, QStringLiteral("Reenviar (1)"))
+            && waitUntil([&] { return service().requestsTo("POST", resends).size() > sent; });
+    };
+    ASSERT_TRUE(resend());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(u"Não foi possível reenviar").isEmpty());
+    EXPECT_EQ(panel->selection().ids(), QStringList { "a" }) << "the choice stays for the retry";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int before = newestNotice();
+        ASSERT_TRUE(resend());
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before && panel->selection().isEmpty(); }));
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", resends))));
 }
 
 TEST_F(PatientFiscalInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)

@@ -8,11 +8,14 @@
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/retried_write.h"
 #include "core/api/signature/signature_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
@@ -50,6 +53,7 @@
 #include "features/patients/registration_links.h"
 #include "features/signatures/patient_signatures_panel.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -482,9 +486,11 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
     m_decidedRequestId = requestId;
     enableDeletionDecision(false);
     const PatientApi& patients = readProvider(patientApiProvider);
+    const QString decision = (approve ? QStringLiteral("approve:") : QStringLiteral("deny:")) + requestId;
     std::optional<QCoro::Task<void>> task;
     {
         const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_deletionDecisions.begin(decision));
         task.emplace(approve ? patients.approvePatientDeletionRequest(requestId)
                              : patients.denyPatientDeletionRequest(requestId));
     }
@@ -499,7 +505,8 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
             AppNotice::success(this, QStringLiteral("Exclusão cancelada. O paciente continua na lista."));
             load();
         },
-        [this](std::exception_ptr error) {
+        [this, decision](std::exception_ptr error) {
+            m_deletionDecisions.failed(decision, error);
             m_decidedRequestId.clear();
             enableDeletionDecision(true);
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível concluir"), error));
@@ -539,10 +546,12 @@ void PatientDetailScreen::openMenu()
     };
     addOnce(QStringLiteral("Enviar link de cadastro"), m_sendingRegistrationLink,
         [this] { return sendPatientRegistrationLink(this, m_id); });
-    addOnce(
-        QStringLiteral("Convidar para o app"), m_invitingToApp, [this] { return sendPatientAppInvite(this, m_id); });
-    add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
-        [this] { togglePatientActive(); });
+    addOnce(QStringLiteral("Convidar para o app"), m_invitingToApp,
+        [this] { return sendPatientAppInvite(this, m_id, m_appInvites); });
+    QAction* toggle = menu->addAction(
+        patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"));
+    toggle->setEnabled(!m_togglingActive);
+    connect(toggle, &QAction::triggered, this, [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
 }
 
@@ -573,7 +582,7 @@ void PatientDetailScreen::rebuildPanels()
 
 void PatientDetailScreen::togglePatientActive()
 {
-    if (!m_state.hasValue())
+    if (!m_state.hasValue() || m_togglingActive)
         return;
     const QJsonObject p = patient();
     const bool active = patientRecordIsActive(p);
@@ -583,8 +592,9 @@ void PatientDetailScreen::togglePatientActive()
     options.message = QStringLiteral("Deseja ") + verb + u' ' + p.value(u"full_name").toString() + u'?';
     options.confirmLabel = QStringLiteral("Confirmar");
     whileAlive(this, confirmAction(this, options), [this, active](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed || m_togglingActive)
             return;
+        m_togglingActive = true;
         std::optional<QCoro::Task<QJsonObject>> task;
         {
             const RequestOwnerGuard owner(this);
@@ -596,11 +606,18 @@ void PatientDetailScreen::togglePatientActive()
             [this, active](const QJsonObject&) {
                 // Told once the record shows the change.
                 reload([this, active] {
+                    m_togglingActive = false;
                     AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
                 });
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao atualizar paciente"), error));
+                if (!isOutcomeUnknown(error)) {
+                    m_togglingActive = false;
+                    return;
+                }
+                // The change may be stored: the record read again shows which status holds.
+                reload([this] { m_togglingActive = false; });
             });
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/state/load_state.h"
 #include "features/patient_record/models/patient_record_data.h"
 #include "features/patient_record/patient_record_slots.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -90,8 +92,13 @@ private:
     PatientTimelineTab* m_timeline = nullptr;
     // The deletion request being decided, or decided and not yet read again: its buttons take no more clicks.
     QString m_decidedRequestId;
+    // A decision asked again after its answer was lost goes under its first key: the service decides once.
+    RetriedWrite<QString> m_deletionDecisions;
     bool m_sendingRegistrationLink = false;
     bool m_invitingToApp = false;
+    // From the confirmed change until the record shows it: the entry takes no second change.
+    bool m_togglingActive = false;
+    std::shared_ptr<RetriedWrite<QString>> m_appInvites = std::make_shared<RetriedWrite<QString>>();
     QList<std::function<void()>> m_afterLoad;
 };
 

@@ -2,7 +2,8 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/request_failure.h"
+#include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -17,6 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -81,22 +86,26 @@ QCoro::Task<> PatientAppInviteDialog::show(QWidget* context, QJsonObject invite)
     Q_UNUSED(closed)
 }
 
-QCoro::Task<> sendPatientAppInvite(QWidget* context, QString patientId)
+QCoro::Task<> sendPatientAppInvite(QWidget* context, QString patientId, std::shared_ptr<PatientAppInvites> invites)
 {
     const QPointer<QWidget> alive(context);
     try {
-        auto task = readProvider(patientApiProvider).invitePatientToApp(patientId);
-        const QJsonObject invite = co_await std::move(task);
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const WriteActionGuard keys(invites->begin(patientId));
+            task.emplace(readProvider(patientApiProvider).invitePatientToApp(patientId));
+        }
+        const QJsonObject invite = co_await std::move(*task);
         if (!alive)
             co_return;
         auto shown = PatientAppInviteDialog::show(alive, invite);
         co_await std::move(shown);
-    } catch (const RequestFailure& failure) {
-        if (alive)
-            AppNotice::error(alive, messageFromRequestError(failure, appInviteFailed));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        invites->failed(patientId, error);
+        // A lost answer may still have sent the invitation: said as unknown, never as a refusal.
         if (alive)
-            AppNotice::error(alive, appInviteFailed);
+            AppNotice::error(alive, writeFailureText(error, appInviteFailed));
     }
 }
 

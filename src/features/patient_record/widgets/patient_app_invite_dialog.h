@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+
+#include <memory>
 
 namespace oravela {
 
@@ -25,7 +28,11 @@ private:
     QString m_link;
 };
 
+// The invitations a page asked for, by patient id: one asked again after its answer was lost goes under its
+// first key, so the patient gets it once.
+using PatientAppInvites = RetriedWrite<QString>;
+
 // Asks the service for an invitation of this patient and shows the dialog; a failure becomes a notice.
-QCoro::Task<> sendPatientAppInvite(QWidget* context, QString patientId);
+QCoro::Task<> sendPatientAppInvite(QWidget* context, QString patientId, std::shared_ptr<PatientAppInvites> invites);
 
 } // namespace oravela

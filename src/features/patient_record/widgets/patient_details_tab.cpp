@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMargins>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,6 +26,9 @@ namespace oravela {
 namespace {
 
 constexpr int detailsWideFrom = 960;
+
+// A narrow sheet gives its boxes a little more of the width.
+QMargins detailsPadding(int width) { return width >= 600 ? QMargins(16, 16, 16, 16) : QMargins(12, 12, 12, 12); }
 // Longer than any value a field holds: a longer text from the service is cut, so it cannot stretch the sheet.
 constexpr qsizetype detailsLongestValue = 300;
 
@@ -123,6 +127,8 @@ void PatientDetailsTab::resizeEvent(QResizeEvent* event)
     const int columns = event->size().width() >= detailsWideFrom ? 3 : 2;
     if (columns != m_columns)
         rebuild();
+    else
+        m_card->setPadding(detailsPadding(event->size().width()));
 }
 
 QString PatientDetailsTab::masked(const QString& key, const QString& value) const
@@ -238,7 +244,7 @@ void PatientDetailsTab::rebuild()
         add(section(QString(),
             { { QStringLiteral("Cadastrado em"), created->toString(QStringLiteral("dd/MM/yyyy HH:mm")), columns } },
             columns, content));
-    m_card->setPadding(width() >= 600 ? QMargins(16, 16, 16, 16) : QMargins(12, 12, 12, 12));
+    m_card->setPadding(detailsPadding(width()));
     m_card->setContent(content);
 }
 

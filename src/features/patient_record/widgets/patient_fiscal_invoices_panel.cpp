@@ -4,8 +4,10 @@
 #include "core/api/fiscal/fiscal_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -94,6 +96,9 @@ constexpr int invoiceLeadingWidth = 24;
 
 QString invoicesResendError(std::exception_ptr error)
 {
+    // A lost answer may still have sent the e-mails: said as unknown, never as a refusal.
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {
@@ -349,6 +354,7 @@ void PatientFiscalInvoicesPanel::resendSelected()
         std::optional<QCoro::Task<QJsonObject>> task;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_resends.begin(ids));
             task.emplace(readProvider(fiscalApiProvider).resendFiscalInvoicesEmail(ids));
         }
         whileAlive(
@@ -359,7 +365,8 @@ void PatientFiscalInvoicesPanel::resendSelected()
                 m_resending = false;
                 redraw();
             },
-            [this](std::exception_ptr error) {
+            [this, ids](std::exception_ptr error) {
+                m_resends.failed(ids, error);
                 AppNotice::error(this, invoicesResendError(error));
                 m_resending = false;
                 redraw();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/load_state.h"
 #include "features/patient_record/models/patient_invoice_rows.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace oravela {
@@ -46,6 +48,8 @@ private:
     LoadState<PatientInvoicesData> m_state;
     PatientInvoiceSelection m_selection;
     bool m_resending = false;
+    // The same invoices resent again after a lost answer go under the first key: the patient gets one e-mail.
+    RetriedWrite<QStringList> m_resends;
     PageBody* m_body;
 };
 

@@ -26,6 +26,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -286,7 +287,9 @@ void PatientReminderGroupDialog::addGroupSection(QWidget* content)
     if (m_actionError) {
         QLabel* error = reminderGroupText(*m_actionError, content);
         error->setObjectName(QStringLiteral("reminderGroupActionError"));
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+        // An outcome not known is a warning, not a refusal.
+        const QColor tone = tellsOfLostAnswer(*m_actionError) ? appColors().gold600 : appColors().danger;
+        error->setStyleSheet(QStringLiteral("color: %1;").arg(tone.name()));
         column->addWidget(error);
     }
 }
@@ -324,8 +327,14 @@ void PatientReminderGroupDialog::unlink(const QString& conversationId)
         },
         [this](std::exception_ptr error) {
             m_unlinkingId.reset();
-            m_actionError = messageFromError(error, QStringLiteral("Não foi possível desvincular. Tente novamente."));
-            redraw();
+            m_actionError = writeFailureText(error, QStringLiteral("Não foi possível desvincular. Tente novamente."));
+            if (!isOutcomeUnknown(error)) {
+                redraw();
+                return;
+            }
+            // It may be unlinked already: the list read again shows what the service holds.
+            m_changed = true;
+            load();
         });
 }
 
