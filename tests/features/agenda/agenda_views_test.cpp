@@ -349,6 +349,85 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     grabToPng(grid, "agenda_day_grid_narrow_package");
 }
 
+// The chip and badges are painted: the keyboard reaches them from the row's menu, for the row it stands on.
+TEST_F(AgendaViewsTest, TheKeyboardMenuOfARowChangesItsStatusAndOpensItsPackageAndAlerts)
+{
+    const QJsonObject p { { "patient_id", "P" }, { "patient_name", "Maria" }, { "status", "scheduled" } };
+    QJsonObject alerted = p;
+    alerted.insert("patient_has_overdue", true);
+    DayGridInput input;
+    input.allAppointments = { viewsAppointment("1", "14:00", "14:30", alerted),
+        viewsAppointment("2", "14:30", "15:00", p), viewsAppointment("3", "15:00", "15:40", p) };
+    input.appointments = collapseAgendaGroups(input.allAppointments, readProvider(clinicClockProvider));
+    input.appointments.append(viewsAppointment("b", "09:00", "09:30", { { "patient_name", "Joana" } }));
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy status(grid, &AgendaDayGridView::statusChangeRequested);
+    const int row = rowOf(grid, "14:00", "1");
+    ASSERT_GE(row, 0);
+    const auto openMenu = [grid, row]() -> QMenu* {
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        waitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    };
+    const auto choose = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Trocar status")));
+    AgendaStatusMenu* statuses = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (statuses = qobject_cast<AgendaStatusMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    ASSERT_TRUE(choose(statuses, QStringLiteral("Confirmado")));
+    ASSERT_TRUE(waitUntil([&status] { return status.size() == 1; }));
+    EXPECT_EQ(agendaRecordId(status[0][0].toJsonObject()), u"1");
+    EXPECT_EQ(status[0][1].toString(), u"confirmed");
+
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Agendamentos vinculados (3)")));
+    LinkedAppointmentsDialog* linked = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (linked = grid->findChild<LinkedAppointmentsDialog*>()) != nullptr; }));
+    EXPECT_EQ(linked->findChild<QListView*>("linkedAppointmentsList")->model()->rowCount(), 3);
+    linked->close();
+
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Ver alertas")));
+    QDialog* alerts = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (alerts = grid->window()->findChild<QDialog*>("appointmentAlertsDialog")) != nullptr; }));
+    alerts->close();
+
+    // A row without a package or alerts offers only what it has.
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Home);
+    for (int i = 0; i < rowOf(grid, "09:00", "b"); ++i)
+        QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Trocar status")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Ver alertas")));
+    EXPECT_FALSE(
+        std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith("Agendamentos"); }));
+    menu->close();
+}
+
 TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
 {
     DayGridInput input;

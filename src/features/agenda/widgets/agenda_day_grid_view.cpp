@@ -25,6 +25,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -387,7 +388,7 @@ void AgendaDayGridView::keyPressEvent(QKeyEvent* event)
         break;
     }
     if (menuKey && m_current >= 0 && m_rows[m_current].kind == DayGridRowKind::appointment) {
-        openActionsMenu(m_current);
+        openActionsMenu(m_current, true);
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -487,7 +488,7 @@ void AgendaDayGridView::runAction(const QJsonObject& appointment, AppointmentRow
     });
 }
 
-void AgendaDayGridView::openActionsMenu(int index)
+void AgendaDayGridView::openActionsMenu(int index, bool fromKeyboard)
 {
     const QJsonObject appointment = m_rows[index].record;
     auto* menu = new QMenu(this);
@@ -501,7 +502,36 @@ void AgendaDayGridView::openActionsMenu(int index)
         menu->addAction(themedIcon(action.icon, QColor::fromRgba(action.color)), action.label, this,
             [this, appointment, kind] { runAction(appointment, kind); });
     }
-    menu->popup(viewport()->mapToGlobal(partRect(index, DayGridPart::actionsMenu).bottomLeft()));
+    if (fromKeyboard)
+        addPartEntries(menu, index);
+    const QRect opener = partRect(index, DayGridPart::actionsMenu);
+    menu->popup(viewport()->mapToGlobal(opener.isNull() ? rowRectAt(index).center() : opener.bottomLeft()));
+}
+
+// The painted chip and badges answer the pointer only: the keyboard reaches them from the row's menu.
+void AgendaDayGridView::addPartEntries(QMenu* menu, int index)
+{
+    const DayGridRow& row = m_rows[index];
+    const QString id = agendaRecordId(row.record);
+    // The row is found again by id when the entry runs: the grid may have been redrawn meanwhile.
+    const auto onRow = [this, id](auto part) {
+        const auto run = [this, id, part] {
+            const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [&id](const DayGridRow& r) {
+                return r.kind == DayGridRowKind::appointment && agendaRecordId(r.record) == id;
+            });
+            if (found != m_rows.cend())
+                activate({ int(found - m_rows.cbegin()), part }, {}, Qt::LeftButton);
+        };
+        // Once this menu has closed, so that what the entry opens is not closed with it.
+        return [this, run] { QMetaObject::invokeMethod(this, run, Qt::QueuedConnection); };
+    };
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Trocar status"), this, onRow(DayGridPart::statusChip));
+    if (row.packageMembers.size() > 1)
+        menu->addAction(QStringLiteral("Agendamentos vinculados (%1)").arg(row.packageMembers.size()), this,
+            onRow(DayGridPart::groupBadge));
+    if (!AppointmentAlerts::fromAppointment(row.record).isEmpty())
+        menu->addAction(QStringLiteral("Ver alertas"), this, onRow(DayGridPart::alertBadge));
 }
 
 void AgendaDayGridView::openStatusMenu(int index)

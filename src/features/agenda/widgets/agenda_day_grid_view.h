@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QMenu;
 class QVariantAnimation;
 
 namespace oravela {
@@ -99,7 +100,8 @@ private:
     void activate(const DayGridHit& hit, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
     void runAction(const QJsonObject& appointment, AppointmentRowActionKind kind);
     void moveCurrent(int index);
-    void openActionsMenu(int index);
+    void openActionsMenu(int index, bool fromKeyboard = false);
+    void addPartEntries(QMenu* menu, int index);
     void openStatusMenu(int index);
     void openLinked(int index);
     void updateTickerListening();
