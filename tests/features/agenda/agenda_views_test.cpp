@@ -428,6 +428,41 @@ TEST_F(AgendaViewsTest, TheKeyboardMenuOfARowChangesItsStatusAndOpensItsPackageA
     menu->close();
 }
 
+// The painted lines of both lists answer the keyboard as they answer the pointer.
+TEST_F(AgendaViewsTest, TheKeyboardOpensSearchResultsAndTicksOrOpensLinkedAppointments)
+{
+    const JsonList found { viewsAppointment("a", "09:30", "10:00", { { "patient_name", "Maria" } }),
+        viewsAppointment("b", "11:00", "11:30", { { "patient_name", "Maria" } }) };
+    auto* results = show(new AgendaSearchResultsView(nullptr));
+    results->setResults(found, false, {});
+    settleLayouts();
+    QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
+    auto* list = results->findChild<QListView*>("agendaSearchResultsList");
+    ASSERT_TRUE(list);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([list] { return list->hasFocus(); }));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(agendaRecordId(opened[0][0].toJsonObject()), u"b");
+
+    auto* dialog = show(new LinkedAppointmentsDialog(found, nullptr));
+    QSignalSpy linkedOpened(dialog, &LinkedAppointmentsDialog::appointmentOpened);
+    auto* lines = dialog->findChild<QListView*>("linkedAppointmentsList");
+    auto* runSelected = dialog->findChild<QPushButton*>("linkedRunSelected");
+    ASSERT_TRUE(lines && runSelected);
+    lines->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([lines] { return lines->hasFocus(); }));
+    lines->setCurrentIndex(lines->model()->index(1, 0));
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_EQ(lines->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
+    QTest::keyClick(lines, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(linkedOpened.size(), 1);
+    EXPECT_EQ(agendaRecordId(linkedOpened[0][0].toJsonObject()), u"b");
+    EXPECT_TRUE(waitUntil([dialog] { return !dialog->isVisible(); })) << "Abrir closes the dialog first";
+}
+
 TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
 {
     DayGridInput input;
