@@ -906,6 +906,10 @@ TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
     emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+    // Ctrl or the middle button asks for another window, which the desktop program has not: the record opens here.
+    emit agendaDayGrid(screen)->rowActionInNewWindow(AppointmentRowActionKind::openRecord, appointment);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves.at(1).at(0).toString(), moves.at(0).at(0).toString());
 
     service().replace("DELETE", "/v1/appointments/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));

@@ -838,6 +838,9 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
     clickAt(right, rowOf(right, "08:00"), DayGridPart::row);
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0], QVariantList({ "08:00", "B", "Sala 2" }));
+    QSignalSpy newWindow(twin, &AgendaTwinDayView::rowActionInNewWindow);
+    emit right->rowActionInNewWindow(AppointmentRowActionKind::openRecord, QJsonObject { { "id", "x" } });
+    EXPECT_EQ(newWindow.size(), 1) << "a pane's new-window press reaches the page as the single grid's does";
 
     agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
     EXPECT_FALSE(twin->choice(1).professional.has_value()) << "a click on the chosen chip shows everyone";
