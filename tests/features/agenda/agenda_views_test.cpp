@@ -53,6 +53,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -586,6 +587,28 @@ TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
     EXPECT_EQ(clock.pendingTimers(), 0);
     first->show();
     EXPECT_TRUE(ticker.running());
+}
+
+// The service says how long the patient has waited when the day was read; the timer counts on from there
+// (a quarter of an hour turns it amber) until the next reading.
+TEST_F(AgendaViewsTest, AWaitingTimerCountsUpFromTheWaitTheServiceReported)
+{
+    const auto now = std::make_shared<QDateTime>(agendaViewsNow);
+    readProvider(clinicClockProvider).setInstantSource([now] { return *now; });
+    DayGridInput input;
+    input.appointments = { viewsAppointment(
+        "w", "11:00", "11:30", { { "status", "waiting" }, { "waiting_elapsed_seconds", 14 * 60 + 50 } }) };
+    AgendaDayGridView* grid = showGrid(input);
+    const int row = rowOf(grid, "11:00", "w");
+    grid->scrollToRow(row);
+    const QRect chip = grid->partRect(row, DayGridPart::statusChip);
+    ASSERT_FALSE(chip.isEmpty());
+    const QColor amber = QColor::fromRgba(0xFFF59E0B);
+    EXPECT_EQ(pixelsNear(grid->viewport()->grab(chip), amber), 0) << "14:50 is still teal";
+    *now = now->addSecs(20);
+    clock.advance(1s);
+    EXPECT_TRUE(waitUntil([&] { return pixelsNear(grid->viewport()->grab(chip), amber) > 20; }))
+        << "20 seconds on, the wait has passed 15 minutes";
 }
 
 TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)

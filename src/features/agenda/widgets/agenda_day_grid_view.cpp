@@ -99,12 +99,12 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     m_rows = buildDayGridRows(m_input, m_clock, &m_times);
     m_hasWaiting = false;
     bool hasAlerts = false;
-    for (const DayGridRow& row : m_rows) {
+    for (DayGridRow& row : m_rows) {
         if (row.kind != DayGridRowKind::appointment)
             continue;
-        m_hasWaiting = m_hasWaiting
-            || (row.record.value(u"status").toString() == u"waiting"
-                && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value());
+        if (row.record.value(u"status").toString() == u"waiting")
+            row.waitingSince = waitingSinceFrom(row.record, m_clock.currentInstant());
+        m_hasWaiting = m_hasWaiting || row.waitingSince.has_value();
         hasAlerts = hasAlerts || !AppointmentAlerts::fromAppointment(row.record).isEmpty();
     }
     if (hasAlerts && !m_pulse) {
@@ -748,17 +748,13 @@ void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, c
         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const
-{
-    return row.record.value(u"status").toString() == u"waiting"
-        && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value();
-}
+bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const { return row.waitingSince.has_value(); }
 
 void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const
 {
     const auto status = appointmentStatusOf(row.record);
     if (showsWaitingTimer(row)) {
-        if (const auto since = waitingSinceFrom(row.record, m_clock.currentInstant())) {
+        if (const auto& since = row.waitingSince) {
             const qint64 seconds = since->secsTo(m_clock.currentInstant());
             const QColor color = QColor::fromRgba(waitingElapsedColor(seconds));
             painter.save();
