@@ -611,6 +611,31 @@ TEST_F(AgendaViewsTest, AWaitingTimerCountsUpFromTheWaitTheServiceReported)
         << "20 seconds on, the wait has passed 15 minutes";
 }
 
+// A tappable final-stretch line is a Tab stop that Enter opens; an inert one takes no focus.
+TEST_F(AgendaViewsTest, TappableFinalStretchLinesAreReachedAndOpenedByKeyboard)
+{
+    const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } },
+        QJsonObject { { "activity", "Fisioterapia" }, { "n", 10 }, { "total", 10 }, { "last_of_plan", true } } };
+    QList<int> taps;
+    auto* tappable = show(new PlanFinalStretchList(
+        rows, false, [&taps](const QJsonObject& row) { taps.append(row.value("n").toInt()); }, nullptr));
+    const QList<QWidget*> lines = tappable->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine"));
+    ASSERT_EQ(lines.size(), 2);
+    for (QWidget* line : lines)
+        EXPECT_TRUE(line->focusPolicy() & Qt::TabFocus);
+    lines.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&lines] { return lines.first()->hasFocus(); }));
+    QTest::keyClick(lines.first(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&lines] { return lines.last()->hasFocus(); })) << "Tab goes from line to line";
+    QTest::keyClick(lines.last(), Qt::Key_Return);
+    EXPECT_EQ(taps, QList<int>({ 10 }));
+    grabToPng(tappable, "agenda_final_stretch_focused");
+
+    auto* inert = show(new PlanFinalStretchList(rows, false, {}, nullptr));
+    for (QWidget* line : inert->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine")))
+        EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
 {
     auto* week = show(new AgendaWeekView(nullptr));
