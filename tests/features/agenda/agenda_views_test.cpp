@@ -169,6 +169,28 @@ TEST_F(AgendaViewsTest, DayGridReportsFreeRowsAppointmentsStatusAndActions)
     grabToPng(grid, "agenda-day-grid");
 }
 
+// A double click on a row's button is one press of it: "Executar" (or a booking, or opening the row) runs once.
+TEST_F(AgendaViewsTest, ADoubleClickOnARowButtonRunsItOnce)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment(
+        "a", "09:00", "09:30", { { "status", "confirmed" }, { "patient_id", "P" }, { "patient_name", "Maria" } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy action(grid, &AgendaDayGridView::rowActionTriggered);
+    const int row = rowOf(grid, "09:00", "a");
+    grid->scrollToRow(row);
+    const QPoint execute = grid->partRect(row, DayGridPart::action, 0).center();
+    // What the window system sends: a click, then the second press as a double click and its release.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, execute);
+    ASSERT_EQ(action.size(), 1);
+    EXPECT_EQ(action[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::primary);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    EXPECT_EQ(action.size(), 2) << "the click after it counts again";
+}
+
 TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood)
 {
     DayGridInput input;

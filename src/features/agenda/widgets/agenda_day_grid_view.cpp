@@ -36,6 +36,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace oravela {
 
@@ -353,11 +354,26 @@ DayGridHit AgendaDayGridView::hitAt(const QPoint& point) const
 
 void AgendaDayGridView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A double click on a button would run its write twice (the first click already did the work).
+    if (std::exchange(m_releaseEndsDoubleClick, false))
+        return;
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
     const DayGridHit hit = hitAt(event->position().toPoint());
     if (hit.row >= 0)
         activate(hit, event->modifiers(), event->button());
+}
+
+void AgendaDayGridView::mousePressEvent(QMouseEvent* event)
+{
+    // A press begins anew, even when the release of a double click went elsewhere.
+    m_releaseEndsDoubleClick = false;
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void AgendaDayGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_releaseEndsDoubleClick = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
 }
 
 void AgendaDayGridView::keyPressEvent(QKeyEvent* event)
