@@ -364,18 +364,6 @@ void AgendaDayGridView::mouseReleaseEvent(QMouseEvent* event)
         activate(hit, event->modifiers(), event->button());
 }
 
-void AgendaDayGridView::mousePressEvent(QMouseEvent* event)
-{
-    // A press begins anew, even when the release of a double click went elsewhere.
-    m_releaseEndsDoubleClick = false;
-    QAbstractScrollArea::mousePressEvent(event);
-}
-
-void AgendaDayGridView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    m_releaseEndsDoubleClick = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
-}
-
 void AgendaDayGridView::keyPressEvent(QKeyEvent* event)
 {
     const int last = int(m_rows.size()) - 1;
@@ -643,6 +631,14 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
 
 bool AgendaDayGridView::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        m_releaseEndsDoubleClick = button == Qt::LeftButton || button == Qt::MiddleButton;
+        return true;
+    }
+    // A press begins anew, even when the release of a double click went elsewhere.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_releaseEndsDoubleClick = false;
     if (event->type() != QEvent::ToolTip)
         return QAbstractScrollArea::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);

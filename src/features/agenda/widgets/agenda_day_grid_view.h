@@ -73,10 +73,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The second press of a double click: its release is not a second click.
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The keyboard walks the rows (arrows, Home, End), opens the current one (Enter, Space) and its actions
     // (the menu key, Shift+F10), as a click would.
     void keyPressEvent(QKeyEvent* event) override;
@@ -131,6 +128,7 @@ private:
     int m_current = -1;
     bool m_hasWaiting = false;
     bool m_listening = false;
+    // The second press of a double click came: its release is not a second click.
     bool m_releaseEndsDoubleClick = false;
     QVariantAnimation* m_pulse = nullptr;
     double m_pulseOpacity = 1.0;
