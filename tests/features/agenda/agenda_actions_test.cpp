@@ -536,6 +536,29 @@ TEST_F(AgendaActionsTest, AConfirmationWhoseAnswerIsLostIsSentAgainUnderItsKey)
     EXPECT_EQ(keys.back(), keys.front());
 }
 
+// A double click on the row's send button presses it twice while the first message is on its way: the
+// patient gets one message; a press after the answer sends again.
+TEST_F(AgendaActionsTest, ASecondPressWhileTheConfirmationIsOnItsWaySendsNothingMore)
+{
+    open();
+    const QJsonObject appointment = booked();
+    service().replace("POST", "/v1/appointments/{id}/send-confirmation",
+        FakeAnswer::json(QJsonObject { { "ok", true } }).after(std::chrono::milliseconds(300)));
+    const QString path = QStringLiteral("/v1/appointments/%1/send-confirmation").arg(idOf(appointment));
+    ASSERT_TRUE(agendaDayGrid(screen));
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::sendConfirmation, appointment);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::sendConfirmation, appointment);
+    ASSERT_TRUE(noticeShown(QStringLiteral("Confirmação enviada pelo WhatsApp.")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::sendConfirmation, appointment);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    EXPECT_NE(keys.front(), keys.back()) << "a send after the answer is a new message";
+}
+
 TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)
 {
     open();
@@ -883,6 +906,10 @@ TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
     emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+    // Ctrl or the middle button asks for another window, which the desktop program has not: the record opens here.
+    emit agendaDayGrid(screen)->rowActionInNewWindow(AppointmentRowActionKind::openRecord, appointment);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves.at(1).at(0).toString(), moves.at(0).at(0).toString());
 
     service().replace("DELETE", "/v1/appointments/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));

@@ -53,6 +53,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -166,6 +167,28 @@ TEST_F(AgendaViewsTest, DayGridReportsFreeRowsAppointmentsStatusAndActions)
     EXPECT_EQ(newWindow[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::openRecord);
     EXPECT_TRUE(opened.size() == 1) << "clicks on controls do not open the appointment";
     grabToPng(grid, "agenda-day-grid");
+}
+
+// A double click on a row's button is one press of it: "Executar" (or a booking, or opening the row) runs once.
+TEST_F(AgendaViewsTest, ADoubleClickOnARowButtonRunsItOnce)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment(
+        "a", "09:00", "09:30", { { "status", "confirmed" }, { "patient_id", "P" }, { "patient_name", "Maria" } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy action(grid, &AgendaDayGridView::rowActionTriggered);
+    const int row = rowOf(grid, "09:00", "a");
+    grid->scrollToRow(row);
+    const QPoint execute = grid->partRect(row, DayGridPart::action, 0).center();
+    // What the window system sends: a click, then the second press as a double click and its release.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, execute);
+    ASSERT_EQ(action.size(), 1);
+    EXPECT_EQ(action[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::primary);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, execute);
+    EXPECT_EQ(action.size(), 2) << "the click after it counts again";
 }
 
 TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood)
@@ -349,6 +372,120 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     grabToPng(grid, "agenda_day_grid_narrow_package");
 }
 
+// The chip and badges are painted: the keyboard reaches them from the row's menu, for the row it stands on.
+TEST_F(AgendaViewsTest, TheKeyboardMenuOfARowChangesItsStatusAndOpensItsPackageAndAlerts)
+{
+    const QJsonObject p { { "patient_id", "P" }, { "patient_name", "Maria" }, { "status", "scheduled" } };
+    QJsonObject alerted = p;
+    alerted.insert("patient_has_overdue", true);
+    DayGridInput input;
+    input.allAppointments = { viewsAppointment("1", "14:00", "14:30", alerted),
+        viewsAppointment("2", "14:30", "15:00", p), viewsAppointment("3", "15:00", "15:40", p) };
+    input.appointments = collapseAgendaGroups(input.allAppointments, readProvider(clinicClockProvider));
+    input.appointments.append(viewsAppointment("b", "09:00", "09:30", { { "patient_name", "Joana" } }));
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy status(grid, &AgendaDayGridView::statusChangeRequested);
+    const int row = rowOf(grid, "14:00", "1");
+    ASSERT_GE(row, 0);
+    const auto openMenu = [grid, row]() -> QMenu* {
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        waitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    };
+    const auto choose = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Trocar status")));
+    AgendaStatusMenu* statuses = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (statuses = qobject_cast<AgendaStatusMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    ASSERT_TRUE(choose(statuses, QStringLiteral("Confirmado")));
+    ASSERT_TRUE(waitUntil([&status] { return status.size() == 1; }));
+    EXPECT_EQ(agendaRecordId(status[0][0].toJsonObject()), u"1");
+    EXPECT_EQ(status[0][1].toString(), u"confirmed");
+
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Agendamentos vinculados (3)")));
+    LinkedAppointmentsDialog* linked = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (linked = grid->findChild<LinkedAppointmentsDialog*>()) != nullptr; }));
+    EXPECT_EQ(linked->findChild<QListView*>("linkedAppointmentsList")->model()->rowCount(), 3);
+    linked->close();
+
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Ver alertas")));
+    QDialog* alerts = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (alerts = grid->window()->findChild<QDialog*>("appointmentAlertsDialog")) != nullptr; }));
+    alerts->close();
+
+    // A row without a package or alerts offers only what it has.
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Home);
+    for (int i = 0; i < rowOf(grid, "09:00", "b"); ++i)
+        QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Trocar status")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Ver alertas")));
+    EXPECT_FALSE(
+        std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith("Agendamentos"); }));
+    menu->close();
+}
+
+// The painted lines of both lists answer the keyboard as they answer the pointer.
+TEST_F(AgendaViewsTest, TheKeyboardOpensSearchResultsAndTicksOrOpensLinkedAppointments)
+{
+    const JsonList found { viewsAppointment("a", "09:30", "10:00", { { "patient_name", "Maria" } }),
+        viewsAppointment("b", "11:00", "11:30", { { "patient_name", "Maria" } }) };
+    auto* results = show(new AgendaSearchResultsView(nullptr));
+    results->setResults(found, false, {});
+    settleLayouts();
+    QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
+    auto* list = results->findChild<QListView*>("agendaSearchResultsList");
+    ASSERT_TRUE(list);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([list] { return list->hasFocus(); }));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(agendaRecordId(opened[0][0].toJsonObject()), u"b");
+
+    auto* dialog = show(new LinkedAppointmentsDialog(found, nullptr));
+    QSignalSpy linkedOpened(dialog, &LinkedAppointmentsDialog::appointmentOpened);
+    auto* lines = dialog->findChild<QListView*>("linkedAppointmentsList");
+    auto* runSelected = dialog->findChild<QPushButton*>("linkedRunSelected");
+    ASSERT_TRUE(lines && runSelected);
+    lines->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([lines] { return lines->hasFocus(); }));
+    lines->setCurrentIndex(lines->model()->index(1, 0));
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_EQ(lines->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
+    QTest::keyClick(lines, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(linkedOpened.size(), 1);
+    EXPECT_EQ(agendaRecordId(linkedOpened[0][0].toJsonObject()), u"b");
+    EXPECT_TRUE(waitUntil([dialog] { return !dialog->isVisible(); })) << "Abrir closes the dialog first";
+}
+
 TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
 {
     DayGridInput input;
@@ -472,6 +609,53 @@ TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
     EXPECT_EQ(clock.pendingTimers(), 0);
     first->show();
     EXPECT_TRUE(ticker.running());
+}
+
+// The service says how long the patient has waited when the day was read; the timer counts on from there
+// (a quarter of an hour turns it amber) until the next reading.
+TEST_F(AgendaViewsTest, AWaitingTimerCountsUpFromTheWaitTheServiceReported)
+{
+    const auto now = std::make_shared<QDateTime>(agendaViewsNow);
+    readProvider(clinicClockProvider).setInstantSource([now] { return *now; });
+    DayGridInput input;
+    input.appointments = { viewsAppointment(
+        "w", "11:00", "11:30", { { "status", "waiting" }, { "waiting_elapsed_seconds", 14 * 60 + 50 } }) };
+    AgendaDayGridView* grid = showGrid(input);
+    const int row = rowOf(grid, "11:00", "w");
+    grid->scrollToRow(row);
+    const QRect chip = grid->partRect(row, DayGridPart::statusChip);
+    ASSERT_FALSE(chip.isEmpty());
+    const QColor amber = QColor::fromRgba(0xFFF59E0B);
+    EXPECT_EQ(pixelsNear(grid->viewport()->grab(chip), amber), 0) << "14:50 is still teal";
+    *now = now->addSecs(20);
+    clock.advance(1s);
+    EXPECT_TRUE(waitUntil([&] { return pixelsNear(grid->viewport()->grab(chip), amber) > 20; }))
+        << "20 seconds on, the wait has passed 15 minutes";
+}
+
+// A tappable final-stretch line is a Tab stop that Enter opens; an inert one takes no focus.
+TEST_F(AgendaViewsTest, TappableFinalStretchLinesAreReachedAndOpenedByKeyboard)
+{
+    const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } },
+        QJsonObject { { "activity", "Fisioterapia" }, { "n", 10 }, { "total", 10 }, { "last_of_plan", true } } };
+    QList<int> taps;
+    auto* tappable = show(new PlanFinalStretchList(
+        rows, false, [&taps](const QJsonObject& row) { taps.append(row.value("n").toInt()); }, nullptr));
+    const QList<QWidget*> lines = tappable->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine"));
+    ASSERT_EQ(lines.size(), 2);
+    for (QWidget* line : lines)
+        EXPECT_TRUE(line->focusPolicy() & Qt::TabFocus);
+    lines.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&lines] { return lines.first()->hasFocus(); }));
+    QTest::keyClick(lines.first(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&lines] { return lines.last()->hasFocus(); })) << "Tab goes from line to line";
+    QTest::keyClick(lines.last(), Qt::Key_Return);
+    EXPECT_EQ(taps, QList<int>({ 10 }));
+    grabToPng(tappable, "agenda_final_stretch_focused");
+
+    auto* inert = show(new PlanFinalStretchList(rows, false, {}, nullptr));
+    for (QWidget* line : inert->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine")))
+        EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
@@ -724,6 +908,9 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
     clickAt(right, rowOf(right, "08:00"), DayGridPart::row);
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0], QVariantList({ "08:00", "B", "Sala 2" }));
+    QSignalSpy newWindow(twin, &AgendaTwinDayView::rowActionInNewWindow);
+    emit right->rowActionInNewWindow(AppointmentRowActionKind::openRecord, QJsonObject { { "id", "x" } });
+    EXPECT_EQ(newWindow.size(), 1) << "a pane's new-window press reaches the page as the single grid's does";
 
     agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
     EXPECT_FALSE(twin->choice(1).professional.has_value()) << "a click on the chosen chip shows everyone";

@@ -484,6 +484,9 @@ QCoro::Task<> AgendaAppointmentActions::tellWhatsAppSend(
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     const std::pair<QString, QString> attempt { *id, sent };
+    if (m_whatsAppSending.contains(attempt))
+        co_return;
+    m_whatsAppSending.insert(attempt);
     std::optional<QString> text;
     bool lost = false;
     try {
@@ -508,6 +511,8 @@ QCoro::Task<> AgendaAppointmentActions::tellWhatsAppSend(
         if (lost)
             text = unconfirmedSaveText(error);
     }
+    if (self)
+        m_whatsAppSending.remove(attempt);
     if (self && lost && reloads)
         co_await reload();
     if (self)

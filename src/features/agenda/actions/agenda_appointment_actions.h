@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -107,6 +108,8 @@ private:
     AgendaActionSeams m_seams;
     // A WhatsApp message (the appointment, which message) sent again after a lost answer keeps its key.
     RetriedWrite<std::pair<QString, QString>> m_whatsAppSends;
+    // The messages on their way: a second press (a double click) waits for the first answer.
+    QSet<std::pair<QString, QString>> m_whatsAppSending;
 };
 
 // Opens the video room of an appointment in the system browser; false when it has none fit to open.

@@ -52,6 +52,8 @@ struct DayGridRow
     std::optional<QColor> accent;
     JsonList packageMembers;
     bool collapsed = true;
+    // A waiting patient's start of the wait, fixed when the row is drawn anew: the timer counts up from it.
+    std::optional<QDateTime> waitingSince;
 };
 
 // A block closes the row for everyone shown (clinic-wide, or the one professional or room the grid shows).

@@ -82,6 +82,8 @@ void AgendaPageContent::connectDayViews()
         [this](const QString& time) { emit emptySlotTapped(m_state.query().position.date, time, {}, {}); });
     connect(m_dayGrid, &AgendaDayGridView::statusChangeRequested, this, &AgendaPageContent::statusChangeRequested);
     connect(m_dayGrid, &AgendaDayGridView::rowActionTriggered, this, &AgendaPageContent::rowActionTriggered);
+    // The desktop program has no second window: a press asking for one (Ctrl or the middle button) opens here.
+    connect(m_dayGrid, &AgendaDayGridView::rowActionInNewWindow, this, &AgendaPageContent::rowActionTriggered);
     connect(m_dayGrid, &AgendaDayGridView::batchRequested, this, &AgendaPageContent::batchRequested);
     connect(m_twin, &AgendaTwinDayView::appointmentOpened, this, &AgendaPageContent::appointmentOpened);
     connect(m_twin, &AgendaTwinDayView::blockTapped, this, &AgendaPageContent::blockTapped);
@@ -91,6 +93,7 @@ void AgendaPageContent::connectDayViews()
         });
     connect(m_twin, &AgendaTwinDayView::statusChangeRequested, this, &AgendaPageContent::statusChangeRequested);
     connect(m_twin, &AgendaTwinDayView::rowActionTriggered, this, &AgendaPageContent::rowActionTriggered);
+    connect(m_twin, &AgendaTwinDayView::rowActionInNewWindow, this, &AgendaPageContent::rowActionTriggered);
     connect(m_twin, &AgendaTwinDayView::batchRequested, this, &AgendaPageContent::batchRequested);
 }
 

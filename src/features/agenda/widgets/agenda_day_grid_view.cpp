@@ -25,6 +25,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -35,6 +36,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace oravela {
 
@@ -98,12 +100,12 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     m_rows = buildDayGridRows(m_input, m_clock, &m_times);
     m_hasWaiting = false;
     bool hasAlerts = false;
-    for (const DayGridRow& row : m_rows) {
+    for (DayGridRow& row : m_rows) {
         if (row.kind != DayGridRowKind::appointment)
             continue;
-        m_hasWaiting = m_hasWaiting
-            || (row.record.value(u"status").toString() == u"waiting"
-                && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value());
+        if (row.record.value(u"status").toString() == u"waiting")
+            row.waitingSince = waitingSinceFrom(row.record, m_clock.currentInstant());
+        m_hasWaiting = m_hasWaiting || row.waitingSince.has_value();
         hasAlerts = hasAlerts || !AppointmentAlerts::fromAppointment(row.record).isEmpty();
     }
     if (hasAlerts && !m_pulse) {
@@ -352,6 +354,9 @@ DayGridHit AgendaDayGridView::hitAt(const QPoint& point) const
 
 void AgendaDayGridView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A double click on a button would run its write twice (the first click already did the work).
+    if (std::exchange(m_releaseEndsDoubleClick, false))
+        return;
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
     const DayGridHit hit = hitAt(event->position().toPoint());
@@ -387,7 +392,7 @@ void AgendaDayGridView::keyPressEvent(QKeyEvent* event)
         break;
     }
     if (menuKey && m_current >= 0 && m_rows[m_current].kind == DayGridRowKind::appointment) {
-        openActionsMenu(m_current);
+        openActionsMenu(m_current, true);
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -487,7 +492,7 @@ void AgendaDayGridView::runAction(const QJsonObject& appointment, AppointmentRow
     });
 }
 
-void AgendaDayGridView::openActionsMenu(int index)
+void AgendaDayGridView::openActionsMenu(int index, bool fromKeyboard)
 {
     const QJsonObject appointment = m_rows[index].record;
     auto* menu = new QMenu(this);
@@ -501,7 +506,36 @@ void AgendaDayGridView::openActionsMenu(int index)
         menu->addAction(themedIcon(action.icon, QColor::fromRgba(action.color)), action.label, this,
             [this, appointment, kind] { runAction(appointment, kind); });
     }
-    menu->popup(viewport()->mapToGlobal(partRect(index, DayGridPart::actionsMenu).bottomLeft()));
+    if (fromKeyboard)
+        addPartEntries(menu, index);
+    const QRect opener = partRect(index, DayGridPart::actionsMenu);
+    menu->popup(viewport()->mapToGlobal(opener.isNull() ? rowRectAt(index).center() : opener.bottomLeft()));
+}
+
+// The painted chip and badges answer the pointer only: the keyboard reaches them from the row's menu.
+void AgendaDayGridView::addPartEntries(QMenu* menu, int index)
+{
+    const DayGridRow& row = m_rows[index];
+    const QString id = agendaRecordId(row.record);
+    // The row is found again by id when the entry runs: the grid may have been redrawn meanwhile.
+    const auto onRow = [this, id](auto part) {
+        const auto run = [this, id, part] {
+            const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [&id](const DayGridRow& r) {
+                return r.kind == DayGridRowKind::appointment && agendaRecordId(r.record) == id;
+            });
+            if (found != m_rows.cend())
+                activate({ int(found - m_rows.cbegin()), part }, {}, Qt::LeftButton);
+        };
+        // Once this menu has closed, so that what the entry opens is not closed with it.
+        return [this, run] { QMetaObject::invokeMethod(this, run, Qt::QueuedConnection); };
+    };
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Trocar status"), this, onRow(DayGridPart::statusChip));
+    if (row.packageMembers.size() > 1)
+        menu->addAction(QStringLiteral("Agendamentos vinculados (%1)").arg(row.packageMembers.size()), this,
+            onRow(DayGridPart::groupBadge));
+    if (!AppointmentAlerts::fromAppointment(row.record).isEmpty())
+        menu->addAction(QStringLiteral("Ver alertas"), this, onRow(DayGridPart::alertBadge));
 }
 
 void AgendaDayGridView::openStatusMenu(int index)
@@ -597,6 +631,14 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
 
 bool AgendaDayGridView::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        m_releaseEndsDoubleClick = button == Qt::LeftButton || button == Qt::MiddleButton;
+        return true;
+    }
+    // A press begins anew, even when the release of a double click went elsewhere.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_releaseEndsDoubleClick = false;
     if (event->type() != QEvent::ToolTip)
         return QAbstractScrollArea::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);
@@ -718,17 +760,13 @@ void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, c
         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const
-{
-    return row.record.value(u"status").toString() == u"waiting"
-        && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value();
-}
+bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const { return row.waitingSince.has_value(); }
 
 void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const
 {
     const auto status = appointmentStatusOf(row.record);
     if (showsWaitingTimer(row)) {
-        if (const auto since = waitingSinceFrom(row.record, m_clock.currentInstant())) {
+        if (const auto& since = row.waitingSince) {
             const qint64 seconds = since->secsTo(m_clock.currentInstant());
             const QColor color = QColor::fromRgba(waitingElapsedColor(seconds));
             painter.save();

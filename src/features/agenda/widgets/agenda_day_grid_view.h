@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QMenu;
 class QVariantAnimation;
 
 namespace oravela {
@@ -99,7 +100,8 @@ private:
     void activate(const DayGridHit& hit, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
     void runAction(const QJsonObject& appointment, AppointmentRowActionKind kind);
     void moveCurrent(int index);
-    void openActionsMenu(int index);
+    void openActionsMenu(int index, bool fromKeyboard = false);
+    void addPartEntries(QMenu* menu, int index);
     void openStatusMenu(int index);
     void openLinked(int index);
     void updateTickerListening();
@@ -126,6 +128,8 @@ private:
     int m_current = -1;
     bool m_hasWaiting = false;
     bool m_listening = false;
+    // The second press of a double click came: its release is not a second click.
+    bool m_releaseEndsDoubleClick = false;
     QVariantAnimation* m_pulse = nullptr;
     double m_pulseOpacity = 1.0;
 };

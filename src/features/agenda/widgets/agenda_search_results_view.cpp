@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
+#include "core/widgets/data/item_view_keys.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_record_line_delegate.h"
@@ -53,8 +54,10 @@ AgendaSearchResultsView::AgendaSearchResultsView(QWidget* parent)
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new AgendaRecordLineDelegate(m_list));
     m_list->setModel(m_model);
-    connect(m_list, &QListView::clicked, this,
-        [this](const QModelIndex& index) { emit appointmentOpened(index.data(agendaRecordRole).toJsonObject()); });
+    const auto open
+        = [this](const QModelIndex& index) { emit appointmentOpened(index.data(agendaRecordRole).toJsonObject()); };
+    connect(m_list, &QListView::clicked, this, open);
+    new ItemViewKeys(m_list, open);
     column->addWidget(m_list);
     setResults({}, false, {});
 }

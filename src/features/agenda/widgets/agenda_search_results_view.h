@@ -12,7 +12,7 @@ namespace oravela {
 class AgendaRecordListModel;
 
 // The appointments found by a patient search, one drawn line each (patient, when, what and with whom, the
-// status), each opening its appointment when clicked.
+// status), each opening its appointment when clicked or when Enter is pressed on it.
 class AgendaSearchResultsView final : public QWidget
 {
     Q_OBJECT

@@ -62,6 +62,7 @@ AgendaTwinDayView::Pane AgendaTwinDayView::buildPane(int index)
     connect(pane.grid, &AgendaDayGridView::appointmentOpened, this, &AgendaTwinDayView::appointmentOpened);
     connect(pane.grid, &AgendaDayGridView::blockTapped, this, &AgendaTwinDayView::blockTapped);
     connect(pane.grid, &AgendaDayGridView::rowActionTriggered, this, &AgendaTwinDayView::rowActionTriggered);
+    connect(pane.grid, &AgendaDayGridView::rowActionInNewWindow, this, &AgendaTwinDayView::rowActionInNewWindow);
     connect(pane.grid, &AgendaDayGridView::statusChangeRequested, this, &AgendaTwinDayView::statusChangeRequested);
     connect(pane.grid, &AgendaDayGridView::batchRequested, this, &AgendaTwinDayView::batchRequested);
     return pane;

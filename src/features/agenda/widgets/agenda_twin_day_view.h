@@ -42,6 +42,7 @@ signals:
     void appointmentOpened(const QJsonObject& appointment);
     void blockTapped(const QJsonObject& block);
     void rowActionTriggered(AppointmentRowActionKind kind, const QJsonObject& appointment);
+    void rowActionInNewWindow(AppointmentRowActionKind kind, const QJsonObject& appointment);
     void statusChangeRequested(const QJsonObject& appointment, const QString& status);
     void batchRequested(const JsonList& appointments);
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/item_view_keys.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -106,13 +107,14 @@ QWidget* LinkedAppointmentsDialog::buildList()
         = [](const QModelIndex& index) { return agendaRecordId(index.data(agendaRecordRole).toJsonObject()); };
     connect(delegate, &LinkedAppointmentDelegate::toggleRequested, this,
         [this, idAt](const QModelIndex& index) { toggle(idAt(index)); });
-    // The keyboard ticks too.
-    connect(list, &QListView::activated, this, [this, idAt](const QModelIndex& index) { toggle(idAt(index)); });
-    connect(delegate, &LinkedAppointmentDelegate::openRequested, this, [this](const QModelIndex& index) {
+    const auto open = [this](const QModelIndex& index) {
         const QJsonObject appointment = index.data(agendaRecordRole).toJsonObject();
         closeWith({});
         emit appointmentOpened(appointment);
-    });
+    };
+    connect(delegate, &LinkedAppointmentDelegate::openRequested, this, open);
+    // The keyboard ticks the current line with Space and opens it ("Abrir") with Enter.
+    new ItemViewKeys(list, open, [this, idAt](const QModelIndex& index) { toggle(idAt(index)); });
     return list;
 }
 

@@ -2,15 +2,16 @@
 
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/agenda/models/plan_final_stretch.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace oravela {
@@ -38,7 +39,7 @@ AppBadge* planStretchBadge(const QJsonObject& row, QWidget* parent)
 } // namespace
 
 PlanFinalStretchLine::PlanFinalStretchLine(const QJsonObject& row, bool showPatient, bool tappable, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , m_tappable(tappable)
 {
     setObjectName(QStringLiteral("planFinalStretchLine"));
@@ -59,27 +60,21 @@ PlanFinalStretchLine::PlanFinalStretchLine(const QJsonObject& row, bool showPati
     if (tappable) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusRing(currentAccent().primary);
+        connect(this, &PressableWidget::clicked, this, &PlanFinalStretchLine::tapped);
     }
 }
 
-void PlanFinalStretchLine::mouseReleaseEvent(QMouseEvent* event)
+void PlanFinalStretchLine::paintEvent(QPaintEvent* event)
 {
-    if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT tapped();
-        return;
+    if (m_tappable && underMouse()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(appColors().borderSoft);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void PlanFinalStretchLine::paintEvent(QPaintEvent*)
-{
-    if (!m_tappable || !underMouse())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().borderSoft);
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    PressableWidget::paintEvent(event);
 }
 
 } // namespace oravela

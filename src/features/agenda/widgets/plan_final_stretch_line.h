@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/widgets/foundation/pressable_widget.h"
+
 #include <QJsonObject>
-#include <QWidget>
 
 namespace oravela {
 
 // One final-stretch row: the activity and its session, the badge of what is left and the day, wrapping onto
-// more lines when the width asks; a tappable line reports clicks.
-class PlanFinalStretchLine final : public QWidget
+// more lines when the width asks; a tappable line reports clicks, and Enter or Space once Tab reached it.
+class PlanFinalStretchLine final : public PressableWidget
 {
     Q_OBJECT
 
@@ -18,7 +19,7 @@ Q_SIGNALS:
     void tapped();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool takesPresses() const override { return m_tappable; }
     void paintEvent(QPaintEvent* event) override;
 
 private:
