@@ -441,6 +441,13 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     }
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_0")->text(), "65");
     ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Restauração em resina")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* shown = section->findChild<QLineEdit*>("addsvc_minutes_1");
+        return shown && shown->text() == u"60";
+    }));
+    // Another activity brings its own minutes while the user typed none.
+    ASSERT_TRUE(
         chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Consulta de avaliação")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_room_1"), QStringLiteral("Sem sala")));
     auto* minutes = section->findChild<QLineEdit*>("addsvc_minutes_1");

@@ -476,8 +476,11 @@ void AdditionalServicesSection::chooseActivity(int key, const QString& procedure
         row->planId.reset();
         row->planItemId.reset();
     }
-    if (!row->durationEdited)
+    if (!row->durationEdited) {
+        // Minutes the previous activity put here were not the user's: the new activity's own replace them.
+        row->durationText.clear();
         row->durationText = QString::number(additionalRoomMinutes(*row));
+    }
     if (!row->professionalDurationEdited) {
         const qint64 companion = readInt(*procedure, u"companion_duration_minutes");
         row->professionalDurationText = companion >= 1 ? QString::number(companion) : QString();
