@@ -1356,7 +1356,8 @@ void AppointmentFormDialog::makeMoneyPanel()
                 return m_planTab && std::ranges::any_of(m_planTab->coverage().plans, [](const QJsonObject& plan) {
                     return !pendingItemsOf(plan).isEmpty();
                 });
-            } };
+            },
+        .defaultMinutes = inputs.defaultDurationMinutes };
     m_money = new AppointmentMoneyPanel(std::move(context), this);
     m_money->setObjectName(QStringLiteral("appointmentMoney"));
 }

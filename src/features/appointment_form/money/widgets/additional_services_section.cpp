@@ -470,7 +470,8 @@ void AdditionalServicesSection::chooseActivity(int key, const QString& procedure
     row->procedureId = procedureId;
     row->label = procedureLabel(*procedure);
     row->pendingCategoryId.reset();
-    row->procedureMinutes = int(readInt(*procedure, u"duration_minutes"));
+    const qint64 declared = readInt(*procedure, u"duration_minutes");
+    row->procedureMinutes = declared >= 1 ? int(declared) : m_context.defaultMinutes;
     if (!same) {
         // Another activity is not the plan session the row was linked to.
         row->planId.reset();
