@@ -320,6 +320,8 @@ TEST_F(SchedulePlanDialogTest, AWeekWhoseAnswerWasLostIsSaidAsUnknownAndSentAgai
     const QString detail = weekRows(dialog)[0]->detailText();
     EXPECT_TRUE(detail.contains(u"a resposta do servidor não chegou")) << detail.toStdString();
     EXPECT_FALSE(detail.contains(u"Não agendou")) << detail.toStdString();
+    dialog->scrollArea()->ensureWidgetVisible(weekRows(dialog)[0], 0, 0);
+    grabToPng(dialog, QStringLiteral("schedule_plan_dialog_lost_answer"));
 
     const QJsonValue lostBody = posts().front().json();
     const QByteArray lostKey = posts().front().header("Idempotency-Key");

@@ -87,7 +87,9 @@ void SchedulePlanWeekRow::show(const SchedulePlanVisit& visit, bool submitting)
         problems.append(visit.answerLost ? *visit.failure : QStringLiteral("Não agendou: ") + *visit.failure);
     m_problems->setText(problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
-    m_problems->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+    const bool onlyUnknown = visit.answerLost && visit.issues.isEmpty();
+    m_problems->setStyleSheet(
+        QStringLiteral("color: %1;").arg((onlyUnknown ? appColors().gold700 : appColors().danger).name()));
 }
 
 QString SchedulePlanWeekRow::detailText() const { return m_problems->isVisible() ? m_problems->text() : QString(); }
