@@ -20,6 +20,8 @@ struct PlanWeekBooking
     QString professionalName {};
     std::optional<qint64> professionalUserId {};
     std::optional<QString> room {};
+
+    bool operator==(const PlanWeekBooking&) const = default;
 };
 
 // One appointment body per session of a week of a plan's schedule proposal, back to back from `start`

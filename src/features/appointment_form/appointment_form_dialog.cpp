@@ -1140,7 +1140,7 @@ void AppointmentFormDialog::showOccurrences()
     m_preview->setVisible(repeats);
     if (repeats)
         m_preview->showOccurrences(m_model->occurrences(),
-            appointmentBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
+            appointmentBookedBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
             m_model->checks().occurrenceVerdicts());
 }
 
@@ -1169,7 +1169,7 @@ QCoro::Task<std::optional<OccurrenceSlotChoice>> AppointmentFormDialog::pickSlot
     const AppointmentFormValues& values = m_model->values();
     // Each occurrence repeats the whole block, further activities included.
     OccurrenceSlotPickerInputs picker { .initial = start,
-        .durationMinutes = appointmentBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
+        .durationMinutes = appointmentBookedBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
         .members = inputs.members,
         .extraProfessionalNames = inputs.extraProfessionalNames,
         .professionalName = values.professionalName,
@@ -1356,7 +1356,8 @@ void AppointmentFormDialog::makeMoneyPanel()
                 return m_planTab && std::ranges::any_of(m_planTab->coverage().plans, [](const QJsonObject& plan) {
                     return !pendingItemsOf(plan).isEmpty();
                 });
-            } };
+            },
+        .defaultMinutes = inputs.defaultDurationMinutes };
     m_money = new AppointmentMoneyPanel(std::move(context), this);
     m_money->setObjectName(QStringLiteral("appointmentMoney"));
 }

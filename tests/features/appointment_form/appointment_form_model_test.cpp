@@ -224,3 +224,53 @@ TEST(RoomSharingHint, OnlyAnotherProfessionalInAOnePatientRoom)
         }
     }
 }
+
+TEST_F(AppointmentFormModelTest, AnEditedRecordIsReadAsStored)
+{
+    const QJsonObject top { { "id", "c1" }, { "name", "Estética" }, { "price_cents", 9000 } };
+    const QJsonObject sub { { "id", "c2" }, { "name", "Facial" }, { "parent_id", "c1" } };
+    const QJsonObject procedure { { "id", "p1" }, { "label", "Limpeza de pele" }, { "category_id", "c1" },
+        { "category_ids", QJsonArray { "c2" } } };
+    const QJsonObject online { { "id", "p2" }, { "label", "Teleconsulta" }, { "category_id", "c1" },
+        { "is_online", true } };
+    const QJsonObject base { { "id", 9 }, { "professional_name", "Dra. Ana Souza" }, { "service", "Limpeza de pele" },
+        { "starts_at", "2030-03-04T17:00:00Z" }, { "ends_at", "2030-03-04T17:30:00Z" } };
+    struct Case
+    {
+        const char* name;
+        QJsonObject extra;
+        std::optional<QString> typeId;
+        std::optional<QString> viaId;
+        bool telemedicine;
+    };
+    const std::vector<Case> cases {
+        { "the service's own levels", {}, QStringLiteral("c1"), QStringLiteral("c2"), false },
+        { "a pending subcategory under its parent", { { "pending_category_id", "c2" } }, QStringLiteral("c1"),
+            QStringLiteral("c2"), false },
+        { "a pending top-level category alone", { { "pending_category_id", "c1" } }, QStringLiteral("c1"), std::nullopt,
+            false },
+        { "a pending category gone from the catalogue keeps the service's levels", { { "pending_category_id", "c9" } },
+            QStringLiteral("c1"), QStringLiteral("c2"), false },
+        { "an empty video room is no telemedicine", { { "telemedicine", QJsonValue::Null } }, QStringLiteral("c1"),
+            QStringLiteral("c2"), false },
+        { "a video room is telemedicine", { { "telemedicine", QJsonObject { { "professional_url", "https://x" } } } },
+            QStringLiteral("c1"), QStringLiteral("c2"), true },
+        { "an online activity stored without a video room stays in person", { { "service", "Teleconsulta" } },
+            QStringLiteral("c1"), std::nullopt, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormInputs inputs = formModelTestInputs();
+        inputs.procedureCategories = { top, sub };
+        inputs.procedures = { procedure, online };
+        QJsonObject stored = base;
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            stored.insert(it.key(), it.value());
+        inputs.appointment = stored;
+        AppointmentFormModel model(inputs, &owner);
+        EXPECT_EQ(model.choice().typeId, c.typeId);
+        EXPECT_EQ(model.choice().viaId, c.viaId);
+        EXPECT_EQ(model.values().telemedicine, c.telemedicine);
+        EXPECT_EQ(model.values().valueText, QString()) << "a record without a value gets no category price";
+    }
+}

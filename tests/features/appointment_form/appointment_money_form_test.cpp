@@ -420,7 +420,10 @@ TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInT
 
 TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheServiceLists)
 {
-    AppointmentFormDialog* dialog = open();
+    AppointmentFormInputs inputs = moneyFormInputs();
+    inputs.procedures.append(QJsonObject { { "id", 105 }, { "name", "Clareamento" } });
+    inputs.defaultDurationMinutes = 45;
+    AppointmentFormDialog* dialog = open(inputs);
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
     AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
     for (int added = 0; added < 3; ++added)
@@ -440,6 +443,18 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
         }
     }
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_0")->text(), "65");
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Clareamento")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* shown = section->findChild<QLineEdit*>("addsvc_minutes_1");
+        return shown && shown->text() == u"45";
+    })) << "an activity without minutes of its own takes the agenda's slot";
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Restauração em resina")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* shown = section->findChild<QLineEdit*>("addsvc_minutes_1");
+        return shown && shown->text() == u"60";
+    }));
+    // Another activity brings its own minutes while the user typed none.
     ASSERT_TRUE(
         chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Consulta de avaliação")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_room_1"), QStringLiteral("Sem sala")));

@@ -231,7 +231,7 @@ TEST(AppointmentMoneyModels, PlanSessionsAsFurtherActivities)
         .professionalMinutes = 40 };
 
     // A procedure fills the first blank row; a category always gets a row of its own.
-    addPlanLinkedActivity(state, session);
+    addPlanLinkedActivity(state, session, 45);
     ASSERT_EQ(state.additional.size(), 2);
     const AdditionalService& filled = state.additional[1];
     EXPECT_EQ(filled.procedureId, QStringLiteral("106"));
@@ -240,10 +240,16 @@ TEST(AppointmentMoneyModels, PlanSessionsAsFurtherActivities)
     EXPECT_EQ(filled.professionalDurationText, QStringLiteral("40"));
     EXPECT_EQ(additionalServiceSubtitle(filled, QString(), std::nullopt),
         QStringLiteral("60 min em sala · 40 min c/ profissional · sessão do plano"));
-    addPlanLinkedActivity(state, { .planId = "1", .planItemId = "3", .pendingCategoryId = "c1", .label = "Odonto" });
+    addPlanLinkedActivity(
+        state, { .planId = "1", .planItemId = "3", .pendingCategoryId = "c1", .label = "Odonto" }, 45);
     ASSERT_EQ(state.additional.size(), 3);
     EXPECT_EQ(state.additional[2].pendingCategoryId, QStringLiteral("c1"));
     EXPECT_TRUE(state.additional[2].durationText.isEmpty());
+    // A procedure that declares no minutes lasts the agenda's slot.
+    addPlanLinkedActivity(state, { .planId = "1", .planItemId = "4", .procedureId = "107", .label = "Raio X" }, 45);
+    ASSERT_EQ(state.additional.size(), 4);
+    EXPECT_EQ(state.additional[3].durationText, QStringLiteral("45"));
+    EXPECT_TRUE(removePlanLinkedActivity(state, "4"));
 
     EXPECT_TRUE(hasPlanLinkedActivity(state, "2"));
     EXPECT_FALSE(hasPlanLinkedActivity(state, ""));

@@ -199,11 +199,17 @@ TEST(AppointmentPayload, RepeatingServicesOfABlock)
 
 TEST(AppointmentPayload, BlockLineAndTheLastRepeatingService)
 {
-    QList<AdditionalService> rows { AdditionalService { .procedureId = QStringLiteral("9"), .durationText = "0" },
+    QList<AdditionalService> rows { AdditionalService { .procedureId = QStringLiteral("9"),
+                                        .label = QStringLiteral("Raio X"),
+                                        .durationText = "0" },
         AdditionalService {} };
-    // A typed 0 adds nothing; a row without activity or minutes counts 30.
+    // A typed 0 adds nothing; a row without activity or minutes counts 30 in the line.
     EXPECT_EQ(appointmentBlockLine(QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 30, rows),
         QStringLiteral("Bloco de 3 serviços · 09:00–10:00 (60 min)"));
+    // What is booked (a repetition's length, the day agenda's slot) leaves the empty row out.
+    EXPECT_EQ(appointmentBookedBlockMinutes(30, rows), 30);
+    rows[1].label = QStringLiteral("Limpeza");
+    EXPECT_EQ(appointmentBookedBlockMinutes(30, rows), 60);
 
     const QStringList labels { "A", "B" };
     EXPECT_EQ(toggledRepeatingService({}, labels, "B", false), QStringList { "B" });

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QUuid>
 
+#include <utility>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -292,4 +294,41 @@ TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBo
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(*closedWith);
+}
+
+TEST_F(SchedulePlanDialogTest, AWeekWhoseAnswerWasLostIsSaidAsUnknownAndSentAgainUnderItsKey)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
+    bool loseNext = true;
+    int nextId = 900;
+    service().replace("POST", "/v1/appointments", [&](const RecordedRequest& r) {
+        if (std::exchange(loseNext, false))
+            return FakeAnswer::dropped();
+        QJsonObject body = r.json().toObject();
+        body.insert("id", ++nextId);
+        return FakeAnswer::json(QJsonObject { { "appointment", body } }, 201);
+    });
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(statuses(dialog), (QStringList { "Livre", "Agendado", "Agendado" }));
+    const QString detail = weekRows(dialog)[0]->detailText();
+    EXPECT_TRUE(detail.contains(u"a resposta do servidor não chegou")) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(u"Não agendou")) << detail.toStdString();
+    dialog->scrollArea()->ensureWidgetVisible(weekRows(dialog)[0], 0, 0);
+    grabToPng(dialog, QStringLiteral("schedule_plan_dialog_lost_answer"));
+
+    const QJsonValue lostBody = posts().front().json();
+    const QByteArray lostKey = posts().front().header("Idempotency-Key");
+    ASSERT_FALSE(lostKey.isEmpty());
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
+    EXPECT_EQ(posts().back().json(), lostBody);
+    EXPECT_EQ(posts().back().header("Idempotency-Key"), lostKey) << "a new key would let the service book it twice";
 }

@@ -31,6 +31,15 @@ int appointmentBlockMinutes(int mainMinutes, const QList<AdditionalService>& row
     return total;
 }
 
+int appointmentBookedBlockMinutes(int mainMinutes, const QList<AdditionalService>& rows)
+{
+    int total = mainMinutes;
+    for (const AdditionalService& row : rows)
+        if (!row.label.trimmed().isEmpty())
+            total += additionalRoomMinutes(row);
+    return total;
+}
+
 QString appointmentBlockLine(const QDateTime& start, int mainMinutes, const QList<AdditionalService>& rows)
 {
     const int total = appointmentBlockMinutes(mainMinutes, rows);

@@ -17,6 +17,8 @@ bool appointmentBlockHasActivity(const QList<AdditionalService>& rows);
 
 // The whole block's minutes: the main activity's, then each further row's (its default when it has none).
 int appointmentBlockMinutes(int mainMinutes, const QList<AdditionalService>& rows);
+// The length the visit will take: a row still without an activity is not booked and adds nothing.
+int appointmentBookedBlockMinutes(int mainMinutes, const QList<AdditionalService>& rows);
 
 // "Bloco de N serviços · 09:00–10:15 (75 min)"; rows without an activity count their default minutes.
 QString appointmentBlockLine(const QDateTime& start, int mainMinutes, const QList<AdditionalService>& rows);

@@ -102,7 +102,9 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_values.promisedPaymentDate = parseServiceDate(record.value(u"promised_payment_date"));
     m_values.notes = readText(record, u"notes");
     // The service's video room marks a telemedicine visit; a record holding the form's own flag is one too.
-    m_values.telemedicine = record.contains("telemedicine") || record.value("is_telemedicine") == QJsonValue(true);
+    const QJsonValue room = record.value(u"telemedicine");
+    m_values.telemedicine
+        = (!room.isNull() && !room.isUndefined()) || record.value("is_telemedicine") == QJsonValue(true);
     m_values.healthInsurerId = jsonIdAsString(record.value(u"health_insurer_id"));
     m_values.patientInsuranceCardId = jsonIdAsString(record.value(u"patient_insurance_card_id"));
     m_values.planId = jsonIdAsString(record.value(u"treatment_plan_id"));
@@ -122,12 +124,14 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
         readText(record, u"service"), jsonIdAsString(record.value(u"procedure_category_id")));
     if (const std::optional<QString> pending = jsonIdAsString(record.value(u"pending_category_id"))) {
         m_choice.pendingCategoryId = pending;
-        const std::optional<QJsonObject> category = m_cascade.categoryById(pending);
-        const std::optional<QString> parent = category ? jsonIdAsString(category->value("parent_id")) : std::nullopt;
-        m_choice.typeId = parent ? parent : pending;
-        m_choice.viaId = parent ? pending : std::nullopt;
+        // A category no longer in the catalogue leaves the levels the service resolved.
+        if (const std::optional<QJsonObject> category = m_cascade.categoryById(pending)) {
+            const std::optional<QString> parent = jsonIdAsString(category->value("parent_id"));
+            m_choice.typeId = parent ? parent : pending;
+            m_choice.viaId = parent ? pending : std::nullopt;
+        }
     }
-    applyProcedureDefaults();
+    applyProcedureDefaults(true);
 }
 
 std::optional<QString> AppointmentFormModel::editedId() const
@@ -399,7 +403,7 @@ void AppointmentFormModel::replaceCatalogue(const JsonList& categories, const Js
     emit cascadeChanged();
 }
 
-void AppointmentFormModel::applyProcedureDefaults()
+void AppointmentFormModel::applyProcedureDefaults(bool stored)
 {
     m_values.service = m_choice.service;
     m_values.viaId = m_choice.viaId;
@@ -411,7 +415,7 @@ void AppointmentFormModel::applyProcedureDefaults()
         if (!m_professionalDurationEdited)
             m_values.professionalDurationText.clear();
         const std::optional<qint64> price = m_cascade.categoryPriceFor(m_choice.pendingCategoryId);
-        if (price && m_values.valueText.trimmed().isEmpty())
+        if (price && !stored && m_values.valueText.trimmed().isEmpty())
             m_values.valueText = formatCents(*price);
     } else if (procedure) {
         if (procedure->value("duration_minutes").isDouble())
@@ -420,7 +424,7 @@ void AppointmentFormModel::applyProcedureDefaults()
             m_values.durationText = formModelMinutes(*procedure, "duration_minutes");
         if (!m_professionalDurationEdited)
             m_values.professionalDurationText = formModelMinutes(*procedure, "companion_duration_minutes");
-        if (procedure->value("is_online").toBool())
+        if (!stored && procedure->value("is_online").toBool())
             m_values.telemedicine = true;
     }
     if (declared && m_choice.pendingCategoryId && !m_durationEdited)

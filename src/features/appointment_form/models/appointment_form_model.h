@@ -103,7 +103,8 @@ Q_SIGNALS:
 
 private:
     void readAppointment(const QJsonObject& record);
-    void applyProcedureDefaults();
+    // `stored`: reading an edited record, whose own price and telemedicine mark stand.
+    void applyProcedureDefaults(bool stored = false);
     void applyNewAppointmentDefaults();
     void assignProfessional(const QString& name);
     std::optional<QString> roomIdByName(const std::optional<QString>& room) const;

@@ -6,6 +6,7 @@
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -399,25 +400,33 @@ QCoro::Task<bool> SchedulePlanDialog::postVisit(int index, PlanWeekBooking booki
 {
     QPointer<SchedulePlanDialog> self(this);
     SchedulePlanVisit& visit = m_visits[index];
-    // A week nothing was sent of follows its row as it stands now; one stopped half-way goes on as it began.
-    if (!visit.series || visit.series->sentCount() == 0)
+    const QDateTime start = *visit.start();
+    // A week nothing was sent of follows its row as it stands now; one stopped half-way goes on as it began,
+    // and so does one whose answer was lost while the row and the booking are unchanged.
+    const bool unchanged = visit.seriesStart == start && visit.seriesBooking == booking;
+    if (!visit.series || (visit.series->sentCount() == 0 && !(visit.answerLost && unchanged))) {
         visit.series = std::make_shared<AppointmentSeries>(
-            planWeekSeries(visit.visit, booking, *visit.start(), readProvider(clinicClockProvider)));
+            planWeekSeries(visit.visit, booking, start, readProvider(clinicClockProvider)));
+        visit.seriesStart = start;
+        visit.seriesBooking = booking;
+    }
     // Held here: the dialog may go away while the week is posted.
     const std::shared_ptr<AppointmentSeries> series = visit.series;
     std::optional<QString> failure;
+    bool lost = false;
     try {
         auto send = sendAppointmentSeries(series);
         co_await std::move(send);
     } catch (...) {
-        const QString text = messageFromError(std::current_exception());
-        failure = text.isEmpty() ? QStringLiteral("Não foi possível agendar esta semana.") : text;
+        lost = isOutcomeUnknown(std::current_exception());
+        failure = writeFailureText(std::current_exception(), QStringLiteral("Não foi possível agendar esta semana."));
     }
     if (!self)
         co_return !failure;
     SchedulePlanVisit& current = m_visits[index];
     current.failure = failure;
     current.created = !failure;
+    current.answerLost = lost;
     co_return !failure;
 }
 

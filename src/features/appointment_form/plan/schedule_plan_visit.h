@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/appointments/appointment_series.h"
+#include "domain/appointments/plan_week_series.h"
 #include "features/appointment_form/plan/schedule_plan_rules.h"
 
 #include <QDate>
@@ -32,6 +33,11 @@ struct SchedulePlanVisit
     // The week's sessions with what was sent of them: a retry goes on with the session that failed, still
     // tied to the week, and creates none twice.
     std::shared_ptr<AppointmentSeries> series {};
+    // What `series` was made for, and whether its last answer was lost: sent again unchanged, the week keeps
+    // its keys, so a session the service stored before the answer was lost is not booked twice.
+    std::optional<QDateTime> seriesStart {};
+    PlanWeekBooking seriesBooking {};
+    bool answerLost = false;
 
     std::optional<QDateTime> start() const;
 };

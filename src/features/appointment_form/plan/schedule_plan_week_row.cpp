@@ -82,11 +82,14 @@ void SchedulePlanWeekRow::show(const SchedulePlanVisit& visit, bool submitting)
         m_time->setText(visit.timeText);
     m_time->setEnabled(editable);
     QStringList problems = visit.issues;
+    // A lost answer is no refusal: the week may be booked, so it is said as unknown.
     if (visit.failure)
-        problems.append(QStringLiteral("Não agendou: ") + *visit.failure);
+        problems.append(visit.answerLost ? *visit.failure : QStringLiteral("Não agendou: ") + *visit.failure);
     m_problems->setText(problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
-    m_problems->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+    const bool onlyUnknown = visit.answerLost && visit.issues.isEmpty();
+    m_problems->setStyleSheet(
+        QStringLiteral("color: %1;").arg((onlyUnknown ? appColors().gold700 : appColors().danger).name()));
 }
 
 QString SchedulePlanWeekRow::detailText() const { return m_problems->isVisible() ? m_problems->text() : QString(); }

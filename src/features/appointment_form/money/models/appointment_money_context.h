@@ -37,6 +37,8 @@ struct AppointmentMoneyContext
     std::function<bool()> repeats {};
     // Some plan of the patient still has sessions to book.
     std::function<bool()> hasPendingPlanSession {};
+    // Minutes of an activity that declares none (the agenda's slot, as for the main activity).
+    int defaultMinutes = 30;
 };
 
 } // namespace oravela

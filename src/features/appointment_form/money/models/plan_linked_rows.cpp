@@ -18,16 +18,17 @@ QString planRowMinutesText(std::optional<int> minutes)
 
 } // namespace
 
-void addPlanLinkedActivity(AppointmentMoneyState& state, const PlanLinkedActivity& activity)
+void addPlanLinkedActivity(AppointmentMoneyState& state, const PlanLinkedActivity& activity, int defaultMinutes)
 {
+    const int minutes = activity.procedureId && activity.roomMinutes < 1 ? defaultMinutes : activity.roomMinutes;
     const auto blank = std::ranges::find_if(state.additional, planRowIsBlank);
     const bool reuse = activity.procedureId && blank != state.additional.end();
     AdditionalService& row = reuse ? *blank : state.addRow();
     row.procedureId = activity.procedureId;
     row.pendingCategoryId = activity.pendingCategoryId;
     row.label = activity.label;
-    row.procedureMinutes = activity.roomMinutes;
-    row.durationText = planRowMinutesText(activity.roomMinutes);
+    row.procedureMinutes = minutes;
+    row.durationText = planRowMinutesText(minutes);
     row.professionalDurationText = planRowMinutesText(activity.professionalMinutes);
     row.confirmed = true;
     row.planId = activity.planId;

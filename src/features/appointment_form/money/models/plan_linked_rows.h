@@ -20,8 +20,9 @@ struct PlanLinkedActivity
     std::optional<int> professionalMinutes {};
 };
 
-// Books the session in the first blank row when there is one (a procedure only), else in a new row.
-void addPlanLinkedActivity(AppointmentMoneyState& state, const PlanLinkedActivity& activity);
+// Books the session in the first blank row when there is one (a procedure only), else in a new row; a
+// procedure without minutes of its own lasts `defaultMinutes`, like any other activity.
+void addPlanLinkedActivity(AppointmentMoneyState& state, const PlanLinkedActivity& activity, int defaultMinutes);
 bool hasPlanLinkedActivity(const AppointmentMoneyState& state, const QString& planItemId);
 // False when no row holds that plan item.
 bool removePlanLinkedActivity(AppointmentMoneyState& state, const QString& planItemId);

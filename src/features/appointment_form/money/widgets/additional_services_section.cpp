@@ -470,14 +470,18 @@ void AdditionalServicesSection::chooseActivity(int key, const QString& procedure
     row->procedureId = procedureId;
     row->label = procedureLabel(*procedure);
     row->pendingCategoryId.reset();
-    row->procedureMinutes = int(readInt(*procedure, u"duration_minutes"));
+    const qint64 declared = readInt(*procedure, u"duration_minutes");
+    row->procedureMinutes = declared >= 1 ? int(declared) : m_context.defaultMinutes;
     if (!same) {
         // Another activity is not the plan session the row was linked to.
         row->planId.reset();
         row->planItemId.reset();
     }
-    if (!row->durationEdited)
+    if (!row->durationEdited) {
+        // Minutes the previous activity put here were not the user's: the new activity's own replace them.
+        row->durationText.clear();
         row->durationText = QString::number(additionalRoomMinutes(*row));
+    }
     if (!row->professionalDurationEdited) {
         const qint64 companion = readInt(*procedure, u"companion_duration_minutes");
         row->professionalDurationText = companion >= 1 ? QString::number(companion) : QString();

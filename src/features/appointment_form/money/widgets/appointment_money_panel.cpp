@@ -175,7 +175,7 @@ void AppointmentMoneyPanel::rowsChanged()
 
 void AppointmentMoneyPanel::addPlanActivity(const PlanLinkedActivity& activity)
 {
-    addPlanLinkedActivity(m_state, activity);
+    addPlanLinkedActivity(m_state, activity, m_context.defaultMinutes);
     rowsChanged();
 }
 
