@@ -272,6 +272,38 @@ TEST_F(EvolutionComposerTest, ANoteWhoseAnswerWasLostIsStoredOnceWhenItsDraftIsS
     }
 }
 
+// Detached after a lost answer, the note goes on in the floating window: saving it there unchanged is
+// still the write whose answer was lost, whichever composer of the patient closes first.
+TEST_F(EvolutionComposerTest, ANoteWhoseAnswerWasLostIsStoredOnceWhenSavedFromTheDetachedWindow)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/patients/{id}/medical-records"), [](const RecordedRequest& request, int count) {
+            QJsonObject record = request.json().toObject();
+            record.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(count));
+            return QJsonObject { { "record", record } };
+        });
+    open();
+    write("Paciente estável.");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1 && !composer->isSaving(); }));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    QTest::mouseClick(composer->findChild<QWidget*>("evolutionDetach"), Qt::LeftButton);
+    const FloatingEditorSession* floating
+        = scope().read(floatingEditorDockProvider).sessionOf(EvolutionComposer::dockOwnerKey("1"));
+    ASSERT_NE(floating, nullptr);
+    QPointer<EvolutionComposer> inDock = qobject_cast<EvolutionComposer*>(floating->view.data());
+    ASSERT_NE(inDock, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return inDock && !inDock->tags().isEmpty(); }));
+    auto* saveInDock = inDock->findChild<QPushButton*>("evolutionSave");
+    ASSERT_NE(saveInDock, nullptr);
+    saveInDock->click();
+    ASSERT_TRUE(waitUntil([&] { return created().size() == 2 && inDock && !inDock->isSaving(); }));
+    EXPECT_EQ(*stored, 1) << "answered with the note already stored";
+    const QList<QByteArray> keys = idempotencyKeys(created());
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_TRUE(RichTextContent::plainTextFromController(*inDock->body()).trimmed().isEmpty());
+}
+
 // The body is emptied once the note is stored: what is typed while it travels would go with it, so the
 // text surface takes no keys until then, and takes them again for the next note.
 TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)

@@ -128,18 +128,11 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     m_dateLine->showDate(m_fields.recordedAt);
     refreshControls();
     registry().enter(m_params.patientId, this);
-    if (std::optional<EvolutionComposerRegistry::UnconfirmedNote> kept
-        = registry().takeUnconfirmed(m_params.patientId)) {
-        m_unconfirmed = std::move(kept->payload);
-        m_writes = kept->writes;
-    }
 }
 
 EvolutionComposer::~EvolutionComposer()
 {
     registry().leave(m_params.patientId, this);
-    if (!m_saving && !m_unconfirmed.isEmpty())
-        registry().keepUnconfirmed(m_params.patientId, { m_unconfirmed, m_writes });
     disconnect(m_body.get(), nullptr, this, nullptr);
     disconnect(m_title, nullptr, this, nullptr);
     if (m_saving) {
@@ -545,10 +538,12 @@ QCoro::Task<> EvolutionComposer::saveNote()
     m_saving = true;
     refreshControls();
     // The retry of a note whose answer was lost is the same write, so the service keeps one note; a note
-    // changed since is another.
-    if (payload != m_unconfirmed)
+    // changed since is another. Kept by the registry, it is the same write from the floating window too.
+    const std::optional<EvolutionComposerRegistry::UnconfirmedNote> lost = registry().unconfirmed(m_params.patientId);
+    if (lost && lost->payload == payload)
+        m_writes = lost->writes;
+    else
         m_writes.renew();
-    // Outlives a composer closed while the note travels, for the next one of the patient.
     const EvolutionComposerRegistry::UnconfirmedNote sent { payload, m_writes };
     const QString patientId = m_params.patientId;
     QJsonObject created;
@@ -562,22 +557,23 @@ QCoro::Task<> EvolutionComposer::saveNote()
         created = std::move(answer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        if (isOutcomeUnknown(failure))
+            registry().keepUnconfirmed(patientId, sent);
+        else
+            registry().settle(patientId, payload);
         if (self) {
-            m_unconfirmed = isOutcomeUnknown(failure) ? payload : QJsonObject();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
             m_saveAfterClose.reset();
             refreshControls();
             appendHeldTexts();
-        } else {
-            if (isOutcomeUnknown(failure))
-                registry().keepUnconfirmed(patientId, sent);
+        } else if (afterClose->drafts) {
             // The closed composer's text stays as its draft.
-            if (afterClose->drafts)
-                afterClose->drafts->releaseWhenIdle();
+            afterClose->drafts->releaseWhenIdle();
         }
         co_return;
     }
+    registry().settle(patientId, payload);
     if (!self) {
         // The note is in: its text leaves the draft the closed composer wrote, or it would come back as
         // "Recuperei…" and invite the same note twice.
@@ -589,7 +585,6 @@ QCoro::Task<> EvolutionComposer::saveNote()
         co_return;
     }
     afterClose->created = true;
-    m_unconfirmed = {};
     // The picked files go up before the history reloads, so the new note shows them.
     const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
     QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);

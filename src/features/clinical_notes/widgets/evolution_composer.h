@@ -153,9 +153,8 @@ private:
     QWidget* m_attachText = nullptr;
     bool m_compact = false;
     std::shared_ptr<SaveAfterClose> m_saveAfterClose;
-    // The note whose answer was lost: sent again unchanged, it keeps the first send's key.
+    // The note being sent; a note whose answer was lost, sent again unchanged, keeps the first send's key.
     WriteAction m_writes;
-    QJsonObject m_unconfirmed;
     RichTextEditor* m_editor = nullptr;
     ComposerAttachments* m_attachments = nullptr;
     RecordingButton* m_recording = nullptr;
