@@ -528,6 +528,8 @@ TEST_F(EvolutionComposerTest, TemplateOfTheNoteTypeIsInsertedWithThePatientsName
     EXPECT_FALSE(offered.contains("Nota rápida"));
     EXPECT_FALSE(offered.contains("Anamnese"));
     menu->reject();
+    // The menu lets go once it has closed; a press before that is the same press again.
+    ASSERT_TRUE(waitUntil([this] { return !composer->isPickingTemplate(); }));
 
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
     QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
@@ -536,6 +538,43 @@ TEST_F(EvolutionComposerTest, TemplateOfTheNoteTypeIsInsertedWithThePatientsName
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4504"));
     QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return bodyText().contains("Triagem de Maria Souza: PA"); }));
+}
+
+// A double press on "Inserir modelo" opens one menu and inserts the chosen template once.
+TEST_F(EvolutionComposerTest, ADoublePressOnInsertTemplateOpensOneMenu)
+{
+    open();
+    const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
+    auto* insert = composer->findChild<QPushButton*>("evolutionInsertTemplate");
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return bodyText().startsWith("Paciente Maria Souza comparece"); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").size(), listed + 1);
+    EXPECT_EQ(visibleDialog<AppSelectSearchMenu>(), nullptr);
+    EXPECT_EQ(bodyText().count("Paciente Maria Souza comparece"), 1);
+}
+
+// "Criar e gerenciar modelos…" opens the templates in the manage dialog; closing it opens the menu again
+// from a new read of the templates, so one made there is offered at once.
+TEST_F(EvolutionComposerTest, ManagingTemplatesOpensTheMenuAgainWithANewRead)
+{
+    open();
+    const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    QPointer<AppDialog> manage;
+    ASSERT_TRUE(waitUntil([&] {
+        manage = visibleDialog<AppDialog>();
+        return manage && manage->objectName() == u"appManageDialog";
+    }));
+    manage->reject();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    // The tab's own read, then the menu's.
+    EXPECT_GE(service().requestsTo("GET", "/v1/documents").size(), listed + 3);
+    menu->reject();
+    ASSERT_TRUE(waitUntil([this] { return !composer->isPickingTemplate(); }));
 }
 
 TEST_F(EvolutionComposerTest, AppendedTextKeepsItsLabelAndLine)

@@ -52,6 +52,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -662,7 +663,15 @@ QCoro::Task<> EvolutionComposer::offerReturnOrConfirm(std::optional<ReturnDue> d
 
 QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
 {
+    // One menu at a time: a second press while the templates load or one is inserted would open another.
+    if (m_pickingTemplate)
+        co_return;
+    m_pickingTemplate = true;
     QPointer<EvolutionComposer> self(this);
+    const auto picked = qScopeGuard([self] {
+        if (self)
+            self->m_pickingTemplate = false;
+    });
     QPointer<QWidget> button(anchor);
     JsonList templates;
     try {
@@ -686,8 +695,10 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     if (chosen->manage) {
         co_await showAppManageDialog(this, new RecordTemplatesTab);
         // The menu comes back with what was created there.
-        if (self && button)
+        if (self && button) {
+            m_pickingTemplate = false;
             co_await insertTemplate(button);
+        }
         co_return;
     }
     const QString value = chosen->value.toString();

@@ -75,6 +75,8 @@ public:
     const EvolutionNoteFields& fields() const { return m_fields; }
     const JsonList& tags() const;
     bool isSaving() const { return m_saving; }
+    // A template menu is being opened, shown or its choice inserted.
+    bool isPickingTemplate() const { return m_pickingTemplate; }
     RichTextController* body() const { return m_body.get(); }
     QJsonObject draftSnapshot() const;
     void appendText(
@@ -159,6 +161,7 @@ private:
     ComposerAttachments* m_attachments = nullptr;
     RecordingButton* m_recording = nullptr;
     bool m_settingTitle = false;
+    bool m_pickingTemplate = false;
 };
 
 } // namespace oravela
