@@ -577,6 +577,29 @@ TEST_F(EvolutionComposerTest, ManagingTemplatesOpensTheMenuAgainWithANewRead)
     ASSERT_TRUE(waitUntil([this] { return !composer->isPickingTemplate(); }));
 }
 
+// A template chosen just before "Salvar" arrives while the note travels: it is not lost with the saved
+// note's body but starts the note that follows.
+TEST_F(EvolutionComposerTest, ATemplateArrivingWhileTheNoteSavesStartsTheNextNote)
+{
+    using namespace std::chrono_literals;
+    open();
+    write("Paciente estável.");
+    service().replace("GET", "/v1/documents/4501",
+        FakeAnswer::json(
+            QJsonObject { { "document",
+                QJsonObject { { "id", "4501" }, { "title", "Retorno" }, { "body", "Texto do modelo." } } } })
+            .after(300ms));
+    service().replace("POST", recordsPath,
+        FakeAnswer::json(QJsonObject { { "record", QJsonObject { { "id", "n-1" } } } }, 201).after(600ms));
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/documents/4501").empty(); }));
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1 && !composer->isSaving(); }));
+    EXPECT_EQ(lastCreated().value("body"), "Paciente estável.");
+    EXPECT_EQ(bodyText(), "Texto do modelo.");
+}
+
 TEST_F(EvolutionComposerTest, AppendedTextKeepsItsLabelAndLine)
 {
     open();

@@ -224,7 +224,7 @@ void EvolutionComposer::appendText(
         return;
     // The saved note's body makes way for a fresh one: text arriving meanwhile waits for that note.
     if (m_saving) {
-        m_heldTexts.append({ text, label, recordedAt });
+        m_heldTexts.append({ .text = text, .label = label, .recordedAt = recordedAt, .templateOps = {} });
         return;
     }
     if (recordedAt)
@@ -504,8 +504,22 @@ void EvolutionComposer::refreshControls()
 void EvolutionComposer::appendHeldTexts()
 {
     const QList<HeldText> held = std::exchange(m_heldTexts, {});
-    for (const HeldText& text : held)
-        appendText(text.text, text.label, text.recordedAt);
+    for (const HeldText& text : held) {
+        if (text.templateOps.isEmpty())
+            appendText(text.text, text.label, text.recordedAt);
+        else
+            appendTemplate(text.templateOps);
+    }
+}
+
+// A template fetched while the note was saving goes into the note that follows, as text handed in does.
+void EvolutionComposer::appendTemplate(const QJsonArray& ops)
+{
+    if (m_saving) {
+        m_heldTexts.append({ .text = {}, .label = {}, .recordedAt = std::nullopt, .templateOps = ops });
+        return;
+    }
+    RichTextContent::appendTemplateOps(*m_body, ops);
 }
 
 // The controller's flag only stops the toolbar; the text surface takes keys until it is locked too.
@@ -703,7 +717,7 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     }
     const QString value = chosen->value.toString();
     if (value == note_templates::builtInValue) {
-        RichTextContent::appendTemplateOps(*m_body, note_templates::anamnesisOps());
+        appendTemplate(note_templates::anamnesisOps());
         co_return;
     }
     for (const AppSelectOption& option : options) {
@@ -734,14 +748,14 @@ QCoro::Task<> EvolutionComposer::insertLoadedTemplate(QString templateId, QStrin
     const VariableValues values = document_variables::buildTokens(clinic, user, m_params.patient, now());
     const std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document.value(u"body_delta"));
     if (ops && !ops->isEmpty()) {
-        RichTextContent::appendTemplateOps(*m_body, note_templates::applyValuesToOps(*ops, values));
+        appendTemplate(note_templates::applyValuesToOps(*ops, values));
         co_return;
     }
     const QString text = note_templates::applyValues(
         RichTextContent::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")), values);
     if (text.trimmed().isEmpty())
         co_return;
-    RichTextContent::appendTemplateOps(*m_body, QJsonArray { QJsonObject { { "insert", QString(text + u'\n') } } });
+    appendTemplate(QJsonArray { QJsonObject { { "insert", QString(text + u'\n') } } });
 }
 
 void EvolutionComposer::detach()

@@ -6,6 +6,7 @@
 #include "features/medical_records/return_due.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -95,6 +96,8 @@ private:
         QString text;
         QString label;
         std::optional<QDateTime> recordedAt;
+        // A template's operations, in place of the text.
+        QJsonArray templateOps;
     };
     // What a save needs to settle the draft of a composer that closed before the save answered.
     struct SaveAfterClose
@@ -119,6 +122,7 @@ private:
     void refreshControls();
     void lockBody(bool locked);
     void appendHeldTexts();
+    void appendTemplate(const QJsonArray& ops);
     QCoro::Task<> saveNote();
     void startFreshNote();
     void resetToFreshBody();
