@@ -272,6 +272,38 @@ TEST_F(EvolutionComposerTest, ANoteWhoseAnswerWasLostIsStoredOnceWhenItsDraftIsS
     }
 }
 
+// Detached after a lost answer, the note goes on in the floating window: saving it there unchanged is
+// still the write whose answer was lost, whichever composer of the patient closes first.
+TEST_F(EvolutionComposerTest, ANoteWhoseAnswerWasLostIsStoredOnceWhenSavedFromTheDetachedWindow)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/patients/{id}/medical-records"), [](const RecordedRequest& request, int count) {
+            QJsonObject record = request.json().toObject();
+            record.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(count));
+            return QJsonObject { { "record", record } };
+        });
+    open();
+    write("Paciente estável.");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1 && !composer->isSaving(); }));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    QTest::mouseClick(composer->findChild<QWidget*>("evolutionDetach"), Qt::LeftButton);
+    const FloatingEditorSession* floating
+        = scope().read(floatingEditorDockProvider).sessionOf(EvolutionComposer::dockOwnerKey("1"));
+    ASSERT_NE(floating, nullptr);
+    QPointer<EvolutionComposer> inDock = qobject_cast<EvolutionComposer*>(floating->view.data());
+    ASSERT_NE(inDock, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return inDock && !inDock->tags().isEmpty(); }));
+    auto* saveInDock = inDock->findChild<QPushButton*>("evolutionSave");
+    ASSERT_NE(saveInDock, nullptr);
+    saveInDock->click();
+    ASSERT_TRUE(waitUntil([&] { return created().size() == 2 && inDock && !inDock->isSaving(); }));
+    EXPECT_EQ(*stored, 1) << "answered with the note already stored";
+    const QList<QByteArray> keys = idempotencyKeys(created());
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_TRUE(RichTextContent::plainTextFromController(*inDock->body()).trimmed().isEmpty());
+}
+
 // The body is emptied once the note is stored: what is typed while it travels would go with it, so the
 // text surface takes no keys until then, and takes them again for the next note.
 TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
@@ -496,6 +528,8 @@ TEST_F(EvolutionComposerTest, TemplateOfTheNoteTypeIsInsertedWithThePatientsName
     EXPECT_FALSE(offered.contains("Nota rápida"));
     EXPECT_FALSE(offered.contains("Anamnese"));
     menu->reject();
+    // The menu lets go once it has closed; a press before that is the same press again.
+    ASSERT_TRUE(waitUntil([this] { return !composer->isPickingTemplate(); }));
 
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
     QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
@@ -504,6 +538,66 @@ TEST_F(EvolutionComposerTest, TemplateOfTheNoteTypeIsInsertedWithThePatientsName
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4504"));
     QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return bodyText().contains("Triagem de Maria Souza: PA"); }));
+}
+
+// A double press on "Inserir modelo" opens one menu and inserts the chosen template once.
+TEST_F(EvolutionComposerTest, ADoublePressOnInsertTemplateOpensOneMenu)
+{
+    open();
+    const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
+    auto* insert = composer->findChild<QPushButton*>("evolutionInsertTemplate");
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return bodyText().startsWith("Paciente Maria Souza comparece"); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").size(), listed + 1);
+    EXPECT_EQ(visibleDialog<AppSelectSearchMenu>(), nullptr);
+    EXPECT_EQ(bodyText().count("Paciente Maria Souza comparece"), 1);
+}
+
+// "Criar e gerenciar modelos…" opens the templates in the manage dialog; closing it opens the menu again
+// from a new read of the templates, so one made there is offered at once.
+TEST_F(EvolutionComposerTest, ManagingTemplatesOpensTheMenuAgainWithANewRead)
+{
+    open();
+    const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    QPointer<AppDialog> manage;
+    ASSERT_TRUE(waitUntil([&] {
+        manage = visibleDialog<AppDialog>();
+        return manage && manage->objectName() == u"appManageDialog";
+    }));
+    manage->reject();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    // The tab's own read, then the menu's.
+    EXPECT_GE(service().requestsTo("GET", "/v1/documents").size(), listed + 3);
+    menu->reject();
+    ASSERT_TRUE(waitUntil([this] { return !composer->isPickingTemplate(); }));
+}
+
+// A template chosen just before "Salvar" arrives while the note travels: it is not lost with the saved
+// note's body but starts the note that follows.
+TEST_F(EvolutionComposerTest, ATemplateArrivingWhileTheNoteSavesStartsTheNextNote)
+{
+    using namespace std::chrono_literals;
+    open();
+    write("Paciente estável.");
+    service().replace("GET", "/v1/documents/4501",
+        FakeAnswer::json(
+            QJsonObject { { "document",
+                QJsonObject { { "id", "4501" }, { "title", "Retorno" }, { "body", "Texto do modelo." } } } })
+            .after(300ms));
+    service().replace("POST", recordsPath,
+        FakeAnswer::json(QJsonObject { { "record", QJsonObject { { "id", "n-1" } } } }, 201).after(600ms));
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/documents/4501").empty(); }));
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1 && !composer->isSaving(); }));
+    EXPECT_EQ(lastCreated().value("body"), "Paciente estável.");
+    EXPECT_EQ(bodyText(), "Texto do modelo.");
 }
 
 TEST_F(EvolutionComposerTest, AppendedTextKeepsItsLabelAndLine)

@@ -2,6 +2,7 @@
 // a note out of the table, a row's action closing the sheet, and a CSV export whose formula cell is
 // neutralised.
 
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
@@ -185,6 +186,40 @@ TEST_F(EvolutionSheetDialogTest, ArchivingANoteTakesItOutOfTheSimpleTable)
     ASSERT_TRUE(waitUntil([&] {
         return service().requestsTo("GET", sheetPath).back().query.queryItemValue("include_archived") == u"1";
     }));
+}
+
+// "Arquivar" pressed again while the note's archiving travels sends nothing more; an archiving whose answer
+// was lost is told as unconfirmed and the sheet is read again, so it shows what the service holds.
+TEST_F(EvolutionSheetDialogTest, ANoteIsArchivedOnceAndALostAnswerReadsTheSheetAgain)
+{
+    using namespace std::chrono_literals;
+    EvolutionSheetDialog* dialog = open();
+    const QJsonObject first = dialog->shownRows().first();
+    const QString path
+        = u"/v1/patients/1/medical-records/" + first.value("record_id").toVariant().toString() + u"/archive";
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "record", first } }).after(300ms));
+    Q_EMIT dialog->table()->actionTriggered(first, QStringLiteral("archive"));
+    Q_EMIT dialog->table()->actionTriggered(first, QStringLiteral("archive"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains("Evolução arquivada. Ela sai das visualizações, mas continua no histórico.");
+    }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1U);
+
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    QJsonObject second;
+    for (const QJsonObject& row : dialog->shownRows()) {
+        if (row.value("kind").toString() == u"evolucao" && row.value("record_id") != first.value("record_id"))
+            second = row;
+    }
+    ASSERT_FALSE(second.isEmpty());
+    service().injectFault("POST",
+        u"/v1/patients/1/medical-records/" + second.value("record_id").toVariant().toString() + u"/archive",
+        FakeFault { FakeFault::Kind::dropAfterWork });
+    const int before = int(dialog->shownRows().size());
+    Q_EMIT dialog->table()->actionTriggered(second, QStringLiteral("archive"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return int(dialog->shownRows().size()) == before - 1; }))
+        << "the note was archived though its answer was lost";
 }
 
 TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)

@@ -2,6 +2,7 @@
 // the other keys of a shared configuration, and after a failed load offers a retry instead of a form whose
 // defaults could overwrite what is stored.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/contract_variable_button.h"
@@ -67,6 +68,25 @@ protected:
         auto* tab = dialog->findChild<Tab*>();
         EXPECT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
         return tab;
+    }
+
+    // The "Permissões" tab of a dialog just opened, once its members are read.
+    MembersAccessTab* openMembers()
+    {
+        RecordSettingsDialog* dialog = open();
+        dialog->showTab(QStringLiteral("Permissões"));
+        auto* tab = dialog->findChild<MembersAccessTab*>();
+        return waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }) ? tab : nullptr;
+    }
+
+    // The level select of a demo member's row (rows are drawn again after each read).
+    static AppSelectField* carlasLevel(MembersAccessTab* tab)
+    {
+        for (QWidget* row : tab->findChildren<QWidget*>("memberAccessRow")) {
+            if (shows(row, "Dra. Carla Mendes"))
+                return row->findChild<AppSelectField*>("memberAccessLevel");
+        }
+        return nullptr;
     }
 
     QWidget* host = nullptr;
@@ -213,17 +233,9 @@ TEST_F(RecordSettingsDialogTest, ARefusedMemberLevelShowsTheStoredOneAgain)
 {
     service().replace(
         "PUT", "/v1/medical-records/access/3", FakeAnswer::json(QJsonObject { { "message", "Nível recusado" } }, 422));
-    RecordSettingsDialog* dialog = open();
-    dialog->showTab(QStringLiteral("Permissões"));
-    auto* tab = dialog->findChild<MembersAccessTab*>();
-    ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
-    const auto levelOf = [tab] {
-        for (QWidget* row : tab->findChildren<QWidget*>("memberAccessRow")) {
-            if (shows(row, "Dra. Carla Mendes"))
-                return row->findChild<AppSelectField*>("memberAccessLevel");
-        }
-        return static_cast<AppSelectField*>(nullptr);
-    };
+    MembersAccessTab* tab = openMembers();
+    ASSERT_NE(tab, nullptr);
+    const auto levelOf = [tab] { return carlasLevel(tab); };
     ASSERT_NE(levelOf(), nullptr);
     const QString stored = levelOf()->value().toString();
     ASSERT_NE(stored, "none");
@@ -235,6 +247,56 @@ TEST_F(RecordSettingsDialogTest, ARefusedMemberLevelShowsTheStoredOneAgain)
         const AppSelectField* level = levelOf();
         return level && level->value().toString() == stored;
     }));
+}
+
+// A level whose answer was lost may hold: told as unconfirmed, and the list read again shows what is stored.
+TEST_F(RecordSettingsDialogTest, AMemberLevelWhoseAnswerWasLostIsReadAgain)
+{
+    service().injectFault("PUT", "/v1/medical-records/access/3", FakeFault { FakeFault::Kind::dropAfterWork });
+    MembersAccessTab* tab = openMembers();
+    ASSERT_NE(tab, nullptr);
+    const auto levelOf = [tab] { return carlasLevel(tab); };
+    ASSERT_NE(levelOf(), nullptr);
+    ASSERT_NE(levelOf()->value().toString(), "none");
+    const std::size_t reads = service().requestsTo("GET", "/v1/medical-records/access").size();
+    ASSERT_TRUE(chooseOption(levelOf(), "Sem acesso"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/medical-records/access").size() > reads; }));
+    EXPECT_TRUE(waitUntil([&levelOf] {
+        const AppSelectField* level = levelOf();
+        return level && level->value().toString() == u"none";
+    })) << "the level the service stored";
+}
+
+// Two changes in a row read the list twice: the older read, answered last, does not show its levels.
+TEST_F(RecordSettingsDialogTest, AnOlderMembersListArrivingLateDoesNotReplaceTheNewerOne)
+{
+    using namespace std::chrono_literals;
+    const auto listWith = [](const QJsonValue& level) {
+        return QJsonObject { { "members",
+            QJsonArray { QJsonObject {
+                { "id", 3 }, { "name", "Dra. Carla Mendes" }, { "role", "member" }, { "level", level } } } } };
+    };
+    auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/medical-records/access", [reads, listWith](const RecordedRequest&) {
+        ++*reads;
+        if (*reads == 1)
+            return FakeAnswer::json(listWith(QJsonValue()));
+        if (*reads == 2)
+            return FakeAnswer::json(listWith("read")).after(400ms);
+        return FakeAnswer::json(listWith("write"));
+    });
+    auto* tab = show(new MembersAccessTab);
+    ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
+    QCoro::Task<> first = tab->applyToAll(QStringLiteral("read"));
+    ASSERT_TRUE(waitUntil([&] { return *reads == 2; }));
+    QCoro::Task<> second = tab->applyToAll(QStringLiteral("write"));
+    waitForTask(std::move(second));
+    waitForTask(std::move(first));
+    EXPECT_EQ(*reads, 3);
+    ASSERT_EQ(tab->members().size(), 1);
+    EXPECT_EQ(tab->members().first().value("level"), "write");
+    EXPECT_FALSE(tab->isLoading());
 }
 
 TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)

@@ -3,6 +3,7 @@
 // for every record type, a deletion that asks first, and row buttons that take one click while their request runs.
 
 #include "core/diagnostics/error_message.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/clinical_notes/widgets/record_template_form.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 
@@ -47,6 +49,16 @@ protected:
     }
 
     QString count() const { return tab->findChild<CountBadge*>("recordTemplatesCount")->label(); }
+    // The button of the first stored template's row (the built-in anamnesis comes first and has none).
+    QAbstractButton* firstStoredRowButton(const QString& tooltip) const
+    {
+        QWidget* stored = tab->findChildren<QWidget*>("recordTemplateRow").at(1);
+        for (QAbstractButton* candidate : stored->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == tooltip)
+                return candidate;
+        }
+        return nullptr;
+    }
 
     RecordTemplatesTab* tab = nullptr;
 };
@@ -159,13 +171,7 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         }
         service().replace(
             row.method, path, FakeAnswer::json(QJsonObject { { "message", "Modelo em uso" } }, 422).after(300ms));
-        // The first stored template's row; the built-in anamnesis comes first and has no buttons.
-        QWidget* stored = tab->findChildren<QWidget*>("recordTemplateRow").at(1);
-        QAbstractButton* action = nullptr;
-        for (QAbstractButton* candidate : stored->findChildren<QAbstractButton*>()) {
-            if (candidate->toolTip() == QString::fromUtf8(row.label))
-                action = candidate;
-        }
+        QAbstractButton* action = firstStoredRowButton(QString::fromUtf8(row.label));
         ASSERT_NE(action, nullptr);
         QTest::mouseClick(action, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !service().requestsTo(row.method, path).empty(); }));
@@ -177,4 +183,66 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         EXPECT_EQ(service().requestsTo(row.method, path).size(), 1U);
         EXPECT_TRUE(action->isEnabled());
     }
+}
+
+// A stored template whose delta cannot be read opens with its plain text; its save reads "Salvando…" and
+// takes no second click until the service answers, then the list is read again.
+TEST_F(RecordTemplatesTabTest, EditingATemplateWithoutAReadableDeltaStartsFromItsTextAndSavesOnce)
+{
+    using namespace std::chrono_literals;
+    const QString id = tab->templates().first().value("id").toVariant().toString();
+    const QString path = u"/v1/documents/" + id;
+    service().replace("GET", path,
+        FakeAnswer::json(QJsonObject { { "document",
+            QJsonObject { { "id", id }, { "title", "Retorno" }, { "template_type", "note" },
+                { "body", "Retorno em 30 dias." }, { "body_delta", "não é um delta" } } } }));
+    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "document", QJsonObject() } }).after(300ms));
+    const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
+    QAbstractButton* edit = firstStoredRowButton(QStringLiteral("Editar"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    RecordTemplateForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<RecordTemplateForm>()) != nullptr; }));
+    EXPECT_EQ(RichTextContent::plainTextFromController(*form->body()).trimmed(), "Retorno em 30 dias.");
+    EXPECT_EQ(form->typeField()->value(), QVariant("note"));
+    auto* save = form->findChild<QPushButton*>("recordTemplateSave");
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", path).empty(); }));
+    EXPECT_EQ(save->text(), QStringLiteral("Salvando…"));
+    EXPECT_FALSE(save->isEnabled());
+    grabToPng(form, "record_template_form_saving");
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > listed; }));
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1U);
+    const QJsonObject body = service().requestsTo("PUT", path).front().json().toObject();
+    EXPECT_EQ(body.value("title"), "Retorno");
+    EXPECT_EQ(body.value("body"), "Retorno em 30 dias.");
+    EXPECT_EQ(body.value("template_type"), "note");
+}
+
+// Two changes in a row read the list twice: the answer of the older read, arriving last, does not put back
+// a template the newer one no longer lists.
+TEST_F(RecordTemplatesTabTest, AnOlderListArrivingLateDoesNotReplaceTheNewerOne)
+{
+    using namespace std::chrono_literals;
+    const QJsonObject older { { "id", "t-old" }, { "title", "Antigo" } };
+    const QJsonObject kept { { "id", "t-kept" }, { "title", "Mantido" } };
+    auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/documents", [reads, older, kept](const RecordedRequest&) {
+        if (++*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { older, kept } } }).after(400ms);
+        return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { kept } } });
+    });
+    service().replace("DELETE", "/v1/documents/{id}", FakeAnswer::json(QJsonObject()));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(confirmDialogKey, true);
+    QCoro::Task<> first = tab->remove(tab->templates().at(0));
+    ASSERT_TRUE(waitUntil([&] { return *reads == 1; }));
+    QCoro::Task<> second = tab->remove(tab->templates().at(1));
+    waitForTask(std::move(second));
+    waitForTask(std::move(first));
+    EXPECT_EQ(*reads, 2);
+    EXPECT_EQ(count(), "2 modelos");
+    EXPECT_FALSE(shows(tab, "Antigo"));
+    EXPECT_FALSE(tab->isLoading());
 }

@@ -71,18 +71,35 @@ TEST_F(ReportLayoutTabTest, PartOffKeepsItsOptionsAndEachTabSavesItsLayout)
     EXPECT_FALSE(body.value("options").toObject().contains("show_financial_method"));
 }
 
+// A refused read, or layouts of which one is not a map, leave nothing to save: saving would overwrite the
+// stored options with a layout shown all off.
 TEST_F(ReportLayoutTabTest, FailedLoadLeavesNothingToSave)
 {
-    service().replace(
-        "GET", "/v1/treatment-plans/report-options", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 500));
-    ReportLayoutTab* tab = show(new ReportLayoutTab);
-    ASSERT_TRUE(
-        waitUntil([this] { return !service().requestsTo("GET", "/v1/treatment-plans/report-options").empty(); }));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(tab->hasLoaded());
-    EXPECT_FALSE(tab->saveButton()->isEnabled());
-    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
-    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/report-options").empty());
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+    };
+    const Case cases[] = {
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 500) },
+        { "a layout that is not a map",
+            FakeAnswer::json(QJsonObject { { "layouts",
+                QJsonObject { { "patient", QJsonObject { { "show_status", true } } }, { "internal", "todos" } } } }) },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        service().clearRequests();
+        service().replace("GET", "/v1/treatment-plans/report-options", row.answer);
+        ReportLayoutTab* tab = show(new ReportLayoutTab);
+        auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
+        ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+        EXPECT_TRUE(error->message().startsWith(QStringLiteral("Não foi possível carregar: ")));
+        EXPECT_FALSE(tab->hasLoaded());
+        EXPECT_FALSE(tab->saveButton()->isEnabled());
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/report-options").empty());
+        delete tab;
+    }
 }
 
 namespace {

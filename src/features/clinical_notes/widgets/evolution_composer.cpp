@@ -52,6 +52,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -128,18 +129,11 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     m_dateLine->showDate(m_fields.recordedAt);
     refreshControls();
     registry().enter(m_params.patientId, this);
-    if (std::optional<EvolutionComposerRegistry::UnconfirmedNote> kept
-        = registry().takeUnconfirmed(m_params.patientId)) {
-        m_unconfirmed = std::move(kept->payload);
-        m_writes = kept->writes;
-    }
 }
 
 EvolutionComposer::~EvolutionComposer()
 {
     registry().leave(m_params.patientId, this);
-    if (!m_saving && !m_unconfirmed.isEmpty())
-        registry().keepUnconfirmed(m_params.patientId, { m_unconfirmed, m_writes });
     disconnect(m_body.get(), nullptr, this, nullptr);
     disconnect(m_title, nullptr, this, nullptr);
     if (m_saving) {
@@ -230,7 +224,7 @@ void EvolutionComposer::appendText(
         return;
     // The saved note's body makes way for a fresh one: text arriving meanwhile waits for that note.
     if (m_saving) {
-        m_heldTexts.append({ text, label, recordedAt });
+        m_heldTexts.append({ .text = text, .label = label, .recordedAt = recordedAt, .templateOps = {} });
         return;
     }
     if (recordedAt)
@@ -510,8 +504,22 @@ void EvolutionComposer::refreshControls()
 void EvolutionComposer::appendHeldTexts()
 {
     const QList<HeldText> held = std::exchange(m_heldTexts, {});
-    for (const HeldText& text : held)
-        appendText(text.text, text.label, text.recordedAt);
+    for (const HeldText& text : held) {
+        if (text.templateOps.isEmpty())
+            appendText(text.text, text.label, text.recordedAt);
+        else
+            appendTemplate(text.templateOps);
+    }
+}
+
+// A template fetched while the note was saving goes into the note that follows, as text handed in does.
+void EvolutionComposer::appendTemplate(const QJsonArray& ops)
+{
+    if (m_saving) {
+        m_heldTexts.append({ .text = {}, .label = {}, .recordedAt = std::nullopt, .templateOps = ops });
+        return;
+    }
+    RichTextContent::appendTemplateOps(*m_body, ops);
 }
 
 // The controller's flag only stops the toolbar; the text surface takes keys until it is locked too.
@@ -545,10 +553,12 @@ QCoro::Task<> EvolutionComposer::saveNote()
     m_saving = true;
     refreshControls();
     // The retry of a note whose answer was lost is the same write, so the service keeps one note; a note
-    // changed since is another.
-    if (payload != m_unconfirmed)
+    // changed since is another. Kept by the registry, it is the same write from the floating window too.
+    const std::optional<EvolutionComposerRegistry::UnconfirmedNote> lost = registry().unconfirmed(m_params.patientId);
+    if (lost && lost->payload == payload)
+        m_writes = lost->writes;
+    else
         m_writes.renew();
-    // Outlives a composer closed while the note travels, for the next one of the patient.
     const EvolutionComposerRegistry::UnconfirmedNote sent { payload, m_writes };
     const QString patientId = m_params.patientId;
     QJsonObject created;
@@ -562,22 +572,23 @@ QCoro::Task<> EvolutionComposer::saveNote()
         created = std::move(answer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        if (isOutcomeUnknown(failure))
+            registry().keepUnconfirmed(patientId, sent);
+        else
+            registry().settle(patientId, payload);
         if (self) {
-            m_unconfirmed = isOutcomeUnknown(failure) ? payload : QJsonObject();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
             m_saveAfterClose.reset();
             refreshControls();
             appendHeldTexts();
-        } else {
-            if (isOutcomeUnknown(failure))
-                registry().keepUnconfirmed(patientId, sent);
+        } else if (afterClose->drafts) {
             // The closed composer's text stays as its draft.
-            if (afterClose->drafts)
-                afterClose->drafts->releaseWhenIdle();
+            afterClose->drafts->releaseWhenIdle();
         }
         co_return;
     }
+    registry().settle(patientId, payload);
     if (!self) {
         // The note is in: its text leaves the draft the closed composer wrote, or it would come back as
         // "Recuperei…" and invite the same note twice.
@@ -589,7 +600,6 @@ QCoro::Task<> EvolutionComposer::saveNote()
         co_return;
     }
     afterClose->created = true;
-    m_unconfirmed = {};
     // The picked files go up before the history reloads, so the new note shows them.
     const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
     QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);
@@ -667,7 +677,15 @@ QCoro::Task<> EvolutionComposer::offerReturnOrConfirm(std::optional<ReturnDue> d
 
 QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
 {
+    // One menu at a time: a second press while the templates load or one is inserted would open another.
+    if (m_pickingTemplate)
+        co_return;
+    m_pickingTemplate = true;
     QPointer<EvolutionComposer> self(this);
+    const auto picked = qScopeGuard([self] {
+        if (self)
+            self->m_pickingTemplate = false;
+    });
     QPointer<QWidget> button(anchor);
     JsonList templates;
     try {
@@ -691,13 +709,15 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     if (chosen->manage) {
         co_await showAppManageDialog(this, new RecordTemplatesTab);
         // The menu comes back with what was created there.
-        if (self && button)
+        if (self && button) {
+            m_pickingTemplate = false;
             co_await insertTemplate(button);
+        }
         co_return;
     }
     const QString value = chosen->value.toString();
     if (value == note_templates::builtInValue) {
-        RichTextContent::appendTemplateOps(*m_body, note_templates::anamnesisOps());
+        appendTemplate(note_templates::anamnesisOps());
         co_return;
     }
     for (const AppSelectOption& option : options) {
@@ -728,14 +748,14 @@ QCoro::Task<> EvolutionComposer::insertLoadedTemplate(QString templateId, QStrin
     const VariableValues values = document_variables::buildTokens(clinic, user, m_params.patient, now());
     const std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document.value(u"body_delta"));
     if (ops && !ops->isEmpty()) {
-        RichTextContent::appendTemplateOps(*m_body, note_templates::applyValuesToOps(*ops, values));
+        appendTemplate(note_templates::applyValuesToOps(*ops, values));
         co_return;
     }
     const QString text = note_templates::applyValues(
         RichTextContent::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")), values);
     if (text.trimmed().isEmpty())
         co_return;
-    RichTextContent::appendTemplateOps(*m_body, QJsonArray { QJsonObject { { "insert", QString(text + u'\n') } } });
+    appendTemplate(QJsonArray { QJsonObject { { "insert", QString(text + u'\n') } } });
 }
 
 void EvolutionComposer::detach()

@@ -6,6 +6,7 @@
 #include "features/medical_records/return_due.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -75,6 +76,8 @@ public:
     const EvolutionNoteFields& fields() const { return m_fields; }
     const JsonList& tags() const;
     bool isSaving() const { return m_saving; }
+    // A template menu is being opened, shown or its choice inserted.
+    bool isPickingTemplate() const { return m_pickingTemplate; }
     RichTextController* body() const { return m_body.get(); }
     QJsonObject draftSnapshot() const;
     void appendText(
@@ -93,6 +96,8 @@ private:
         QString text;
         QString label;
         std::optional<QDateTime> recordedAt;
+        // A template's operations, in place of the text.
+        QJsonArray templateOps;
     };
     // What a save needs to settle the draft of a composer that closed before the save answered.
     struct SaveAfterClose
@@ -117,6 +122,7 @@ private:
     void refreshControls();
     void lockBody(bool locked);
     void appendHeldTexts();
+    void appendTemplate(const QJsonArray& ops);
     QCoro::Task<> saveNote();
     void startFreshNote();
     void resetToFreshBody();
@@ -153,13 +159,13 @@ private:
     QWidget* m_attachText = nullptr;
     bool m_compact = false;
     std::shared_ptr<SaveAfterClose> m_saveAfterClose;
-    // The note whose answer was lost: sent again unchanged, it keeps the first send's key.
+    // The note being sent; a note whose answer was lost, sent again unchanged, keeps the first send's key.
     WriteAction m_writes;
-    QJsonObject m_unconfirmed;
     RichTextEditor* m_editor = nullptr;
     ComposerAttachments* m_attachments = nullptr;
     RecordingButton* m_recording = nullptr;
     bool m_settingTitle = false;
+    bool m_pickingTemplate = false;
 };
 
 } // namespace oravela

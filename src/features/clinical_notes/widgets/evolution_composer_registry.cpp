@@ -61,15 +61,20 @@ void EvolutionComposerRegistry::park(const QString& patientId)
 
 void EvolutionComposerRegistry::keepDraftSaver(DraftAutosaver* saver) { saver->setParent(&m_draftSavers); }
 
-std::optional<EvolutionComposerRegistry::UnconfirmedNote> EvolutionComposerRegistry::takeUnconfirmed(
-    const QString& patientId)
+std::optional<EvolutionComposerRegistry::UnconfirmedNote> EvolutionComposerRegistry::unconfirmed(
+    const QString& patientId) const
 {
     const auto found = m_unconfirmed.constFind(patientId);
     if (found == m_unconfirmed.cend())
         return std::nullopt;
-    UnconfirmedNote note = *found;
-    m_unconfirmed.erase(found);
-    return note;
+    return *found;
+}
+
+void EvolutionComposerRegistry::settle(const QString& patientId, const QJsonObject& payload)
+{
+    const auto found = m_unconfirmed.constFind(patientId);
+    if (found != m_unconfirmed.cend() && found->payload == payload)
+        m_unconfirmed.erase(found);
 }
 
 QJsonObject EvolutionComposerRegistry::takeParked(const QString& patientId) { return m_parked.take(patientId); }

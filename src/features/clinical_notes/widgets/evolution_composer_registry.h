@@ -43,15 +43,17 @@ public:
     // (DraftAutosaver::releaseWhenIdle).
     void keepDraftSaver(DraftAutosaver* saver);
     bool keepsDraftSavers() const { return !m_draftSavers.children().isEmpty(); }
-    // A note of the patient whose answer was lost, kept past its composer: the next composer sending it
-    // unchanged sends it as the same write.
+    // The patient's note whose answer was lost, shared by the inline and the floating composer and kept past
+    // both: whichever sends it unchanged sends it as the same write.
     struct UnconfirmedNote
     {
         QJsonObject payload;
         WriteAction writes;
     };
     void keepUnconfirmed(const QString& patientId, UnconfirmedNote note) { m_unconfirmed.insert(patientId, note); }
-    std::optional<UnconfirmedNote> takeUnconfirmed(const QString& patientId);
+    std::optional<UnconfirmedNote> unconfirmed(const QString& patientId) const;
+    // A definite answer to `payload`: it is no longer a lost one.
+    void settle(const QString& patientId, const QJsonObject& payload);
 
 private:
     struct WaitingText

@@ -358,17 +358,27 @@ QCoro::Task<> EvolutionSheetDialog::pickDate(bool from)
 QCoro::Task<> EvolutionSheetDialog::toggleArchive(QJsonObject row)
 {
     const bool archive = !row.value(u"archived").toBool();
+    const QString recordId = evolution_sheet::text(row, u"record_id");
+    if (m_archiving.contains(recordId))
+        co_return;
+    m_archiving.insert(recordId);
     QPointer<EvolutionSheetDialog> self(this);
     try {
-        const QString recordId = evolution_sheet::text(row, u"record_id");
         co_await readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_patientId, recordId, archive);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        m_archiving.remove(recordId);
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), failure));
+        // The note may have changed though the answer was lost: the sheet read again shows what is stored.
+        if (isOutcomeUnknown(failure))
+            load();
         co_return;
     }
     if (!self)
         co_return;
+    m_archiving.remove(recordId);
     AppNotice::success(this,
         archive ? QStringLiteral("Evolução arquivada. Ela sai das visualizações, mas continua no histórico.")
                 : QStringLiteral("Evolução desarquivada."));

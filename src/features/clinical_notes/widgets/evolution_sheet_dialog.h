@@ -63,6 +63,8 @@ private:
     QStringList m_sources;
     EvolutionSheetFilter m_filter;
     int m_generation = 0;
+    // Notes whose archiving is on its way: a second press waits for the answer.
+    QSet<QString> m_archiving;
     QLabel* m_count = nullptr;
     AppSegmentedBar* m_mode = nullptr;
     AppMultiChipSelect* m_sourcePick = nullptr;

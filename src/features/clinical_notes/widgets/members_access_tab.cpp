@@ -128,16 +128,17 @@ QCoro::Task<> MembersAccessTab::load()
     if (!m_loaded)
         m_pages->setCurrentIndex(0);
     QPointer<MembersAccessTab> self(this);
+    const quint64 ticket = ++m_loadTicket;
     try {
         JsonList members = co_await readProvider(medicalRecordApiProvider).getMedicalRecordAccess();
-        if (!self)
+        if (!self || ticket != m_loadTicket)
             co_return;
         m_members = std::move(members);
         m_loaded = true;
         showMembers();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!self)
+        if (!self || ticket != m_loadTicket)
             co_return;
         // Only a refusal is a matter for the team's manager; anything else may pass on a retry.
         if (failureStatus(failure) == 403) {
@@ -203,19 +204,24 @@ QWidget* MembersAccessTab::memberRow(const QJsonObject& member)
 QCoro::Task<> MembersAccessTab::setLevel(qint64 memberId, std::optional<QString> level)
 {
     QPointer<MembersAccessTab> self(this);
+    std::exception_ptr failure;
     try {
         co_await readProvider(medicalRecordApiProvider).setMedicalRecordAccess(memberId, level);
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self)
-            co_return;
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), failure));
-        // The refused level would stay in its select as if it held.
-        showMembers();
-        co_return;
+        failure = std::current_exception();
     }
-    if (self)
-        co_await load();
+    if (!self)
+        co_return;
+    if (failure) {
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), failure));
+        // The refused level would stay in its select as if it held; a lost one may hold, and the list read
+        // again shows what is stored.
+        if (!isOutcomeUnknown(failure)) {
+            showMembers();
+            co_return;
+        }
+    }
+    co_await load();
 }
 
 QCoro::Task<> MembersAccessTab::applyToAll(std::optional<QString> level)

@@ -40,6 +40,8 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_applying = false;
+    // Only the newest read of the list is shown.
+    quint64 m_loadTicket = 0;
     QStackedWidget* m_pages;
     ErrorState* m_error;
     QLabel* m_refused;

@@ -64,6 +64,7 @@ RecordTemplateForm::RecordTemplateForm(QWidget* context, QJsonObject stored)
     connect(saveButton, &QPushButton::clicked, this, &RecordTemplateForm::save);
     setActions({ cancel, saveButton });
     m_saveAction = new SaveAction(this, saveButton, QStringLiteral("Erro ao salvar o modelo"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
     m_saveAction->lockWhileSaving({ cancel, m_name, m_type, editor });
     if (m_stored.isEmpty())
         m_name->setFocus();

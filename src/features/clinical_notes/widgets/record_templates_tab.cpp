@@ -108,18 +108,19 @@ QCoro::Task<> RecordTemplatesTab::load()
     if (m_templates.isEmpty())
         m_pages->setCurrentIndex(0);
     QPointer<RecordTemplatesTab> self(this);
+    const quint64 ticket = ++m_loadTicket;
     try {
         const DocumentFilters query {
             .documentType = QStringLiteral("other"), .status = QStringLiteral("published"), .patientId = QString()
         };
         JsonList loaded = co_await readProvider(documentApiProvider).getDocuments(query);
-        if (!self)
+        if (!self || ticket != m_loadTicket)
             co_return;
         m_templates = std::move(loaded);
         showList();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!self)
+        if (!self || ticket != m_loadTicket)
             co_return;
         m_error->setMessage(errorNotice(QStringLiteral("Erro ao carregar modelos"), failure));
         m_pages->setCurrentWidget(m_error);

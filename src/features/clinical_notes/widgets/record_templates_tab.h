@@ -35,6 +35,8 @@ private:
 
     JsonList m_templates;
     bool m_loading = false;
+    // Only the newest read of the list is shown.
+    quint64 m_loadTicket = 0;
     CountBadge* m_count;
     QStackedWidget* m_pages;
     ErrorState* m_error;

@@ -1,5 +1,6 @@
 #include "features/clinical_notes/widgets/report_layout_tab.h"
 
+#include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
@@ -114,6 +115,11 @@ QCoro::Task<> ReportLayoutTab::fetch()
 {
     QPointer<ReportLayoutTab> self(this);
     const QJsonObject answer = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlanReportOptions();
+    // A layout that cannot be read would show all off, and its save would overwrite what is stored.
+    for (const QJsonValue& options : answer) {
+        if (!options.isObject())
+            throw ResponseTypeError(QStringLiteral("report-options: a layout is not a map"));
+    }
     if (!self)
         co_return;
     m_layouts = answer;
