@@ -445,6 +445,15 @@ TEST_F(TranscriptionSessionsPanelTest, AChangeWhoseAnswerIsLostIsToldAsUnknownAn
         EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
         EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave });
     }
+    // A restore from the trash whose answer was lost: the list behind the dialog shows the recording back.
+    service().injectFault("POST", sessionPath("5909", "restore"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, "sessionsTrash"), Qt::LeftButton);
+    AppDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (trash = findNamed<AppDialog>(&window(), "recordingTrashDialog")) && trash->isVisible(); }));
+    ASSERT_TRUE(click(trash, "Restaurar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); })) << "the list was not read again";
 }
 
 // The deletion dialog keeps the reason typed until the service took the request.
