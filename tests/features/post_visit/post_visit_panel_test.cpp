@@ -183,6 +183,31 @@ TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
         << notices().join(" | ").toStdString();
 }
 
+// A removal takes the card away after the reload; one whose answer was lost may have been done, so it is told
+// as unknown and the record is read again rather than offering a second removal the service would refuse.
+TEST_F(PostVisitPanelTest, ADeletedPrescriptionLeavesAndALostAnswerReadsTheRecordAgain)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    service().injectFault(
+        "DELETE", QStringLiteral("/v1/patients/{id}/prescriptions/{id}"), { FakeFault::Kind::dropAfterWork });
+    const struct
+    {
+        const char* id;
+        QString notice;
+    } cases[] = { { "5961", ErrorTexts::unconfirmedSave }, { "5962", QStringLiteral("Receita excluída.") } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (card = prescriptionCard(panel, c.id)) && button(card, "Excluir"); }));
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(click(card, "Excluir"));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(c.notice); })) << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return prescriptionCard(panel, c.id) == nullptr && !panel->isBusy(); }));
+        EXPECT_EQ(service().requestsTo("DELETE", prescriptions + c.id).size(), 1u);
+    }
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui excluir")).isEmpty());
+}
+
 TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
 {
     PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));

@@ -1,5 +1,6 @@
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -404,6 +405,55 @@ TEST_F(TranscriptionSessionsPanelTest, TransferTrashAndRestore)
     ASSERT_TRUE(waitUntil([&] { return shows(trash, "Nenhuma gravação na lixeira."); }));
     EXPECT_EQ(service().requestsTo("POST", sessionPath("5909", "restore")).size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); }));
+}
+
+// A change whose answer was lost may have been made: it is told as unknown, never as refused, and the list read
+// again shows where the recording stands.
+TEST_F(TranscriptionSessionsPanelTest, AChangeWhoseAnswerIsLostIsToldAsUnknownAndTheListIsReadAgain)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    const struct
+    {
+        const char* id;
+        const char* action;
+        std::function<bool()> press;
+        std::function<bool()> shownAfter;
+    } cases[] = {
+        { "5904", "transfer",
+            [&] {
+                answers().answerNext(
+                    PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "Bruno Lima" } });
+                answers().answerNext(confirmDialogKey, true);
+                return menu(panel, "5904", "Passar para outro paciente");
+            },
+            [&] { return !cardIds(panel).contains("5904"); } },
+        { "5901", "finalize", [&] { return click(card(panel, "5901"), "Recuperar gravação"); },
+            [&] { return card(panel, "5901") && !button(card(panel, "5901"), "Recuperar gravação"); } },
+        { "5906", "archive", [&] { return menu(panel, "5906", "Arquivar"); },
+            [&] { return !cardIds(panel).contains("5906"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const int since = newestNotice();
+        const QString path = sessionPath(QString::fromLatin1(c.id), QString::fromLatin1(c.action));
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+        ASSERT_TRUE(waitUntil([&] { return card(panel, QString::fromLatin1(c.id)) != nullptr; }));
+        ASSERT_TRUE(c.press());
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(since).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil(c.shownAfter)) << "the list was not read again";
+        EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+        EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave });
+    }
+    // A restore from the trash whose answer was lost: the list behind the dialog shows the recording back.
+    service().injectFault("POST", sessionPath("5909", "restore"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, "sessionsTrash"), Qt::LeftButton);
+    AppDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (trash = findNamed<AppDialog>(&window(), "recordingTrashDialog")) && trash->isVisible(); }));
+    ASSERT_TRUE(click(trash, "Restaurar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); })) << "the list was not read again";
 }
 
 // The deletion dialog keeps the reason typed until the service took the request.

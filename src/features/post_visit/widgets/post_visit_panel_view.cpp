@@ -491,20 +491,29 @@ void PostVisitPanel::goTo(const QString& query)
     readProvider(appRouterProvider).go(location);
 }
 
-QCoro::Task<> PostVisitPanel::runBusy(QCoro::Task<bool> work, QString success, QString fallback)
+QCoro::Task<> PostVisitPanel::runBusy(
+    QCoro::Task<bool> work, QString success, QString fallback, AfterLostAnswer afterLost)
 {
     const QPointer<PostVisitPanel> self(this);
     setBusy(true);
     bool done = false;
+    bool lost = false;
     try {
         done = co_await std::move(work);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        lost = isOutcomeUnknown(failure);
         if (self)
-            AppNotice::error(this, postVisitFailure(std::current_exception(), fallback));
+            AppNotice::error(this, postVisitFailure(failure, fallback));
     }
     if (!self)
         co_return;
     m_busy = false;
+    if (lost && afterLost == AfterLostAnswer::readAgain) {
+        auto reload = load();
+        co_await std::move(reload);
+        co_return;
+    }
     if (!done) {
         render();
         co_return;
@@ -706,8 +715,8 @@ QCoro::Task<> PostVisitPanel::deletePrescription(QJsonObject prescription)
     const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
     auto remove = readProvider(prescriptionApiProvider).deletePrescription(m_patientId, id);
     auto removed = finishedWrite(std::move(remove));
-    auto removing = runBusy(
-        std::move(removed), QStringLiteral("Receita excluída."), QStringLiteral("Não consegui excluir a receita."));
+    auto removing = runBusy(std::move(removed), QStringLiteral("Receita excluída."),
+        QStringLiteral("Não consegui excluir a receita."), AfterLostAnswer::readAgain);
     co_await std::move(removing);
 }
 

@@ -44,9 +44,13 @@ private:
     QWidget* contractCard(const QJsonObject& contract, QWidget* parent);
     void setBusy(bool busy);
     void goTo(const QString& query);
+    // What a change whose answer was lost leaves on screen: the record as it was (the press is offered again
+    // under its key), or the record read again (a removal may be done, and a second one would be refused).
+    enum class AfterLostAnswer { keepRecord, readAgain };
     // Runs one change of a prepared document with the actions locked; `work` answers false when the user
     // gave up on the way (nothing is said then).
-    QCoro::Task<> runBusy(QCoro::Task<bool> work, QString success, QString fallback);
+    QCoro::Task<> runBusy(QCoro::Task<bool> work, QString success, QString fallback,
+        AfterLostAnswer afterLost = AfterLostAnswer::keepRecord);
     QCoro::Task<> prepare();
     QCoro::Task<> approvePlan(QJsonObject plan);
     // The approval itself, sent under the key of the same approval whose answer was lost.

@@ -111,9 +111,13 @@ private:
         } catch (...) {
             if (!self)
                 co_return;
+            const std::exception_ptr failure = std::current_exception();
             if (pressed)
                 pressed->setEnabled(true);
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao restaurar"), std::current_exception()));
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao restaurar"), failure));
+            // A lost answer may have brought it back: the recordings behind the dialog are read again.
+            if (isOutcomeUnknown(failure))
+                m_restored();
         }
     }
 

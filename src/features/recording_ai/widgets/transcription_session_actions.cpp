@@ -132,11 +132,15 @@ QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject>
     if (!self)
         co_return;
     if (failure) {
-        // The list is read again only after the service did the work.
-        if (isRequestFailure(failure))
+        // The list is read again only after the service did the work, or may have (a lost answer).
+        if (isOutcomeUnknown(failure)) {
+            AppNotice::warning(context(), unconfirmedSaveText(failure));
+            m_panel.load();
+        } else if (isRequestFailure(failure)) {
             AppNotice::info(context(), messageFromError(failure, fallback));
-        else
+        } else {
             AppNotice::error(context(), errorNotice(prefix, failure));
+        }
         co_return;
     }
     if (beforeReload)
@@ -321,8 +325,13 @@ QCoro::Task<> TranscriptionSessionActions::toggleArchive(QJsonObject session)
             AppNotice::info(
                 context(), archive ? QStringLiteral("Gravação arquivada") : QStringLiteral("Gravação desarquivada"));
     } catch (...) {
-        if (self)
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao arquivar"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao arquivar"), failure));
+        // A lost answer may have archived it: the list read again shows under which switch it is.
+        if (isOutcomeUnknown(failure))
+            m_panel.load();
     }
 }
 
@@ -401,7 +410,11 @@ QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject sessio
         if (!self)
             co_return;
         const std::exception_ptr failure = std::current_exception();
-        if (!isRequestFailure(failure))
+        if (isOutcomeUnknown(failure)) {
+            // The service may have closed it: the list read again shows which.
+            AppNotice::warning(context(), unconfirmedSaveText(failure));
+            m_panel.load(true);
+        } else if (!isRequestFailure(failure))
             AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao recuperar gravação"), failure));
         else if (failureBodyObject(failure).value(u"code").toString() == u"transcript_or_audio_required")
             AppNotice::info(context(), QStringLiteral("Nada dessa gravação chegou a ser salvo (menos de 10 minutos)."));
