@@ -67,6 +67,7 @@ private:
     void tick();
     void take(const QJsonObject& answer);
     void collectSignals();
+    void markedDuringLoad();
     void followSession();
 
     NotificationApi& m_api;
@@ -82,6 +83,8 @@ private:
     int m_unreadCount = 0;
     bool m_loading = false;
     bool m_refreshAgain = false;
+    // A read mark came while the load was on its way: its answer predates the mark.
+    bool m_loadOutdated = false;
     bool m_started = false;
     bool m_isOpen = false;
     bool m_primed = false;
