@@ -100,6 +100,7 @@ QCoro::Task<void> NotificationsController::refresh()
     QPointer<NotificationsController> self(this);
     do {
         m_refreshAgain = false;
+        m_loadOutdated = false;
         std::optional<QJsonObject> answer;
         try {
             auto awaitedAnswer = co_await m_api.getNotifications();
@@ -109,7 +110,7 @@ QCoro::Task<void> NotificationsController::refresh()
         }
         if (!self || generation != m_generation)
             co_return;
-        if (answer)
+        if (answer && !m_loadOutdated)
             take(*answer);
     } while (m_refreshAgain);
     m_loading = false;
@@ -145,6 +146,15 @@ void NotificationsController::collectSignals()
     m_primed = true;
 }
 
+void NotificationsController::markedDuringLoad()
+{
+    // The list on its way would bring the mark back as unread: it is asked again once it is in.
+    if (!m_loading)
+        return;
+    m_loadOutdated = true;
+    m_refreshAgain = true;
+}
+
 QCoro::Task<void> NotificationsController::markRead(QString id)
 {
     for (QJsonObject& record : m_notifications) {
@@ -153,6 +163,7 @@ QCoro::Task<void> NotificationsController::markRead(QString id)
         if (notificationUnread(record)) {
             record.insert(QStringLiteral("read_at"), notificationNow());
             m_unreadCount = std::max(0, m_unreadCount - 1);
+            markedDuringLoad();
             notifyChanged();
         }
         break;
@@ -180,6 +191,7 @@ QCoro::Task<void> NotificationsController::markAllRead()
             record.insert(QStringLiteral("read_at"), now);
     }
     m_unreadCount = 0;
+    markedDuringLoad();
     notifyChanged();
     const quint64 generation = m_generation;
     QPointer<NotificationsController> self(this);

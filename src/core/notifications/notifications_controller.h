@@ -23,7 +23,8 @@ class RealtimeChangeListener;
 
 // The signed-in user's in-app notifications: polled every 20 s while a window is on screen (and on every
 // change signal of the clinic's socket), the unread count, read marks, and the attention calls and nudges
-// that arrive during the session, queued for the shell. One per program.
+// that arrive during the session, queued for the shell. One per program. A read mark made while a list is on
+// its way sets that list aside and asks again, so the mark never comes undone.
 //
 // A change of user or clinic resets it: the old session's timer stops and an answer still on its way is
 // dropped, so nothing of the old session shows in the new one.
@@ -67,6 +68,7 @@ private:
     void tick();
     void take(const QJsonObject& answer);
     void collectSignals();
+    void markedDuringLoad();
     void followSession();
 
     NotificationApi& m_api;
@@ -82,6 +84,8 @@ private:
     int m_unreadCount = 0;
     bool m_loading = false;
     bool m_refreshAgain = false;
+    // A read mark came while the load was on its way: its answer predates the mark.
+    bool m_loadOutdated = false;
     bool m_started = false;
     bool m_isOpen = false;
     bool m_primed = false;

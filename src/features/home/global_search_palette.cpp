@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/motion_preference.h"
+#include "core/widgets/foundation/move_tab_within.h"
 #include "core/widgets/foundation/own_text_color.h"
 #include "features/home/palette_row_button.h"
 #include "features/team_chat/support_chat_opener.h"
@@ -348,6 +349,12 @@ bool GlobalSearchPalette::eventFilter(QObject* watched, QEvent* event)
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+// Modal over the shell: Tab goes round the palette's own controls.
+bool GlobalSearchPalette::focusNextPrevChild(bool next)
+{
+    return moveTabWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void GlobalSearchPalette::place()

@@ -140,6 +140,48 @@ TEST_F(NotificationsControllerTest, ARefreshAskedForDuringALoadLoadsAgainWhenItE
     EXPECT_EQ(notifications.notifications().size(), 2);
 }
 
+// A list asked for before a read mark and answered after it never brings the mark back as unread.
+TEST_F(NotificationsControllerTest, AReadMarkDuringALoadIsNotUndoneByThatLoadsAnswer)
+{
+    withoutRealtime();
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    settle(notifications);
+    ASSERT_EQ(notifications.unreadCount(), 2);
+
+    for (const bool all : { false, true }) {
+        const int before = listRequests();
+        service().replace("GET", "/v1/notifications", [this](const RecordedRequest&) {
+            // The service's own list, as it is when the request reaches it.
+            QJsonArray records;
+            int unreadCount = 0;
+            for (const QJsonValue& record : devService().store().all("notifications")) {
+                records.append(record);
+                unreadCount += record.toObject().value("read_at").isNull() ? 1 : 0;
+            }
+            return FakeAnswer::json(QJsonObject { { "notifications", records }, { "unread_count", unreadCount } })
+                .after(100ms);
+        });
+        clock.advance(20s);
+        ASSERT_TRUE(waitUntil([&] { return listRequests() == before + 1; }));
+        ASSERT_TRUE(notifications.isLoading());
+        const int expected = all ? 0 : notifications.unreadCount() - 1;
+        QList<int> counts;
+        QObject::connect(
+            &notifications, &Notifier::changed, &notifications, [&] { counts.append(notifications.unreadCount()); });
+        if (all)
+            notifications.markAllRead();
+        else
+            notifications.markRead("1004");
+        settle(notifications);
+        EXPECT_EQ(listRequests(), before + 2) << "asked again after the mark";
+        EXPECT_EQ(notifications.unreadCount(), expected);
+        EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [&](int count) { return count <= expected; }))
+            << "the mark never comes undone on screen";
+        QObject::disconnect(&notifications, &Notifier::changed, &notifications, nullptr);
+    }
+}
+
 TEST_F(NotificationsControllerTest, AttentionCallsOfTheFirstLoadAreNotQueuedLaterOnesOnce)
 {
     withoutRealtime();

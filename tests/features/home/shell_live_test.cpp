@@ -285,6 +285,19 @@ TEST_F(ShellLiveTest, ThePaletteFindsAnAccentedPatientTypedWithoutTheAccent)
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), QApplication::focusWidget());
     EXPECT_EQ(palette->findChildren<PaletteRowButton*>().front()->row().title, "Dar baixa em pagamento");
+    // Tab goes round the palette's own controls, as in any modal dialog, never to the shell under it.
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "j");
+    QStringList visited;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), step == 3 ? Qt::Key_Backtab : Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && palette->isAncestorOf(focused)) << "step " << step;
+        visited.append(focused->objectName().isEmpty() ? focused->accessibleName() : focused->objectName());
+    }
+    EXPECT_TRUE(visited.contains("Limpar"));
+    EXPECT_TRUE(visited.contains("globalSearchField"));
+    palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField"))->clear();
+    palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField"))->setFocus();
 
     QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jose");
     clock.advance(299ms);

@@ -262,6 +262,55 @@ TEST_F(MentorLinksTest, ARefusedRefusalKeepsItsDialog)
     ASSERT_TRUE(waitUntil([tab] { return !visibleDialog<QDialog>() && !tab->isBusy(); }));
 }
 
+// An agreement whose answer was lost is sent again as it was (the same key, the same photo, no second
+// capture); a break whose answer was lost and then given up reads the links again, so the row shows what the
+// service holds.
+TEST_F(MentorLinksTest, AnUnansweredWriteIsRetriedAsItWasOrReadAgainWhenGivenUp)
+{
+    MentorLinksSettingsTab* tab = openTab();
+    m_photo = QByteArray("JPEGDATA");
+    service().injectFault("POST", "/v1/mentor-links", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(mentorCodeDialogKey, QStringLiteral("MENTORIA2025"));
+    click(tab, QStringLiteral("Adicionar vínculo"));
+    QDialog* consent = openDialog("mentorConsentDialog");
+    ASSERT_TRUE(consent);
+    consent->findChild<QCheckBox*>(QStringLiteral("mentorConsentAgree"))->click();
+    auto* sign = consent->findChild<QPushButton*>(QStringLiteral("mentorConsentSign"));
+    sign->click();
+    ASSERT_TRUE(waitUntil(
+        [this, sign] { return service().requestsTo("POST", "/v1/mentor-links").size() == 1 && sign->isEnabled(); }));
+    EXPECT_EQ(openDialog("mentorConsentDialog"), consent) << "an unknown outcome keeps the terms open";
+    m_photo.reset(); // a second capture would now fail
+    sign->click();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<QDialog>(); }));
+    const auto requests = service().requestsTo("POST", "/v1/mentor-links");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("Idempotency-Key"), requests[0].header("Idempotency-Key"));
+    EXPECT_EQ(requests[1].json(), requests[0].json());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 1u);
+    ASSERT_TRUE(rowOf(tab, QStringLiteral("Mentoria Crescer Saúde")));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && !tab->state().isLoading(); }));
+
+    service().injectFault("DELETE", "/v1/mentor-links/1", FakeFault { FakeFault::Kind::dropAfterWork });
+    click(rowOf(tab, QStringLiteral("Mentoria Clínica Próspera")), QStringLiteral("Romper vínculo"));
+    QDialog* dialog = openDialog("mentorActionDialog");
+    ASSERT_TRUE(dialog);
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("mentorActionConfirm"));
+    confirm->click();
+    ASSERT_TRUE(waitUntil([this, confirm] {
+        return service().requestsTo("DELETE", "/v1/mentor-links/1").size() == 1 && confirm->isEnabled();
+    }));
+    click(dialog, QStringLiteral("Voltar"));
+    ASSERT_TRUE(waitUntil([tab] {
+        QWidget* row = nullptr;
+        for (QWidget* candidate : tab->findChildren<QWidget*>(QStringLiteral("mentorLinkRow"))) {
+            if (shows(candidate, QStringLiteral("Mentoria Clínica Próspera")))
+                row = candidate;
+        }
+        return row && !button(row, QStringLiteral("Romper vínculo")) && !tab->isBusy();
+    })) << "the broken link shows as broken";
+}
+
 TEST_F(MentorLinksTest, TheDeliverablesShowInTheirFolders)
 {
     MentorLinksSettingsTab* tab = openTab();

@@ -191,6 +191,46 @@ TEST_F(WristbandTest, WithAnEditorTheNewTemplateOpensInItAndTheListReloadsOnRetu
     ASSERT_TRUE(waitUntil([&opened] { return opened.size() == 2; }));
 }
 
+// The service stored the template but its answer was lost; the user gives up: the list is read again, so the
+// template shows and the next one is not sent as a second default.
+TEST_F(WristbandTest, ACreationLeftUnconfirmedReadsTheListAgainWhenTheDialogIsCancelled)
+{
+    waitForTask(api().printSettings().deletePrintTemplate(QStringLiteral("502")));
+    WristbandSettingsTab* tab = openTab();
+    ASSERT_TRUE(names(tab).isEmpty());
+    int posts = 0;
+    service().replace("POST", "/v1/settings/print-templates", [this, &posts](const RecordedRequest& request) {
+        const QJsonObject created = devService().store().create("print_templates", request.json().toObject());
+        return ++posts == 1 ? FakeAnswer::dropped() : FakeAnswer::json(QJsonObject { { "template", created } }, 201);
+    });
+    click(tab, QStringLiteral("Criar"));
+    auto* dialog = visibleDialog<WristbandTemplateDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Pulseira adulto"));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([] {
+        auto* open = visibleDialog<WristbandTemplateDialog>();
+        return open && open->isEnabled() && button(open, QStringLiteral("Cancelar"))
+            && button(open, QStringLiteral("Cancelar"))->isEnabled();
+    }));
+    EXPECT_EQ(visibleDialog<WristbandTemplateDialog>(), dialog) << "an unknown outcome keeps the dialog open";
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([tab] { return names(tab) == QStringList { "Pulseira adulto" } && !tab->isBusy(); }));
+
+    click(tab, QStringLiteral("Novo modelo"));
+    dialog = visibleDialog<WristbandTemplateDialog>();
+    ASSERT_TRUE(dialog);
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([tab] { return names(tab).size() == 2; }));
+    EXPECT_FALSE(service()
+                     .requestsTo("POST", "/v1/settings/print-templates")
+                     .back()
+                     .json()
+                     .toObject()
+                     .value("is_default")
+                     .toBool());
+}
+
 TEST_F(WristbandTest, UsersWhoAreNotAdministratorsOnlyRead)
 {
     WristbandSettingsTab* tab = openTab();

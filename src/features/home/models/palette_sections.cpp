@@ -21,17 +21,17 @@ struct PaletteEntityKind
 };
 
 constexpr PaletteEntityKind paletteEntityKinds[] = {
-    { u"patient", u"medical_services", u"/pacientes/" },
+    { u"patient", u"medical_information", u"/pacientes/" },
     { u"document", u"description", u"/documentos/" },
     { u"signature", u"draw", u"/assinaturas/" },
-    { u"financial_entry", u"paid", u"/financeiro?entry=" },
+    { u"financial_entry", u"payments", u"/financeiro?entry=" },
     { u"stock_item", u"inventory_2", u"/estoque?highlight=" },
-    { u"crm_lead", u"group", u"/crm?lead=" },
+    { u"crm_lead", u"handshake", u"/crm?lead=" },
     { u"appointment", u"calendar_month", u"/agenda?appointment=" },
-    { u"task", u"check_box", u"/tarefas?task=" },
-    { u"supplier", u"inventory_2", u"/estoque/fornecedores?supplier=" },
+    { u"task", u"task_alt", u"/tarefas?task=" },
+    { u"supplier", u"local_shipping", u"/estoque/fornecedores?supplier=" },
     { u"procedure", u"medical_services", u"/configuracoes?tab=procedimentos&procedure=" },
-    { u"staff", u"account_circle", u"/configuracoes?tab=profissionais&member=" },
+    { u"staff", u"badge", u"/configuracoes?tab=profissionais&member=" },
 };
 
 const PaletteEntityKind* paletteKindOf(const QString& type)
@@ -116,7 +116,7 @@ QString searchEntityRoute(const QString& type, const QString& id, const QString&
 QString searchEntityIcon(const QString& type)
 {
     const PaletteEntityKind* kind = paletteKindOf(type);
-    return kind ? QString::fromUtf16(kind->icon) : QStringLiteral("block");
+    return kind ? QString::fromUtf16(kind->icon) : QStringLiteral("radio_button_unchecked");
 }
 
 QList<PaletteSection> paletteSections(

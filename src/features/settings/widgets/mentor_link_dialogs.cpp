@@ -59,8 +59,14 @@ QWidget* mentorMarkedLine(const QString& icon, const QColor& color, const QStrin
 
 // The photo, its upload and the agreement, in that order; a missing photo or a failed upload stop it with
 // their own sentence.
-QCoro::Task<QJsonObject> signMentorAgreement(QPointer<QWidget> context, MentorAgreementSend send)
+QCoro::Task<QJsonObject> signMentorAgreement(
+    QPointer<QWidget> context, MentorAgreementSend send, std::shared_ptr<QString> sentFace)
 {
+    // A retry sends the same agreement again: the photo already stored signs it.
+    if (!sentFace->isEmpty()) {
+        const QString faceId = *sentFace;
+        co_return co_await send(faceId);
+    }
     QCoro::Task<CameraPhoto> capture = captureCameraPhoto(context);
     const CameraPhoto photo = co_await std::move(capture);
     if (!photo.hasPhoto() || !context)
@@ -74,6 +80,7 @@ QCoro::Task<QJsonObject> signMentorAgreement(QPointer<QWidget> context, MentorAg
     } catch (...) {
         throw PlainFailure(QStringLiteral("Não foi possível enviar a captura de face. Tente novamente."));
     }
+    *sentFace = faceId;
     co_return co_await send(faceId);
 }
 
@@ -81,6 +88,20 @@ QCoro::Task<> keepMentorReply(QCoro::Task<QJsonObject> write, std::shared_ptr<QJ
 {
     auto awaitedReply = co_await std::move(write);
     *reply = std::move(awaitedReply);
+}
+
+// Runs the dialog; its reply as the save kept it, or, when cancelled, whether a write had failed first.
+QCoro::Task<MentorDialogAnswer> runMentorWriteDialog(
+    AppFormDialog* dialog, SaveAction* save, QString key, std::shared_ptr<QJsonObject> reply)
+{
+    auto failed = std::make_shared<bool>(false);
+    QObject::connect(save, &SaveAction::failed, dialog, [failed] { *failed = true; });
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, key);
+    if (!answer)
+        co_return MentorDialogAnswer { std::nullopt, *failed };
+    if (answer->typeId() == QMetaType::QJsonObject)
+        co_return MentorDialogAnswer { answer->toJsonObject(), false };
+    co_return MentorDialogAnswer { *reply, false };
 }
 
 void addConsentTerms(AppFormDialog* dialog, const QJsonObject& consent)
@@ -159,7 +180,7 @@ QCoro::Task<std::optional<QString>> askMentorLinkCode(QWidget* context)
     co_return answer->toString().trimmed();
 }
 
-QCoro::Task<std::optional<QJsonObject>> showMentorConsentDialog(
+QCoro::Task<MentorDialogAnswer> showMentorConsentDialog(
     QWidget* context, QJsonObject consent, std::optional<QString> mentorName, MentorAgreementSend send)
 {
     const QString title = mentorName ? *mentorName + QStringLiteral(" quer acessar seus números")
@@ -187,20 +208,17 @@ QCoro::Task<std::optional<QJsonObject>> showMentorConsentDialog(
     save->setFailureWording([fallback](std::exception_ptr error) { return mentorFailureText(error, fallback); });
     save->lockWhileSaving({ cancel, agree });
     auto reply = std::make_shared<QJsonObject>();
-    QObject::connect(sign, &QPushButton::clicked, dialog, [dialog, save, send, reply] {
-        save->run([dialog, send, reply] {
-            return keepMentorReply(signMentorAgreement(QPointer<QWidget>(dialog), send), reply);
+    auto sentFace = std::make_shared<QString>();
+    QObject::connect(sign, &QPushButton::clicked, dialog, [dialog, save, send, reply, sentFace] {
+        save->run([dialog, send, reply, sentFace] {
+            return keepMentorReply(signMentorAgreement(QPointer<QWidget>(dialog), send, sentFace), reply);
         });
     });
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, mentorConsentDialogKey);
-    if (!answer)
-        co_return std::nullopt;
-    if (answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+    QCoro::Task<MentorDialogAnswer> shown = runMentorWriteDialog(dialog, save, mentorConsentDialogKey, reply);
+    co_return co_await std::move(shown);
 }
 
-QCoro::Task<std::optional<QJsonObject>> showMentorLinkActionDialog(QWidget* context, MentorLinkAction action)
+QCoro::Task<MentorDialogAnswer> showMentorLinkActionDialog(QWidget* context, MentorLinkAction action)
 {
     auto* dialog = new AppFormDialog(context, action.title, { .requestedWidth = 480 });
     dialog->setObjectName(QStringLiteral("mentorActionDialog"));
@@ -230,12 +248,8 @@ QCoro::Task<std::optional<QJsonObject>> showMentorLinkActionDialog(QWidget* cont
         const std::optional<QString> given = typed.isEmpty() ? std::nullopt : std::optional(typed);
         save->run([send, given, reply] { return keepMentorReply(send(given), reply); });
     });
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, mentorActionDialogKey);
-    if (!answer)
-        co_return std::nullopt;
-    if (answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+    QCoro::Task<MentorDialogAnswer> shown = runMentorWriteDialog(dialog, save, mentorActionDialogKey, reply);
+    co_return co_await std::move(shown);
 }
 
 QCoro::Task<> showMentorDeliverablesDialog(QWidget* context, QString mentorName, QJsonObject deliverables)

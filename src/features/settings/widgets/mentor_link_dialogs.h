@@ -20,13 +20,22 @@ inline const QString mentorDeliverablesDialogKey = QStringLiteral("mentor_link_d
 // Sends an agreement signed with the face photo's stored-file id; answers the service's reply.
 using MentorAgreementSend = std::function<QCoro::Task<QJsonObject>(QString faceStoredFileId)>;
 
+// How a mentorship dialog that writes ended: the service's reply once it took the write; without one,
+// whether a write was sent and failed or went unanswered before the user gave up (the list is read again).
+struct MentorDialogAnswer
+{
+    std::optional<QJsonObject> reply;
+    bool triedAndFailed = false;
+};
+
 // "Adicionar vínculo": the code received from the mentor, trimmed; nothing when cancelled or empty.
 QCoro::Task<std::optional<QString>> askMentorLinkCode(QWidget* context);
 
 // The sharing terms, signed with a photo of the user's face: "Concordar e assinar" takes the photo, uploads
 // it and sends the agreement; the dialog closes only once the service took it, and stays open with the
-// reason otherwise. Answers the service's reply, or nothing when the user did not agree.
-QCoro::Task<std::optional<QJsonObject>> showMentorConsentDialog(
+// reason otherwise; a retry signs with the photo already sent. Answers the service's reply, or nothing when
+// the user did not agree.
+QCoro::Task<MentorDialogAnswer> showMentorConsentDialog(
     QWidget* context, QJsonObject consent, std::optional<QString> mentorName, MentorAgreementSend send);
 
 // A confirmed write on one link (refusing an invitation, breaking a link): the dialog runs the write and
@@ -41,7 +50,7 @@ struct MentorLinkAction
     QString fallback;
     std::function<QCoro::Task<QJsonObject>(std::optional<QString> reason)> send;
 };
-QCoro::Task<std::optional<QJsonObject>> showMentorLinkActionDialog(QWidget* context, MentorLinkAction action);
+QCoro::Task<MentorDialogAnswer> showMentorLinkActionDialog(QWidget* context, MentorLinkAction action);
 
 // The deliverables the mentor published for the link's code.
 QCoro::Task<> showMentorDeliverablesDialog(QWidget* context, QString mentorName, QJsonObject deliverables);

@@ -238,6 +238,18 @@ void MentorLinksSettingsTab::finishAction(const QJsonObject& reply, const QStrin
     load();
 }
 
+void MentorLinksSettingsTab::endAction(const MentorDialogAnswer& answer, const QString& fallback)
+{
+    if (answer.reply) {
+        finishAction(*answer.reply, fallback);
+        return;
+    }
+    setBusy(false);
+    // Given up after a failed or unanswered write: the service may hold it after all.
+    if (answer.triedAndFailed)
+        load();
+}
+
 void MentorLinksSettingsTab::addLink()
 {
     if (m_busy || !isOwner())
@@ -254,13 +266,7 @@ void MentorLinksSettingsTab::addLink()
         MentorAgreementSend send = [api, code = *code, scopes, version](
                                        QString face) { return api->requestMentorLink(code, face, scopes, version); };
         whileAlive(this, showMentorConsentDialog(this, consent(), std::nullopt, send),
-            [this](std::optional<QJsonObject> reply) {
-                if (!reply) {
-                    setBusy(false);
-                    return;
-                }
-                finishAction(*reply, QStringLiteral("Solicitação enviada."));
-            });
+            [this](const MentorDialogAnswer& answer) { endAction(answer, QStringLiteral("Solicitação enviada.")); });
     });
 }
 
@@ -275,13 +281,7 @@ void MentorLinksSettingsTab::acceptInvite(const QJsonObject& link)
     MentorAgreementSend send = [api, id = mentorLinkIdOf(link), scopes, version](
                                    QString face) { return api->acceptMentorLink(id, face, scopes, version); };
     whileAlive(this, showMentorConsentDialog(this, consent(), mentorNameOf(link), send),
-        [this](std::optional<QJsonObject> reply) {
-            if (!reply) {
-                setBusy(false);
-                return;
-            }
-            finishAction(*reply, QStringLiteral("Vínculo ativo."));
-        });
+        [this](const MentorDialogAnswer& answer) { endAction(answer, QStringLiteral("Vínculo ativo.")); });
 }
 
 void MentorLinksSettingsTab::rejectInvite(const QJsonObject& link)
@@ -295,13 +295,11 @@ void MentorLinksSettingsTab::rejectInvite(const QJsonObject& link)
             + QStringLiteral(" será recusado e o vínculo não será formado. Continuar?"),
         false, QStringLiteral("Recusar"), QStringLiteral("Não foi possível recusar o convite."),
         [api, id = mentorLinkIdOf(link)](std::optional<QString>) { return rejectMentorInvite(api, id); } };
-    whileAlive(this, showMentorLinkActionDialog(this, action), [this](std::optional<QJsonObject> reply) {
-        if (!reply) {
-            setBusy(false);
-            return;
-        }
+    whileAlive(this, showMentorLinkActionDialog(this, action), [this](MentorDialogAnswer answer) {
         // Refusing always reads the same, whatever the service answered.
-        finishAction({}, QStringLiteral("Convite recusado."));
+        if (answer.reply)
+            answer.reply = QJsonObject();
+        endAction(answer, QStringLiteral("Convite recusado."));
     });
 }
 
@@ -316,13 +314,8 @@ void MentorLinksSettingsTab::revokeLink(const QJsonObject& link)
             + QStringLiteral("? A mentoria perde o acesso aos seus números imediatamente e é avisada do rompimento."),
         true, QStringLiteral("Romper vínculo"), QStringLiteral("Não foi possível romper o vínculo."),
         [api, id = mentorLinkIdOf(link)](std::optional<QString> reason) { return api->deleteMentorLink(id, reason); } };
-    whileAlive(this, showMentorLinkActionDialog(this, action), [this](std::optional<QJsonObject> reply) {
-        if (!reply) {
-            setBusy(false);
-            return;
-        }
-        finishAction(*reply, QStringLiteral("Vínculo rompido."));
-    });
+    whileAlive(this, showMentorLinkActionDialog(this, action),
+        [this](const MentorDialogAnswer& answer) { endAction(answer, QStringLiteral("Vínculo rompido.")); });
 }
 
 void MentorLinksSettingsTab::showDeliverables(const QJsonObject& link)

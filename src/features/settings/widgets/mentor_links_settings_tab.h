@@ -14,6 +14,7 @@ class QPushButton;
 namespace oravela {
 
 class PageScaffold;
+struct MentorDialogAnswer;
 class SettingsCard;
 
 // "Vínculos": the clinic's mentorship and partner links. Only the owner changes them (request by code,
@@ -50,6 +51,7 @@ private:
     void setBusy(bool busy);
     // Notice of a finished action: the reply's "message", else `fallback`; then a reload.
     void finishAction(const QJsonObject& reply, const QString& fallback);
+    void endAction(const MentorDialogAnswer& answer, const QString& fallback);
     QJsonObject consent() const;
 
     LoadState<QJsonObject> m_state;

@@ -44,6 +44,7 @@ WristbandTemplateDialog::WristbandTemplateDialog(QWidget* context, bool first, b
     m_saveAction = new SaveAction(this, confirm, QStringLiteral("Erro ao criar pulseira"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ cancel, m_name });
+    connect(m_saveAction, &SaveAction::failed, this, [failed = m_failed] { *failed = true; });
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
 
@@ -65,9 +66,10 @@ QCoro::Task<std::optional<QJsonObject>> showWristbandTemplateDialog(QWidget* con
 {
     auto* dialog = new WristbandTemplateDialog(context, first, thenEdit);
     const std::shared_ptr<QJsonObject> reply = dialog->savedReply();
+    const std::shared_ptr<bool> failed = dialog->triedAndFailed();
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, WristbandTemplateDialog::dialogKey);
     if (!answer)
-        co_return std::nullopt;
+        co_return *failed ? std::optional<QJsonObject>(QJsonObject()) : std::nullopt;
     if (answer->typeId() == QMetaType::QJsonObject)
         co_return answer->toJsonObject();
     co_return *reply;

@@ -31,17 +31,21 @@ public:
 
     QLineEdit* nameField() const { return m_name; }
     std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
+    // Set once a creation failed or its answer was lost: the service may hold the template after all.
+    std::shared_ptr<bool> triedAndFailed() const { return m_failed; }
 
 private:
     void create();
 
     bool m_first;
     std::shared_ptr<QJsonObject> m_reply = std::make_shared<QJsonObject>();
+    std::shared_ptr<bool> m_failed = std::make_shared<bool>(false);
     QLineEdit* m_name = nullptr;
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog; the service's reply once the template was created, nothing when cancelled.
+// Shows the dialog; the service's reply once the template was created, nothing when cancelled, and an empty
+// reply when cancelled after a creation that failed or went unanswered (the list is read again).
 QCoro::Task<std::optional<QJsonObject>> showWristbandTemplateDialog(QWidget* context, bool first, bool thenEdit);
 
 } // namespace oravela

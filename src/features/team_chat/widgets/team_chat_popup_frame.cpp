@@ -1,6 +1,6 @@
 #include "features/team_chat/widgets/team_chat_popup_frame.h"
 
-#include <QApplication>
+#include "core/widgets/foundation/move_tab_within.h"
 
 namespace oravela {
 
@@ -9,27 +9,9 @@ TeamChatPopupFrame::TeamChatPopupFrame(QWidget* parent)
 {
 }
 
-bool TeamChatPopupFrame::takesTab(const QWidget* widget) const
-{
-    return isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
-        && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
 bool TeamChatPopupFrame::focusNextPrevChild(bool next)
 {
-    QWidget* from = QApplication::focusWidget();
-    if (!from || !isAncestorOf(from))
-        from = this;
-    // The window's chain leaves the frame and comes back into it: the first stop inside is the next one.
-    QWidget* candidate = from;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (takesTab(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate && candidate != from);
-    return true;
+    return moveTabWithin(this, next) || QFrame::focusNextPrevChild(next);
 }
 
 } // namespace oravela

@@ -13,9 +13,6 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
-
-private:
-    bool takesTab(const QWidget* widget) const;
 };
 
 } // namespace oravela
