@@ -46,8 +46,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -258,7 +260,9 @@ protected:
         inputs.tab = tab;
         inputs.onPatientsChanged = [this]() -> QCoro::Task<> {
             ++patientsChanged;
-            co_return;
+            // The register behind the hub reading itself again, for as long as a test holds it.
+            while (holdPatientsChanged)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         };
         auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
         hub->setAttribute(Qt::WA_DeleteOnClose);
@@ -343,6 +347,7 @@ protected:
     }
 
     int patientsChanged = 0;
+    bool holdPatientsChanged = false;
 
     std::vector<RecordedRequest> fieldSaves() { return service().requestsTo("PUT", "/v1/patient-field-settings"); }
 
@@ -453,6 +458,38 @@ TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
     for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
         named += field.toObject().value(u"label").toString() == u"Escola dos filhos";
     EXPECT_EQ(named, 1);
+}
+
+// The save's answer refills the draft, so nothing can be changed while it runs, in either field tab; a refused
+// save gives the edits back, as they were typed.
+TEST_F(PatientSettingsHubTest, TheFieldsWaitWhileASaveRunsSoItsAnswerDropsNothing)
+{
+    PatientSettingsDialog* hub = openHub();
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
+    type(name, QStringLiteral("Clube"));
+    service().replace("PUT", "/v1/patient-field-settings",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(300)));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(switchOf(hub, "phone", "patientFieldVisible")->isEnabled());
+    EXPECT_FALSE(findNamed<QPushButton>(hub, "patientFieldsAddCustom")->isEnabled());
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio ao paciente")));
+    AppSelectField* emailMode = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (emailMode = publicModeOf(hub, "email")) && emailMode->isVisible(); }));
+    EXPECT_FALSE(emailMode->isEnabled()) << "the tab shown during the save waits too";
+    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 1u && !notices().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return emailMode->isEnabled(); }));
+    ASSERT_TRUE(click(hub, QStringLiteral("Cadastro")));
+    QLineEdit* kept = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QLineEdit* edit : hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"))) {
+            if (edit->isVisible() && edit->text() == u"Clube")
+                kept = edit;
+        }
+        return kept != nullptr;
+    })) << "the question typed before the refused save is still there";
+    EXPECT_TRUE(kept->isEnabled());
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
@@ -1096,4 +1133,15 @@ TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAnd
     EXPECT_EQ(notices(), QStringList { "Não foi possível restaurar: Prazo encerrado." });
     EXPECT_EQ(tab->entries().size(), 2);
     EXPECT_EQ(patientsChanged, 0);
+
+    // A restore ends once the register behind the hub read itself again: until then no other one starts.
+    service().replace("POST", "/v1/deleted-patients/{id}/restore", FakeAnswer::json(QJsonObject { { "ok", true } }));
+    holdPatientsChanged = true;
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([&] { return patientsChanged == 1 && tab->entries().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return restoreButtons().size() == 1; }));
+    EXPECT_FALSE(restoreButtons().front()->isEnabled());
+    EXPECT_TRUE(tab->isRestoring());
+    holdPatientsChanged = false;
+    EXPECT_TRUE(waitUntil([&] { return !restoreButtons().isEmpty() && restoreButtons().front()->isEnabled(); }));
 }
