@@ -474,6 +474,7 @@ TEST_F(PatientSettingsHubTest, TheFieldsWaitWhileASaveRunsSoItsAnswerDropsNothin
     EXPECT_FALSE(name->isEnabled());
     EXPECT_FALSE(switchOf(hub, "phone", "patientFieldVisible")->isEnabled());
     EXPECT_FALSE(findNamed<QPushButton>(hub, "patientFieldsAddCustom")->isEnabled());
+    grabToPng(hub, "patient_settings_fields_saving");
     ASSERT_TRUE(click(hub, QStringLiteral("Envio ao paciente")));
     AppSelectField* emailMode = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (emailMode = publicModeOf(hub, "email")) && emailMode->isVisible(); }));
