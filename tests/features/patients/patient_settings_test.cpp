@@ -43,6 +43,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
@@ -752,6 +753,8 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
     type(form->findChild<QLineEdit*>(QStringLiteral("partnershipPhone")), QStringLiteral("11912345678"));
     grabToPng(form, "partnership_form");
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    EXPECT_FALSE(name->isEnabled()) << "nothing is typed while the save runs: the form closes on its answer";
+    EXPECT_FALSE(form->findChild<QPlainTextEdit*>(QStringLiteral("partnershipNotes"))->isEnabled());
     ASSERT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 4; }));
     const auto created = service().requestsTo("POST", "/v1/patient-partnerships");
     ASSERT_EQ(created.size(), 1u);
