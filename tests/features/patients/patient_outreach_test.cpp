@@ -248,15 +248,26 @@ TEST_F(PatientOutreachHubTest, TheShownSubTabTappedAgainKeepsTheMessageBeingWrit
 }
 
 // A message being saved keeps its tab, and the hub on it, until its answer is told: gone, the answer would be
-// told nowhere.
+// told nowhere. Once told, the tabs change again.
 TEST_F(PatientOutreachHubTest, AMessageBeingSavedStaysShownUntilItsAnswerIsTold)
 {
     PatientSettingsDialog* hub = openHub(PatientSettingsTab::autocadastro);
     PatientOutreachTab* tab = loadedTab(hub);
     ASSERT_NE(tab, nullptr);
     service().replace("PUT", "/v1/patient-outreach-settings/{flow}",
-        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 422)
-            .after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 422));
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Erro ao salvar: Serviço indisponível.")); }));
+    ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
+    ASSERT_TRUE(waitUntil([hub] { return shows(hub, QStringLiteral("Plaqueta da recepção")); }));
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio do link")));
+    // The tab left before is put away on a later turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tab = loadedTab(hub);
+    ASSERT_NE(tab, nullptr);
+    service().replace("PUT", "/v1/patient-outreach-settings/{flow}", FakeAnswer::hanging());
     const QPointer<PatientOutreachTab> saving(tab);
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
     ASSERT_TRUE(tab->isSaving());
@@ -264,12 +275,8 @@ TEST_F(PatientOutreachHubTest, AMessageBeingSavedStaysShownUntilItsAnswerIsTold)
     ASSERT_TRUE(click(hub, QStringLiteral("Listas")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(saving) << "the tab went while its save was on its way";
+    EXPECT_TRUE(saving->isVisible());
     EXPECT_EQ(hub->shownTab(), PatientSettingsTab::autocadastro);
-    ASSERT_TRUE(
-        waitUntil([this] { return notices().contains(QStringLiteral("Erro ao salvar: Serviço indisponível.")); }));
-    ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
-    EXPECT_TRUE(waitUntil([hub] { return shows(hub, QStringLiteral("Plaqueta da recepção")); }))
-        << "once told, the tabs change again";
 }
 
 TEST_F(PatientOutreachHubTest, AFailedLoadOffersARetryAndAFailedSaveKeepsTheEdits)

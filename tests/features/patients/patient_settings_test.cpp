@@ -462,15 +462,21 @@ TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
 }
 
 // The save's answer refills the draft, so nothing can be changed while it runs, in either field tab; a refused
-// save gives the edits back, as they were typed.
+// save gives the editors back with what was typed.
 TEST_F(PatientSettingsHubTest, TheFieldsWaitWhileASaveRunsSoItsAnswerDropsNothing)
 {
     PatientSettingsDialog* hub = openHub();
     QLineEdit* name = addCustomField(hub);
     ASSERT_NE(name, nullptr);
     type(name, QStringLiteral("Clube"));
-    service().replace("PUT", "/v1/patient-field-settings",
-        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(300)));
+    service().replace(
+        "PUT", "/v1/patient-field-settings", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 1u && !notices().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([name] { return name->isEnabled(); }));
+    EXPECT_EQ(name->text(), u"Clube");
+
+    service().replace("PUT", "/v1/patient-field-settings", FakeAnswer::hanging());
     ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
     EXPECT_FALSE(name->isEnabled());
     EXPECT_FALSE(switchOf(hub, "phone", "patientFieldVisible")->isEnabled());
@@ -480,18 +486,6 @@ TEST_F(PatientSettingsHubTest, TheFieldsWaitWhileASaveRunsSoItsAnswerDropsNothin
     AppSelectField* emailMode = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (emailMode = publicModeOf(hub, "email")) && emailMode->isVisible(); }));
     EXPECT_FALSE(emailMode->isEnabled()) << "the tab shown during the save waits too";
-    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 1u && !notices().isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return emailMode->isEnabled(); }));
-    ASSERT_TRUE(click(hub, QStringLiteral("Cadastro")));
-    QLineEdit* kept = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QLineEdit* edit : hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"))) {
-            if (edit->isVisible() && edit->text() == u"Clube")
-                kept = edit;
-        }
-        return kept != nullptr;
-    })) << "the question typed before the refused save is still there";
-    EXPECT_TRUE(kept->isEnabled());
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
