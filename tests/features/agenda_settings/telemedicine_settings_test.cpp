@@ -154,6 +154,8 @@ TEST_F(TelemedicineTabTest, TheTextsWaitWhileASaveRunsSoItsAnswerDropsNothingTyp
     EXPECT_TRUE(tab->consentField()->isReadOnly());
     EXPECT_TRUE(tab->messageField()->isReadOnly());
     EXPECT_FALSE(tab->requiredSwitch()->isEnabled());
+    ASSERT_TRUE(tab->restoreButton()->isVisible());
+    EXPECT_FALSE(tab->restoreButton()->isEnabled()) << "nor is the default put back over it";
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QStringLiteral("Configuração da teleconsulta salva.")); }));
     EXPECT_FALSE(tab->messageField()->isReadOnly());

@@ -121,6 +121,9 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(QDate(2030, 3, 8));
     type(findNamed<QLineEdit>(form, QStringLiteral("assignmentReason")), QStringLiteral(" Congresso "));
     save->click();
+    EXPECT_FALSE(findNamed<QLineEdit>(form, QStringLiteral("assignmentReason"))->isEnabled())
+        << "nothing is chosen while the save runs: the form closes on its answer";
+    EXPECT_FALSE(findNamed<AppSelectField>(form, QStringLiteral("assignmentSubstitute"))->isEnabled());
     ASSERT_TRUE(waitUntil([screen] { return screen->assignments().size() == 2; }));
     const QJsonObject body = service().requestsTo("POST", "/v1/agenda/temporary-assignments").front().json().toObject();
     EXPECT_EQ(body.value(u"original_user_id"), QJsonValue(1));

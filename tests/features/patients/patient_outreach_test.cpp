@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -186,6 +188,8 @@ TEST_F(PatientOutreachHubTest, TheRegistrationMessageTakesAnAttachmentAndTheQrOp
     EXPECT_EQ(envio.value(u"attachment_name"), QJsonValue("boas-vindas.png"));
     EXPECT_FALSE(envio.value(u"attachment_file_id").toString().isEmpty());
     EXPECT_EQ(envio.value(u"enabled"), QJsonValue(true)) << "the block without a switch keeps what it had";
+    // The tab stays until its save was answered.
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Ajustes de envio salvos."); }));
     QAbstractButton* unattach = nullptr;
     for (QAbstractButton* candidate : tab->findChildren<QAbstractButton*>()) {
         if (candidate->toolTip() == u"Remover anexo" && candidate->isVisible())
@@ -241,6 +245,38 @@ TEST_F(PatientOutreachHubTest, TheShownSubTabTappedAgainKeepsTheMessageBeingWrit
     ASSERT_TRUE(written) << "the tab was built anew";
     EXPECT_EQ(written->toPlainText(), u"Oi {primeiro_nome}, falta pouco: {link}");
     EXPECT_EQ(service().requestsTo("GET", "/v1/patient-outreach-settings").size(), readsBefore);
+}
+
+// A message being saved keeps its tab, and the hub on it, until its answer is told: gone, the answer would be
+// told nowhere. Once told, the tabs change again.
+TEST_F(PatientOutreachHubTest, AMessageBeingSavedStaysShownUntilItsAnswerIsTold)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::autocadastro);
+    PatientOutreachTab* tab = loadedTab(hub);
+    ASSERT_NE(tab, nullptr);
+    service().replace("PUT", "/v1/patient-outreach-settings/{flow}",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 422));
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Erro ao salvar: Serviço indisponível.")); }));
+    ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
+    ASSERT_TRUE(waitUntil([hub] { return shows(hub, QStringLiteral("Plaqueta da recepção")); }));
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio do link")));
+    // The tab left before is put away on a later turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tab = loadedTab(hub);
+    ASSERT_NE(tab, nullptr);
+    service().replace("PUT", "/v1/patient-outreach-settings/{flow}", FakeAnswer::hanging());
+    const QPointer<PatientOutreachTab> saving(tab);
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+    ASSERT_TRUE(tab->isSaving());
+    ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
+    ASSERT_TRUE(click(hub, QStringLiteral("Listas")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(saving) << "the tab went while its save was on its way";
+    EXPECT_TRUE(saving->isVisible());
+    EXPECT_EQ(hub->shownTab(), PatientSettingsTab::autocadastro);
 }
 
 TEST_F(PatientOutreachHubTest, AFailedLoadOffersARetryAndAFailedSaveKeepsTheEdits)

@@ -43,11 +43,14 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -258,7 +261,9 @@ protected:
         inputs.tab = tab;
         inputs.onPatientsChanged = [this]() -> QCoro::Task<> {
             ++patientsChanged;
-            co_return;
+            // The register behind the hub reading itself again, for as long as a test holds it.
+            while (holdPatientsChanged)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         };
         auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
         hub->setAttribute(Qt::WA_DeleteOnClose);
@@ -343,6 +348,7 @@ protected:
     }
 
     int patientsChanged = 0;
+    bool holdPatientsChanged = false;
 
     std::vector<RecordedRequest> fieldSaves() { return service().requestsTo("PUT", "/v1/patient-field-settings"); }
 
@@ -453,6 +459,33 @@ TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
     for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
         named += field.toObject().value(u"label").toString() == u"Escola dos filhos";
     EXPECT_EQ(named, 1);
+}
+
+// The save's answer refills the draft, so nothing can be changed while it runs, in either field tab; a refused
+// save gives the editors back with what was typed.
+TEST_F(PatientSettingsHubTest, TheFieldsWaitWhileASaveRunsSoItsAnswerDropsNothing)
+{
+    PatientSettingsDialog* hub = openHub();
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
+    type(name, QStringLiteral("Clube"));
+    service().replace(
+        "PUT", "/v1/patient-field-settings", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 1u && !notices().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([name] { return name->isEnabled(); }));
+    EXPECT_EQ(name->text(), u"Clube");
+
+    service().replace("PUT", "/v1/patient-field-settings", FakeAnswer::hanging());
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(switchOf(hub, "phone", "patientFieldVisible")->isEnabled());
+    EXPECT_FALSE(findNamed<QPushButton>(hub, "patientFieldsAddCustom")->isEnabled());
+    grabToPng(hub, "patient_settings_fields_saving");
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio ao paciente")));
+    AppSelectField* emailMode = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (emailMode = publicModeOf(hub, "email")) && emailMode->isVisible(); }));
+    EXPECT_FALSE(emailMode->isEnabled()) << "the tab shown during the save waits too";
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
@@ -714,6 +747,8 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
     type(form->findChild<QLineEdit*>(QStringLiteral("partnershipPhone")), QStringLiteral("11912345678"));
     grabToPng(form, "partnership_form");
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    EXPECT_FALSE(name->isEnabled()) << "nothing is typed while the save runs: the form closes on its answer";
+    EXPECT_FALSE(form->findChild<QPlainTextEdit*>(QStringLiteral("partnershipNotes"))->isEnabled());
     ASSERT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 4; }));
     const auto created = service().requestsTo("POST", "/v1/patient-partnerships");
     ASSERT_EQ(created.size(), 1u);
@@ -1096,4 +1131,15 @@ TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAnd
     EXPECT_EQ(notices(), QStringList { "Não foi possível restaurar: Prazo encerrado." });
     EXPECT_EQ(tab->entries().size(), 2);
     EXPECT_EQ(patientsChanged, 0);
+
+    // A restore ends once the register behind the hub read itself again: until then no other one starts.
+    service().replace("POST", "/v1/deleted-patients/{id}/restore", FakeAnswer::json(QJsonObject { { "ok", true } }));
+    holdPatientsChanged = true;
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([&] { return patientsChanged == 1 && tab->entries().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return restoreButtons().size() == 1; }));
+    EXPECT_FALSE(restoreButtons().front()->isEnabled());
+    EXPECT_TRUE(tab->isRestoring());
+    holdPatientsChanged = false;
+    EXPECT_TRUE(waitUntil([&] { return !restoreButtons().isEmpty() && restoreButtons().front()->isEnabled(); }));
 }

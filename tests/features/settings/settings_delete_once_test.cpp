@@ -1,9 +1,10 @@
-// Deleting a room, a time clock kiosk or an agenda professional as a user in a hurry does it (see pressDeleteInAHurry),
-// or while its answer is lost (loseTheDeletionsAnswer).
+// Deleting a room, a time clock kiosk, an agenda professional or a temporary substitution as a user in a hurry does it
+// (see pressDeleteInAHurry), or while its answer is lost (loseTheDeletionsAnswer).
 
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "features/agenda_settings/widgets/agenda_professionals_tab.h"
+#include "features/agenda_settings/widgets/temporary_assignments_screen.h"
 #include "features/settings/widgets/rooms_settings_tab.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 
@@ -76,6 +77,34 @@ std::function<bool()> openAgendaProfessionals(HurriedDeletionTest& test)
     };
 }
 
+std::function<bool()> openTemporaryAssignments(HurriedDeletionTest& test)
+{
+    auto* screen = test.shown(new TemporaryAssignmentsScreen);
+    EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading() && !screen->assignments().isEmpty(); }));
+    settleLayouts();
+    return [screen] {
+        for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("assignmentCard"))) {
+            if (!card->isVisible() || !shows(card, QStringLiteral("Dra. Ana Souza")))
+                continue;
+            if (auto* remove = card->findChild<QAbstractButton*>(QStringLiteral("assignmentRemove"))) {
+                remove->click();
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+bool temporaryAssignmentBusy(HurriedDeletionTest& test)
+{
+    for (QWidget* card : test.window().findChildren<QWidget*>(QStringLiteral("assignmentCard"))) {
+        auto* remove = card->findChild<QAbstractButton*>(QStringLiteral("assignmentRemove"));
+        if (card->isVisible() && remove && shows(card, QStringLiteral("Dra. Ana Souza")))
+            return !remove->isEnabled();
+    }
+    return false;
+}
+
 } // namespace
 
 TEST_P(SettingsDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
@@ -85,6 +114,7 @@ TEST_P(SettingsDeleteOnceTest, ADeletionWhoseAnswerIsLostIsToldAsUnknownAndTheLi
 INSTANTIATE_TEST_SUITE_P(SettingsLists, SettingsDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "rooms", openRooms, "/v1/settings/rooms/205" },
         HurriedDeletionCase { "timeClockKiosks", openKiosks, "/v1/time-clock/kiosks/ki1" },
-        HurriedDeletionCase {
-            "agendaProfessionals", openAgendaProfessionals, "/v1/settings/agenda-professionals/305" }),
+        HurriedDeletionCase { "agendaProfessionals", openAgendaProfessionals, "/v1/settings/agenda-professionals/305" },
+        HurriedDeletionCase { "temporaryAssignments", openTemporaryAssignments, "/v1/agenda/temporary-assignments/6601",
+            temporaryAssignmentBusy }),
     hurriedDeletionCaseName);

@@ -172,6 +172,7 @@ void TelemedicineSettingsTab::redraw()
     m_required->setSubtitle(
         TelemedicineSettings::consentRuleText(m_consent->toPlainText(), m_settings.consentRequired));
     m_restore->setVisible(write && m_settings.offersDefaultMessage(m_message->toPlainText()));
+    m_restore->setEnabled(editable);
     m_save->setVisible(write);
     m_save->setEnabled(!m_saving);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));

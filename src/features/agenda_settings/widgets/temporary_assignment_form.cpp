@@ -52,7 +52,8 @@ AppFormDialog* assignmentForm(QWidget* context, const JsonList& members)
     dialog->setActions({ cancel, save });
     auto* action = new SaveAction(dialog, save, QStringLiteral("Erro ao salvar"));
     action->setFailureNoticeType(AppNoticeType::info);
-    action->lockWhileSaving({ cancel });
+    // What is chosen while the save runs would be dropped when the form closes on its answer.
+    action->lockWhileSaving({ cancel, dialog->fields() });
     QObject::connect(save, &QPushButton::clicked, dialog, [=] {
         const QString from = original->value().toString();
         const QString to = substitute->value().toString();

@@ -14,6 +14,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -162,7 +163,7 @@ QWidget* TemporaryAssignmentsScreen::card(const QJsonObject& assignment)
     remove->setIconName(QStringLiteral("delete"));
     remove->setObjectName(QStringLiteral("assignmentRemove"));
     const QString id = jsonIdAsString(assignment.value(u"id")).value_or(QString());
-    connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });
+    connect(remove, &QAbstractButton::clicked, this, [this, id, remove] { this->remove(id, remove); });
     row->addWidget(remove);
     card->setContent(content);
     return card;
@@ -181,32 +182,22 @@ QCoro::Task<> TemporaryAssignmentsScreen::showForm()
         load();
 }
 
-QCoro::Task<> TemporaryAssignmentsScreen::remove(QString id)
+// One removal per substitution at a time: a second press while the first travels would only fail.
+void TemporaryAssignmentsScreen::remove(const QString& id, QAbstractButton* button)
 {
-    QPointer<TemporaryAssignmentsScreen> self(this);
     ConfirmOptions options;
     options.title = QStringLiteral("Remover substituição");
     options.message = QStringLiteral("Remover esta substituição temporária?");
     options.confirmLabel = QStringLiteral("Remover");
     options.destructive = true;
-    auto question = confirmAction(this, options);
-    const bool confirmed = co_await std::move(question);
-    if (!confirmed || !self)
-        co_return;
-    try {
-        auto removal = readProvider(agendaApiProvider).deleteAgendaTemporaryAssignment(id);
-        co_await std::move(removal);
-        if (self)
-            load();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self)
-            co_return;
-        AppNotice::info(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover.")));
-        // The substitution may be gone though the answer was lost: the list shows what is stored.
-        if (isOutcomeUnknown(error))
-            load();
-    }
+    confirmThenWriteOnce(this, m_removing, id,
+        { options, [id] { return readProvider(agendaApiProvider).deleteAgendaTemporaryAssignment(id); },
+            [this] { load(); },
+            [this](std::exception_ptr error) {
+                AppNotice::info(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover.")));
+            },
+            // The substitution may be gone though the answer was lost: the list shows what is stored.
+            [this] { load(); }, buttonBusy(button) });
 }
 
 } // namespace oravela

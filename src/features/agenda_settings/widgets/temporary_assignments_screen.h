@@ -2,6 +2,8 @@
 
 #include "core/json/json_read.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -35,7 +37,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> load();
     QCoro::Task<> showForm();
-    QCoro::Task<> remove(QString id);
+    void remove(const QString& id, QAbstractButton* button);
     void redraw();
     QWidget* card(const QJsonObject& assignment);
 
@@ -45,6 +47,7 @@ private:
     bool m_failed = false;
     // Reads may overlap ("Atualizar" over a shown list, a removal's reread): only the newest one is shown.
     int m_loadRound = 0;
+    QSet<QString> m_removing;
     PageScaffold* m_scaffold;
     QWidget* m_badgeSlot = nullptr;
     CountBadge* m_badge = nullptr;

@@ -37,11 +37,15 @@ namespace oravela {
 
 namespace {
 
-// A message save on its way keeps the hub open until its answer is shown.
-bool patientOutreachSaving(const QWidget* hub)
+// A tab's save on its way (a message, the option lists) keeps the hub open and on that tab until its answer
+// is shown: the tab gone, its answer would be told nowhere.
+bool embeddedTabSaving(const QWidget* hub)
 {
-    const auto tabs = hub->findChildren<PatientOutreachTab*>();
-    return std::any_of(tabs.cbegin(), tabs.cend(), [](const PatientOutreachTab* tab) { return tab->isSaving(); });
+    const auto messages = hub->findChildren<PatientOutreachTab*>();
+    const auto lists = hub->findChildren<PatientListsTab*>();
+    return std::any_of(messages.cbegin(), messages.cend(), [](const PatientOutreachTab* tab) {
+        return tab->isSaving();
+    }) || std::any_of(lists.cbegin(), lists.cend(), [](const PatientListsTab* tab) { return tab->isSaving(); });
 }
 
 const QList<PatientSettingsTab> patientSettingsFieldTabs { PatientSettingsTab::cadastro, PatientSettingsTab::envio };
@@ -91,7 +95,7 @@ PatientSettingsDialog::PatientSettingsDialog(QWidget* context, PatientSettingsIn
     m_body->setAlignment(Qt::AlignTop);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    setLeaveGuard([this] { return !m_saving && !m_busy && !patientOutreachSaving(this) && !m_draft.isDirty(); },
+    setLeaveGuard([this] { return !m_saving && !m_busy && !embeddedTabSaving(this) && !m_draft.isDirty(); },
         [this] { askBeforeLeaving(); });
     if (isAdminRole(readProvider(authProvider).user()))
         loadFields();
@@ -113,6 +117,8 @@ std::optional<PatientSettingsTab> PatientSettingsDialog::shownTab() const
 
 void PatientSettingsDialog::selectTab(PatientSettingsTab tab)
 {
+    if (embeddedTabSaving(this))
+        return;
     m_current = tab;
     redraw();
 }
@@ -317,7 +323,7 @@ void PatientSettingsDialog::saveFields()
 
 void PatientSettingsDialog::askBeforeLeaving()
 {
-    if (m_saving || m_busy || patientOutreachSaving(this))
+    if (m_saving || m_busy || embeddedTabSaving(this))
         return;
     ConfirmOptions question { QStringLiteral("Descartar alterações?"),
         QStringLiteral("As mudanças nos campos do cadastro ainda não foram salvas."), QStringLiteral("Descartar"),

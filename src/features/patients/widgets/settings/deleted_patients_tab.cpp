@@ -144,14 +144,17 @@ void DeletedPatientsTab::sendRestore(const QJsonObject& entry)
     whileAlive(
         this, readProvider(patientApiProvider).restoreDeletedPatient(id),
         [this, id, entry] {
-            m_restoring.clear();
             m_entries.removeIf([&id](const QJsonObject& shown) {
                 return jsonIdAsString(shown.value(u"id")).value_or(QString()) == id;
             });
             redraw();
             AppNotice::show(this, readText(entry, u"full_name") + QStringLiteral(" voltou para a lista de pacientes."),
                 AppNoticeType::success);
-            tellPatientsChanged({});
+            // The restore ends once the register behind the hub read itself again: one at a time, reloads too.
+            tellPatientsChanged([this] {
+                m_restoring.clear();
+                redraw();
+            });
         },
         [this](std::exception_ptr error) {
             m_restoring.clear();

@@ -56,7 +56,8 @@ PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::option
     connect(save, &QPushButton::clicked, this, &PartnershipFormDialog::save);
     setActions({ cancel, save });
     m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao salvar a parceria"));
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed while the save runs would be dropped when the dialog closes on its answer.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     m_name->setFocus();
 }
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -81,7 +83,8 @@ PatientFieldSettingsTab::PatientFieldSettingsTab(PatientFieldSettingsDraft* draf
             fieldTabText(QStringLiteral("O que o paciente recebe quando você manda o link ou ele lê o QR. "
                                         "Facultativo aparece mas não trava o envio; oculto nem chega até ele."),
                 QStringLiteral("muted"), this));
-        column->addWidget(buildPublicRows());
+        m_editors.append(buildPublicRows());
+        column->addWidget(m_editors.back());
         column->addWidget(
             fieldTabText(QStringLiteral("O texto, o anexo e a cobrança do envio ficam na aba Autocadastro."),
                 QStringLiteral("muted"), this));
@@ -89,7 +92,8 @@ PatientFieldSettingsTab::PatientFieldSettingsTab(PatientFieldSettingsDraft* draf
         column->addWidget(
             fieldTabText(QStringLiteral("O que a secretaria vê e o que ela precisa preencher para criar um paciente."),
                 QStringLiteral("muted"), this));
-        column->addWidget(buildStaffRows());
+        m_editors.append(buildStaffRows());
+        column->addWidget(m_editors.back());
         column->addWidget(fieldTabText(QStringLiteral("Campos personalizados"), QStringLiteral("title"), this));
         column->addWidget(fieldTabText(QStringLiteral("Perguntas suas, que aparecem no cadastro na seção \"Outros\"."),
             QStringLiteral("muted"), this));
@@ -98,6 +102,7 @@ PatientFieldSettingsTab::PatientFieldSettingsTab(PatientFieldSettingsDraft* draf
         m_cards->setContentsMargins(0, 0, 0, 0);
         m_cards->setSpacing(8);
         column->addWidget(cards);
+        m_editors.append(cards);
         QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar campo"), this);
         add->setObjectName(QStringLiteral("patientFieldsAddCustom"));
         add->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -106,6 +111,7 @@ PatientFieldSettingsTab::PatientFieldSettingsTab(PatientFieldSettingsDraft* draf
             rebuildCustomCards();
         });
         column->addWidget(add);
+        m_editors.append(add);
         rebuildCustomCards();
     }
     column->addWidget(buildSaveBar());
@@ -216,8 +222,11 @@ QWidget* PatientFieldSettingsTab::buildSaveBar()
     return bar;
 }
 
+// The save's answer refills the draft: what was changed while it ran would be dropped, so nothing can be.
 void PatientFieldSettingsTab::setSaving(bool saving)
 {
+    for (QWidget* editor : std::as_const(m_editors))
+        editor->setEnabled(!saving);
     m_save->setEnabled(!saving);
     m_saveBusy->setBusy(saving);
 }

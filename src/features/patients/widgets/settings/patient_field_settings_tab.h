@@ -45,6 +45,7 @@ private:
     bool m_public;
     QList<StaffRow> m_staffRows;
     QList<AppSelectField*> m_publicRows;
+    QList<QWidget*> m_editors;
     QVBoxLayout* m_cards = nullptr;
     QPushButton* m_save = nullptr;
     BusyButtonIcon* m_saveBusy = nullptr;

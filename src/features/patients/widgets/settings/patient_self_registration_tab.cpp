@@ -63,6 +63,9 @@ void PatientSelfRegistrationTab::choose(bool qrCode)
     // The shown sub-tab tapped again stays: building it anew would drop the message being written.
     if (m_shown && qrCode == m_qrCode)
         return;
+    // Nor does a message being saved go before its answer is told.
+    if (const auto* message = qobject_cast<const PatientOutreachTab*>(m_shown); message && message->isSaving())
+        return;
     m_qrCode = qrCode;
     m_bar->setItems({ { QStringLiteral("Envio do link"), !qrCode, [this] { choose(false); } },
         { QStringLiteral("QR code"), qrCode, [this] { choose(true); } } });

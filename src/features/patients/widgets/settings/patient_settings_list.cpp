@@ -1,6 +1,7 @@
 #include "features/patients/widgets/settings/patient_settings_list.h"
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -75,10 +76,18 @@ void PatientSettingsList::showPhase(const QString& failed, const QString& empty,
 
 void PatientSettingsList::tellPatientsChanged(std::function<void()> then)
 {
-    whileAlive(this, patientSettingsListChanged(m_onPatientsChanged), [then = std::move(then)] {
-        if (then)
-            then();
-    });
+    // The owner reports its own failures; what follows here runs either way.
+    whileAlive(
+        this, patientSettingsListChanged(m_onPatientsChanged),
+        [then] {
+            if (then)
+                then();
+        },
+        [then](std::exception_ptr error) {
+            reportUnexpectedError(error);
+            if (then)
+                then();
+        });
 }
 
 } // namespace oravela
