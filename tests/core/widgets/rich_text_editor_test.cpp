@@ -435,6 +435,11 @@ TEST_F(RichTextEditorTest, FormatPainterCopiesOnce)
         deltaOf(R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" alvo\n"}])"));
     controller.setSelection({ 0, 5 });
     RichTextEditor* editor = editorOn(controller);
+    // A paint roller, not the copy icon the clipboard commands wear.
+    QToolButton* painter = editor->toolbar()->button(QStringLiteral("Copiar formatação"));
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->property("toolbarIcon").toString(), QStringLiteral("format_paint"));
+    EXPECT_FALSE(painter->icon().pixmap(18, 18).isNull());
     choose(editor, { QStringLiteral("Copiar formatação") });
     EXPECT_TRUE(editor->isFormatPainterOn());
     EXPECT_NE(editor->toolbar()->button(QStringLiteral("Agora selecione o texto para aplicar")), nullptr);

@@ -296,7 +296,7 @@ void RichTextToolbar::addWideGroups(QLayout* row)
     }
     addIconButton(
         row, QStringLiteral("draw"), QStringLiteral("Marca-texto amarelo"), [this] { m_editor->toggleHighlight(); });
-    m_painter = addIconButton(row, QStringLiteral("content_copy"), QStringLiteral("Copiar formatação"),
+    m_painter = addIconButton(row, QStringLiteral("format_paint"), QStringLiteral("Copiar formatação"),
         [this] { m_editor->toggleFormatPainter(); });
     for (const RichTextToolbarButton& extra : m_editor->options().extraToolbarButtons)
         addIconButton(row, extra.icon, extra.tooltip, extra.action);
@@ -311,7 +311,7 @@ void RichTextToolbar::addCommonTail(QLayout* row)
         [this] { m_editor->clearFormat(); });
     if (m_editor->options().showLink)
         addIconButton(row, QStringLiteral("link"), QStringLiteral("Link"), [this] { m_editor->editLink(); });
-    m_painter = addIconButton(row, QStringLiteral("content_copy"), QStringLiteral("Copiar formatação"),
+    m_painter = addIconButton(row, QStringLiteral("format_paint"), QStringLiteral("Copiar formatação"),
         [this] { m_editor->toggleFormatPainter(); });
     for (const RichTextToolbarButton& extra : m_editor->options().extraToolbarButtons)
         addIconButton(row, extra.icon, extra.tooltip, extra.action);
@@ -354,7 +354,7 @@ void RichTextToolbar::refresh()
         const bool on = m_editor->isFormatPainterOn();
         m_painter->setToolTip(
             on ? QStringLiteral("Agora selecione o texto para aplicar") : QStringLiteral("Copiar formatação"));
-        m_painter->setIcon(themedIcon(u"content_copy", on ? currentAccent().primary : palette().text().color()));
+        m_painter->setIcon(themedIcon(u"format_paint", on ? currentAccent().primary : palette().text().color()));
     }
 }
 
