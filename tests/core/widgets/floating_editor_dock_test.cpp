@@ -21,8 +21,6 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <algorithm>
-
 #include <QFrame>
 #include <QListView>
 #include <QPushButton>
@@ -33,6 +31,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {

@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/roving_tab_stop.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 
 #include <QEvent>
@@ -70,6 +71,7 @@ RichTextToolbar::RichTextToolbar(RichTextEditor* editor, bool narrow, QWidget* p
         buildNarrow(row);
     else
         buildWide(row);
+    m_keyboard = new RovingTabStop(this, { m_buttons.cbegin(), m_buttons.cend() }, currentAccent().focus);
     connect(editor, &RichTextEditor::styleChanged, this, &RichTextToolbar::refresh);
     refresh();
 }
@@ -91,7 +93,6 @@ QToolButton* RichTextToolbar::addButton(
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, std::move(action));
     row->addWidget(button);
     m_buttons.append(button);
@@ -322,6 +323,8 @@ void RichTextToolbar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange)
         return;
+    if (m_keyboard)
+        m_keyboard->setRingColor(currentAccent().focus);
     // Icons are tinted with the text colour: a theme switch tints them again.
     for (QToolButton* button : m_buttons) {
         const QString icon = button->property(kToolbarIconProperty).toString();
