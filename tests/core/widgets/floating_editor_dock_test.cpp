@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -175,6 +176,16 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     EXPECT_EQ(pill->titleButton()->toolTip(), controller().session(second)->title);
     QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(4, pill->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(second)->isHidden(); }));
+    // An "&" of the title is shown, not taken as a shortcut mark.
+    controller().setTitle(second, QStringLiteral("Receita & atestado"));
+    controller().minimize(second);
+    ASSERT_TRUE(waitUntil([&] { return dock->pillRow()->findChildren<FloatingEditorPill*>().size() == 2; }));
+    const auto pills = dock->pillRow()->findChildren<FloatingEditorPill*>();
+    EXPECT_TRUE(std::any_of(pills.cbegin(), pills.cend(),
+        [](const FloatingEditorPill* shown) { return shown->titleButton()->text() == u"Receita && atestado"; }));
+    controller().restore(second);
+    ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(second)->isHidden(); }));
+    controller().setTitle(second, QStringLiteral("Receita de controle especial para uso contínuo em domicílio"));
     // In a narrow window the title bar cuts the long title with an ellipsis.
     resizeWindow(420, 800);
     settleLayouts();

@@ -38,6 +38,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -435,6 +436,11 @@ TEST_F(RichTextEditorTest, FormatPainterCopiesOnce)
         deltaOf(R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" alvo\n"}])"));
     controller.setSelection({ 0, 5 });
     RichTextEditor* editor = editorOn(controller);
+    // A paint roller, not the copy icon the clipboard commands wear.
+    QToolButton* painter = editor->toolbar()->button(QStringLiteral("Copiar formatação"));
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->property("toolbarIcon").toString(), QStringLiteral("format_paint"));
+    EXPECT_FALSE(painter->icon().pixmap(18, 18).isNull());
     choose(editor, { QStringLiteral("Copiar formatação") });
     EXPECT_TRUE(editor->isFormatPainterOn());
     EXPECT_NE(editor->toolbar()->button(QStringLiteral("Agora selecione o texto para aplicar")), nullptr);
@@ -897,6 +903,61 @@ TEST_F(RichTextEditorTest, CompactWindowShowsACardThatOpensTheFullEditingPage)
     EXPECT_EQ(shown->compactPreview()->focusPolicy(), Qt::NoFocus);
     QTest::keyClick(shown->compactPreview(), Qt::Key_Return);
     EXPECT_EQ(tests::visibleDialog<RichTextFullScreenEditor>(), nullptr);
+}
+
+// Tab stops once on the bar, above the insert buttons and the text; the arrows walk it, Space presses,
+// and a click leaves the focus in the text.
+TEST_F(RichTextEditorTest, TabEntersTheToolbarOnceAndTheArrowsWalkIt)
+{
+    auto* before = place(new QLineEdit);
+    RichTextController controller(deltaOf(R"([{"insert":"abc\n"}])"));
+    controller.setSelection({ 0, 3 });
+    RichTextEditor* editor = editorOn(controller, { .allowImages = true });
+    ASSERT_TRUE(tests::waitUntil([editor] { return editor->isVisible(); }));
+    before->setFocus();
+    ASSERT_TRUE(tests::waitUntil([before] { return before->hasFocus(); }));
+    const QImage unfocused = editor->toolbar()->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QToolButton* undo = editor->toolbar()->button(QStringLiteral("Desfazer"));
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    EXPECT_NE(editor->toolbar()->grab().toImage(), unfocused) << "no ring around the focused button";
+    QTest::keyClick(undo, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QToolButton* bold = editor->toolbar()->button(QStringLiteral("Negrito"));
+    ASSERT_EQ(QApplication::focusWidget(), bold);
+    tests::grabToPng(editor->toolbar(), QStringLiteral("rich_text_toolbar_keyboard_focus"));
+    QTest::keyClick(bold, Qt::Key_Space);
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"abc","attributes":{"bold":true}},{"insert":"\n"}])"));
+    QTest::keyClick(bold, Qt::Key_End);
+    EXPECT_EQ(QApplication::focusWidget(), editor->toolbar()->button(QStringLiteral("Copiar formatação")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(QApplication::focusWidget(), undo);
+
+    QTest::keyClick(undo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->imageButton());
+    QTest::keyClick(editor->imageButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->textEdit());
+    // Back into the bar, on the button last used.
+    QTest::keyClick(editor->textEdit(), Qt::Key_Backtab);
+    QTest::keyClick(editor->imageButton(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), undo);
+
+    editor->textEdit()->setFocus();
+    QTest::mouseClick(editor->toolbar()->button(QStringLiteral("Itálico")), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), editor->textEdit());
+
+    // The wide bar built when the editor widens stands where the narrow one stood, and Enter presses too.
+    resizeWindow(1300);
+    ASSERT_TRUE(tests::waitUntil([editor] { return !editor->toolbar()->isNarrow(); }));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editor->toolbar()->button(QStringLiteral("Desfazer")));
+    for (int step = 0; step < 5; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), editor->toolbar()->button(QStringLiteral("Tachado")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(editor->currentStyle().value(u"strike").toBool());
 }
 
 TEST_F(RichTextEditorTest, TrailingViewsShareTheToolbarRow)

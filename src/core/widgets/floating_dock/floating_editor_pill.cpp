@@ -28,7 +28,8 @@ FloatingEditorPill::FloatingEditorPill(const QString& title, QWidget* parent)
     m_title->setFlat(true);
     m_title->ensurePolished();
     const QString shown = m_title->fontMetrics().elidedText(title, Qt::ElideRight, kTitleWidth);
-    m_title->setText(shown);
+    // A lone "&" would be taken as a shortcut mark and vanish from the title.
+    m_title->setText(QString(shown).replace(u'&', QStringLiteral("&&")));
     if (shown != title)
         m_title->setToolTip(title);
     m_title->setMaximumWidth(kTitleWidth);

@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/roving_tab_stop.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
@@ -31,6 +32,8 @@
 #include "core/widgets/rich_text/rich_text_surface_mirror.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
@@ -74,6 +77,32 @@ const QStringList& clearedKeys()
         QStringLiteral("strike"), QStringLiteral("color"), QStringLiteral("background"), QStringLiteral("font"),
         QStringLiteral("size"), QStringLiteral("link"), QStringLiteral("code"), QStringLiteral("script") };
     return keys;
+}
+
+// Tab walks the editor as it is drawn: the bar, the insert buttons, then the text, right after the control
+// before the editor (a bar built again is created at the end of the window's order).
+void orderEditorTabStops(RichTextEditor& editor)
+{
+    if (!editor.toolbar())
+        return;
+    QWidget* anchor = editor.previousInFocusChain();
+    while (anchor && anchor != &editor && (anchor->focusPolicy() == Qt::NoFocus || editor.isAncestorOf(anchor)))
+        anchor = anchor->previousInFocusChain();
+    QList<QWidget*> following;
+    for (QWidget* button :
+        { static_cast<QWidget*>(editor.imageButton()), static_cast<QWidget*>(editor.tableButton()) }) {
+        if (button)
+            following << button;
+    }
+    // The editor stands for its text in that order (its focus proxy), so the buttons go before it. The order
+    // moves only what takes the focus: the editor does for the time of the chaining (which its text follows).
+    following << &editor;
+    const Qt::FocusPolicy own = editor.focusPolicy();
+    const Qt::FocusPolicy text = editor.textEdit()->focusPolicy();
+    editor.setFocusPolicy(Qt::TabFocus);
+    editor.toolbar()->keyboard()->chain(anchor == &editor ? nullptr : anchor, following);
+    editor.setFocusPolicy(own);
+    editor.textEdit()->setFocusPolicy(text);
 }
 
 } // namespace
@@ -206,6 +235,7 @@ void RichTextEditor::buildToolbar()
         return;
     auto* toolbar = new RichTextToolbar(this, narrow, this);
     auto* holder = m_toolbarRow ? qobject_cast<QBoxLayout*>(m_toolbarRow->layout()) : m_layout;
+    const bool hadFocus = m_toolbar && m_toolbar->isAncestorOf(QApplication::focusWidget());
     if (m_toolbar) {
         // The new bar takes the old one's place and its shown state; the old one, out of the layout, would
         // otherwise still be drawn where it stood until it is deleted.
@@ -218,6 +248,9 @@ void RichTextEditor::buildToolbar()
         holder->insertWidget(0, toolbar, m_toolbarRow ? 1 : 0);
     }
     m_toolbar = toolbar;
+    orderEditorTabStops(*this);
+    if (hadFocus && toolbar->keyboard()->tabStop())
+        toolbar->keyboard()->tabStop()->setFocus(Qt::TabFocusReason);
     if (m_compact)
         updatePresentation();
 }
@@ -239,6 +272,8 @@ void RichTextEditor::updatePresentation()
 void RichTextEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Placed in its window by now: its place in the Tab order is known.
+    orderEditorTabStops(*this);
     if (!m_compact)
         return;
     QWidget* top = window();

@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/roving_tab_stop.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 
 #include <QEvent>
@@ -70,6 +71,7 @@ RichTextToolbar::RichTextToolbar(RichTextEditor* editor, bool narrow, QWidget* p
         buildNarrow(row);
     else
         buildWide(row);
+    m_keyboard = new RovingTabStop(this, { m_buttons.cbegin(), m_buttons.cend() }, currentAccent().focus);
     connect(editor, &RichTextEditor::styleChanged, this, &RichTextToolbar::refresh);
     refresh();
 }
@@ -91,7 +93,6 @@ QToolButton* RichTextToolbar::addButton(
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, std::move(action));
     row->addWidget(button);
     m_buttons.append(button);
@@ -296,7 +297,7 @@ void RichTextToolbar::addWideGroups(QLayout* row)
     }
     addIconButton(
         row, QStringLiteral("draw"), QStringLiteral("Marca-texto amarelo"), [this] { m_editor->toggleHighlight(); });
-    m_painter = addIconButton(row, QStringLiteral("content_copy"), QStringLiteral("Copiar formatação"),
+    m_painter = addIconButton(row, QStringLiteral("format_paint"), QStringLiteral("Copiar formatação"),
         [this] { m_editor->toggleFormatPainter(); });
     for (const RichTextToolbarButton& extra : m_editor->options().extraToolbarButtons)
         addIconButton(row, extra.icon, extra.tooltip, extra.action);
@@ -311,7 +312,7 @@ void RichTextToolbar::addCommonTail(QLayout* row)
         [this] { m_editor->clearFormat(); });
     if (m_editor->options().showLink)
         addIconButton(row, QStringLiteral("link"), QStringLiteral("Link"), [this] { m_editor->editLink(); });
-    m_painter = addIconButton(row, QStringLiteral("content_copy"), QStringLiteral("Copiar formatação"),
+    m_painter = addIconButton(row, QStringLiteral("format_paint"), QStringLiteral("Copiar formatação"),
         [this] { m_editor->toggleFormatPainter(); });
     for (const RichTextToolbarButton& extra : m_editor->options().extraToolbarButtons)
         addIconButton(row, extra.icon, extra.tooltip, extra.action);
@@ -322,6 +323,8 @@ void RichTextToolbar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange)
         return;
+    if (m_keyboard)
+        m_keyboard->setRingColor(currentAccent().focus);
     // Icons are tinted with the text colour: a theme switch tints them again.
     for (QToolButton* button : m_buttons) {
         const QString icon = button->property(kToolbarIconProperty).toString();
@@ -354,7 +357,7 @@ void RichTextToolbar::refresh()
         const bool on = m_editor->isFormatPainterOn();
         m_painter->setToolTip(
             on ? QStringLiteral("Agora selecione o texto para aplicar") : QStringLiteral("Copiar formatação"));
-        m_painter->setIcon(themedIcon(u"content_copy", on ? currentAccent().primary : palette().text().color()));
+        m_painter->setIcon(themedIcon(u"format_paint", on ? currentAccent().primary : palette().text().color()));
     }
 }
 

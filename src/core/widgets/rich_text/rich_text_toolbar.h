@@ -14,6 +14,7 @@ class QToolButton;
 namespace oravela {
 
 class RichTextEditor;
+class RovingTabStop;
 
 // The editor's toolbar. The narrow form keeps undo, redo, bold, italic, underline and the highlighter
 // as buttons and folds the other formats into the "Opções de texto" and "Opções de parágrafo" menus; the
@@ -29,6 +30,8 @@ public:
     bool isNarrow() const { return m_narrow; }
     // The button with this tooltip, or null.
     QToolButton* button(const QString& tooltip) const;
+    // Tab enters the bar once; the arrows walk its buttons.
+    RovingTabStop* keyboard() const { return m_keyboard; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -55,6 +58,7 @@ private:
     int m_iconSize;
     QList<QToolButton*> m_buttons;
     QToolButton* m_painter = nullptr;
+    RovingTabStop* m_keyboard = nullptr;
 };
 
 } // namespace oravela
