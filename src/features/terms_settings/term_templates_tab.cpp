@@ -496,6 +496,9 @@ void TermTemplatesTab::deleteTemplate(const QJsonObject& record)
             [this](std::exception_ptr error) {
                 setBusy(false);
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                // It may be gone though its answer was lost: the list read again tells.
+                if (isOutcomeUnknown(error))
+                    load();
             });
     });
 }

@@ -388,6 +388,22 @@ TEST_F(PatientPaymentsTabTest, ARemovalWhoseAnswerWasLostReadsTheAccountsAgain)
     EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
 }
 
+// The service's prefilled income is reais, sent as a number or as its text; one that reads as neither leaves
+// the field empty rather than showing zero.
+TEST_F(PatientPaymentsTabTest, APrefilledIncomeArrivesInReaisWhetherANumberOrAText)
+{
+    const struct
+    {
+        QJsonValue income;
+        QString shown;
+    } cases[] = { { 50000, AppMasks::formatCurrency(50000.0) }, { "50000.00", AppMasks::formatCurrency(50000.0) },
+        { " 1234.5 ", AppMasks::formatCurrency(1234.5) }, { "muito", QString() } };
+    for (const auto& each : cases) {
+        OpenAccountDialog dialog(&window(), QJsonObject { { "income_value", each.income } });
+        EXPECT_EQ(dialog.field("income_value")->text(), each.shown) << each.income.toVariant().toString().toStdString();
+    }
+}
+
 TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
 {
     PatientPaymentsSettingsTab* tab = openTab();
@@ -974,6 +990,18 @@ TEST_F(PatientPaymentsTabTest, ADocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
     EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Fechar"))->isEnabled(); }));
     EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), count);
+
+    // The same file sent again is the retry: under the first key, so the provider gets it once. Sent again
+    // after that definite answer, it is a new action.
+    for (int press = 0; press < 2; ++press) {
+        answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+        next = { small };
+        ASSERT_TRUE(waitUntil([&] { return dialog->busyKey().isEmpty(); }));
+        dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", uploadPath).size() == size_t(press) + 2; }));
+        ASSERT_TRUE(waitUntil([&] { return dialog->busyKey().isEmpty(); }));
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", uploadPath))));
 }
 
 // "Tirar foto" leads the choices while a camera is plugged in; its photo goes as documento.jpg.

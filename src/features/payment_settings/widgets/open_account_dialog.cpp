@@ -20,9 +20,12 @@
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include <QHBoxLayout>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -31,6 +34,14 @@ namespace {
 QString prefillText(const QJsonObject& prefill, const QString& key)
 {
     return prefill.value(key).toVariant().toString().trimmed();
+}
+
+// The prefilled income in reais, a number or its text ("50000.00"); none when it reads as neither.
+std::optional<qint64> prefillIncomeCents(const QJsonValue& value)
+{
+    bool ok = value.isDouble();
+    const double reais = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
+    return ok ? roundedCents(reais * 100) : std::nullopt;
 }
 
 QString openingFailureText(std::exception_ptr error)
@@ -103,10 +114,12 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
             setMaskedText(*it, AppMasks::strip(AppMasks::formatPhone(AppMasks::strip(text))));
         else if (it.key() == u"postal_code")
             setMaskedText(*it, AppMasks::strip(text));
-        else if (it.key() == u"income_value")
-            setMaskedText(*it, QString::number(roundedCents(prefill.value(it.key()).toDouble() * 100).value_or(0)));
-        else
+        else if (it.key() == u"income_value") {
+            if (const std::optional<qint64> cents = prefillIncomeCents(prefill.value(it.key())))
+                setMaskedText(*it, QString::number(*cents));
+        } else {
             (*it)->setText(text);
+        }
     }
     m_postcode = new PostcodeAutofill(
         cep, { .street = field(QStringLiteral("address")), .neighbourhood = field(QStringLiteral("province")) }, this);
