@@ -529,6 +529,29 @@ TEST_F(CrmMetaLeadsTest, TheGoogleKeyShowsMaskedAndARenewalAsksFirst)
     grabToPng(&window(), QStringLiteral("crm_meta_leads_1024"));
 }
 
+// A reload (after a page is linked, or pulled) brings the service's values into the fields left alone, but a
+// field being edited keeps what was typed; once saved, the next reload shows the service's value again.
+TEST_F(CrmMetaLeadsTest, AReloadKeepsWhatIsTypedAndRefreshesTheRest)
+{
+    MetaLeadsSettingsTab* tab = open();
+    auto* pixel = findNamed<QLineEdit>(tab, QStringLiteral("metaLeadsPixel"));
+    auto* customer = findNamed<QLineEdit>(tab, QStringLiteral("metaLeadsCustomerId"));
+    ASSERT_TRUE(pixel && customer);
+    retype(pixel, QStringLiteral("111222333"));
+    devService().store().update("ad_settings", "integration",
+        QJsonObject { { "meta_pixel_id", "999000999" }, { "google_ads_customer_id", "123-456-7890" } });
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return customer->text() == u"123-456-7890"; })) << customer->text().toStdString();
+    EXPECT_EQ(pixel->text(), u"111222333");
+
+    ASSERT_TRUE(click(tab, "Salvar conversões Meta"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !tab->tabState().isSavingIntegrations(); }));
+    devService().store().update("ad_settings", "integration", QJsonObject { { "meta_pixel_id", "444555666" } });
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return pixel->text() == u"444555666"; })) << pixel->text().toStdString();
+}
+
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
 {
     MetaLeadsSettingsTab* tab = open();
