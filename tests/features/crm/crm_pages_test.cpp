@@ -33,7 +33,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -329,6 +331,47 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CrmPromotionTest,
         CrmPromotionCase { "refused", 422, 200, "Não foi possível promover o cadastro.", "Lead" },
         CrmPromotionCase { "answerLost", 0, 200, nullptr, "Ativo" }),
     [](const ::testing::TestParamInfo<CrmPromotionCase>& info) { return std::string(info.param.name); });
+
+// The row's painted buttons are reached from the keyboard: the menu key on the current row offers them.
+TEST_F(CrmRegistrationsTest, TheMenuKeyOffersTheRowsButtonsAndPromotes)
+{
+    CrmPatientLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Vitória Cunha Xavier")));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QStringList labels;
+    for (const QAction* action : popup->actions())
+        labels.append(action->text());
+    EXPECT_EQ(labels,
+        (QStringList { QStringLiteral("Abrir conversa no WhatsApp"), QStringLiteral("Promover"),
+            QStringLiteral("Abrir prontuário") }));
+    popup->actions().at(1)->trigger();
+    popup->close();
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Vitória Cunha Xavier agora é paciente.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/23").size(), 1u);
+}
+
+// "Promover" pressed again while the first promotion travels asks and sends nothing more.
+TEST_F(CrmRegistrationsTest, ASecondPromotionWhileTheFirstTravelsSendsNothing)
+{
+    using namespace std::chrono_literals;
+    CrmPatientLeadsScreen* screen = open();
+    service().injectFault("PUT", QStringLiteral("/v1/patients/23"), { FakeFault::Kind::late, 400ms });
+    ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/patients/23").size() == 1; }));
+    ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownConfirmDialog(), nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Vitória Cunha Xavier agora é paciente.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/23").size(), 1u);
+}
 
 namespace {
 
