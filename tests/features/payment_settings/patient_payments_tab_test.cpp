@@ -552,6 +552,27 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     EXPECT_FALSE(noticesOn(window()).join("|").contains("secret-key"));
 }
 
+// A connection whose answer was lost may be made: left afterwards, the tab reads its accounts again and shows it.
+TEST_F(PatientPaymentsTabTest, LeavingTheKeyDialogAfterALostAnswerReadsTheAccountsAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().injectFault("POST", "/v1/billing/patient-payments/connect", { FakeFault::Kind::dropAfterWork });
+    click(tab, QStringLiteral("Conectar minha conta"));
+    auto* dialog = visibleDialog<ApiKeyConnectDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->keyField(), QStringLiteral("secret-key-0042"));
+    type(dialog->nameField(), QStringLiteral("Conta da recepção"));
+    click(dialog, QStringLiteral("Conectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    ASSERT_TRUE(dialog->isVisible());
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<ApiKeyConnectDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_TRUE(tileNamed(tab, QStringLiteral("Conta da recepção")));
+}
+
 // While the key is checked the dialog's "Conectar" keeps its width with a ring in place of its text, nothing
 // else takes a press, and a second press sends nothing more.
 TEST_F(PatientPaymentsTabTest, TheConnectButtonHoldsARingWhileTheKeyIsChecked)

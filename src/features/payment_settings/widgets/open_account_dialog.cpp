@@ -1,5 +1,6 @@
 #include "features/payment_settings/widgets/open_account_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -55,9 +57,10 @@ QString openingFailureText(std::exception_ptr error)
 
 } // namespace
 
-OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefill)
+OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefill, std::shared_ptr<bool> lost)
     : AppFormDialog(context, QStringLiteral("Abrir conta de recebimento"))
     , m_companyType(new AppSelectField(QStringLiteral("Tipo de empresa")))
+    , m_lost(lost ? std::move(lost) : std::make_shared<bool>(false))
 {
     setObjectName(QStringLiteral("openAccountDialog"));
     auto* intro = mutedPaymentText(QStringLiteral("A conta é aberta no nome da clínica e o dinheiro dos pacientes cai "
@@ -190,15 +193,16 @@ void OpenAccountDialog::submit()
         AppNotice::info(this, opening.refusal);
         return;
     }
-    m_save->run([body = *opening.body]() -> QCoro::Task<> {
-        co_await readProvider(patientPaymentSettingsApiProvider).openPatientPaymentAccount(body);
+    m_save->run([body = *opening.body, lost = m_lost] {
+        return notingLostAnswer(
+            discardValue(readProvider(patientPaymentSettingsApiProvider).openPatientPaymentAccount(body)), lost);
     });
 }
 
-QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill)
+QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill, std::shared_ptr<bool> lost)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new OpenAccountDialog(context, prefill), QStringLiteral("open_account"));
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new OpenAccountDialog(context, prefill, std::move(lost)), QStringLiteral("open_account"));
     co_return answer && answer->toBool();
 }
 
