@@ -595,6 +595,32 @@ TEST_F(CrmMetaLeadsTest, AReloadKeepsWhatIsTypedAndRefreshesTheRest)
     ASSERT_TRUE(waitUntil([&] { return pixel->text() == u"444555666"; })) << pixel->text().toStdString();
 }
 
+// A renewal whose answer was lost may be stored: the settings are read again, so the key shown is the one the
+// service holds, not the one it may have replaced.
+TEST_F(CrmMetaLeadsTest, ARenewalWhoseAnswerIsLostReadsTheKeyAgain)
+{
+    MetaLeadsSettingsTab* tab = open();
+    service().injectFault("PUT", "/v1/marketing/ad-integrations", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Regenerar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    const QString renewed
+        = devService().store().find("ad_settings", "integration")->value(u"google_webhook_key").toString();
+    ASSERT_TRUE(waitUntil([&] {
+        return readText(tab->tabState().integration().value_or(QJsonObject()), u"google_webhook_key") == renewed;
+    }));
+    settleLayouts();
+    MetaLeadsValueCard* key = nullptr;
+    for (MetaLeadsValueCard* card : tab->findChildren<MetaLeadsValueCard*>()) {
+        if (card->isVisible() && shownTexts(card).contains(QStringLiteral("Chave do webhook (google_key)")))
+            key = card;
+    }
+    ASSERT_TRUE(key);
+    QTest::mouseClick(key->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(key->shownText(), renewed);
+}
+
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
 {
     MetaLeadsSettingsTab* tab = open();

@@ -305,7 +305,12 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
+        // The settings (a renewed Google key, say) may be stored though the answer was lost: read them again;
+        // what was typed stays in its fields.
+        if (isOutcomeUnknown(error))
+            m_state->load();
     }
     showSavingOnMetaButton(false);
     m_state->setSavingIntegrations(false);
