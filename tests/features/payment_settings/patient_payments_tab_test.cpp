@@ -404,6 +404,34 @@ TEST_F(PatientPaymentsTabTest, APrefilledIncomeArrivesInReaisWhetherANumberOrATe
     }
 }
 
+// A postcode typed again looks nothing more up; one whose lookup failed is tried again on the next change.
+TEST_F(PatientPaymentsTabTest, APostcodeIsLookedUpOnceUnlessItsLookupFailed)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Abrir conta"));
+    auto* dialog = visibleDialog<OpenAccountDialog>();
+    ASSERT_TRUE(dialog);
+    QLineEdit* cep = dialog->field("postal_code");
+    auto* spinner = dialog->findChild<QWidget*>("openAccountCepLookup");
+    ASSERT_TRUE(cep && spinner);
+    const auto lookups = [this](const QString& digits) {
+        return service().requestsTo("GET", QStringLiteral("/dev/postcode/primary/ws/%1/json").arg(digits)).size();
+    };
+    const auto typeAgain = [&](const QString& digits, size_t expected) {
+        QTest::keyClick(cep, Qt::Key_Backspace);
+        QTest::keyClicks(cep, digits.right(1));
+        return waitUntil([&] { return lookups(digits) == expected && !spinner->isVisible(); });
+    };
+    retype(cep, QStringLiteral("01310100"));
+    ASSERT_TRUE(waitUntil([&] { return lookups(QStringLiteral("01310100")) == 1 && !spinner->isVisible(); }));
+    ASSERT_TRUE(typeAgain(QStringLiteral("01310100"), 1));
+    retype(cep, QStringLiteral("99999999"));
+    ASSERT_TRUE(waitUntil([&] { return lookups(QStringLiteral("99999999")) == 1 && !spinner->isVisible(); }));
+    ASSERT_TRUE(typeAgain(QStringLiteral("99999999"), 2)) << "a failed lookup is tried again";
+    settleLayouts();
+    EXPECT_EQ(lookups(QStringLiteral("01310100")), 1u);
+}
+
 TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
 {
     PatientPaymentsSettingsTab* tab = openTab();

@@ -126,6 +126,7 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
     }
     m_postcode = new PostcodeAutofill(
         cep, { .street = field(QStringLiteral("address")), .neighbourhood = field(QStringLiteral("province")) }, this);
+    m_postcode->setOncePerPostcode(true);
     connect(m_postcode, &PostcodeAutofill::lookupFailed, this,
         [this](const QString& message) { AppNotice::info(this, message); });
     // A small spinner at the field's end while the address is looked up.
