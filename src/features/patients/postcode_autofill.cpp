@@ -24,8 +24,11 @@ PostcodeAutofill::PostcodeAutofill(QLineEdit* cep, PostcodeTargets targets, QObj
     , m_fill(new LookupFill(this))
 {
     connect(cep, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_quiet && AppMasks::strip(text).size() == 8)
-            lookUp();
+        const QString digits = AppMasks::strip(text);
+        if (m_quiet || digits.size() != 8 || (m_oncePerPostcode && digits == m_lastTyped))
+            return;
+        m_lastTyped = digits;
+        lookUp();
     });
 }
 
@@ -54,6 +57,8 @@ void PostcodeAutofill::lookUp()
             try {
                 std::rethrow_exception(error);
             } catch (const CepLookupException& failure) {
+                if (m_lastTyped == digits)
+                    m_lastTyped.clear();
                 if (postcodeDigits(m_cep) == digits)
                     Q_EMIT lookupFailed(failure.message());
             } catch (...) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QLineEdit;
 
@@ -38,6 +39,9 @@ public:
     // Puts a stored CEP into the field without looking it up.
     void putStoredCep(const QString& text);
     bool isLookingUp() const { return m_running > 0; }
+    // Where a postcode is looked up once as typed: the same eight digits typed again ask nothing more,
+    // unless their lookup failed (then the next change tries again).
+    void setOncePerPostcode(bool once) { m_oncePerPostcode = once; }
 
 Q_SIGNALS:
     void lookingUpChanged(bool lookingUp);
@@ -53,6 +57,9 @@ private:
     LookupFill* m_fill;
     int m_running = 0;
     bool m_quiet = false;
+    bool m_oncePerPostcode = false;
+    // The digits last looked up as typed, under the once-per-postcode rule.
+    QString m_lastTyped;
 };
 
 } // namespace oravela

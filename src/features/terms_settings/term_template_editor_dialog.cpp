@@ -1,5 +1,6 @@
 #include "features/terms_settings/term_template_editor_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -92,7 +93,7 @@ std::optional<QJsonObject> printTemplateById(const JsonList& printTemplates, con
 } // namespace
 
 TermTemplateEditorDialog::TermTemplateEditorDialog(
-    QWidget* context, const std::optional<QJsonObject>& record, TermTemplateChoices choices)
+    QWidget* context, const std::optional<QJsonObject>& record, TermTemplateChoices choices, std::shared_ptr<bool> lost)
     : AppFormDialog(context,
         record && !jsonIdAsString(record->value(u"id")).value_or(QString()).isEmpty()
             ? QStringLiteral("Editar documento")
@@ -100,6 +101,7 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
         FormDialogSizing { 1000, 1100 })
     , m_record(record.value_or(QJsonObject()))
     , m_choices(std::move(choices))
+    , m_lost(lost ? std::move(lost) : std::make_shared<bool>(false))
 {
     setObjectName(QStringLiteral("termTemplateEditor"));
     m_id = jsonIdAsString(m_record.value(u"id")).value_or(QString());
@@ -389,16 +391,21 @@ void TermTemplateEditorDialog::save()
     // The service takes the keys sent whole: those left alone go back as they were read, or not at all.
     const QJsonObject sent = isExisting() ? untouchedKeysAsStored(payload(), m_opened, m_record) : payload();
     const PrintSettingsApi& api = readProvider(printSettingsApiProvider);
-    if (isExisting())
-        m_saveAction->run([&api, sent, id = m_id] { return discardValue(api.updateTermContractTemplate(id, sent)); });
-    else
-        m_saveAction->run([&api, sent] { return discardValue(api.createTermContractTemplate(sent)); });
+    if (isExisting()) {
+        m_saveAction->run([&api, sent, id = m_id, lost = m_lost] {
+            return notingLostAnswer(discardValue(api.updateTermContractTemplate(id, sent)), lost);
+        });
+    } else {
+        m_saveAction->run([&api, sent, lost = m_lost] {
+            return notingLostAnswer(discardValue(api.createTermContractTemplate(sent)), lost);
+        });
+    }
 }
 
 QCoro::Task<bool> showTermTemplateEditor(
-    QWidget* context, std::optional<QJsonObject> record, TermTemplateChoices choices)
+    QWidget* context, std::optional<QJsonObject> record, TermTemplateChoices choices, std::shared_ptr<bool> lost)
 {
-    auto* dialog = new TermTemplateEditorDialog(context, record, std::move(choices));
+    auto* dialog = new TermTemplateEditorDialog(context, record, std::move(choices), std::move(lost));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TermTemplateEditorDialog::dialogKey);
     co_return answer && answer->toBool();
 }

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -46,7 +47,8 @@ class TermTemplateEditorDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("termTemplateEditor");
 
-    TermTemplateEditorDialog(QWidget* context, const std::optional<QJsonObject>& record, TermTemplateChoices choices);
+    TermTemplateEditorDialog(QWidget* context, const std::optional<QJsonObject>& record, TermTemplateChoices choices,
+        std::shared_ptr<bool> lost = nullptr);
     ~TermTemplateEditorDialog() override;
 
     bool isExisting() const { return !m_id.isEmpty(); }
@@ -95,10 +97,12 @@ private:
     AppSelectField* m_assignee = nullptr;
     SaveAction* m_saveAction = nullptr;
     UnsavedChangesPopScope* m_guard = nullptr;
+    std::shared_ptr<bool> m_lost;
 };
 
-// True when a template was saved.
-QCoro::Task<bool> showTermTemplateEditor(
-    QWidget* context, std::optional<QJsonObject> record, TermTemplateChoices choices);
+// True when a template was saved. `lost`, when given, is set when a save's answer was lost: the template may
+// be stored though the user then left the dialog.
+QCoro::Task<bool> showTermTemplateEditor(QWidget* context, std::optional<QJsonObject> record,
+    TermTemplateChoices choices, std::shared_ptr<bool> lost = nullptr);
 
 } // namespace oravela

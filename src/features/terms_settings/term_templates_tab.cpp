@@ -408,13 +408,18 @@ void TermTemplatesTab::openEditor(const std::optional<QJsonObject>& record)
         choices.managePrintTemplates = [self] { return managePrintTemplatesOf(self); };
         choices.canManagePrintTemplates = canWrite();
     }
-    whileAlive(this, showTermTemplateEditor(this, record, std::move(choices)), [this, existing](bool saved) {
-        m_editorOpen = false;
-        if (!saved)
-            return;
-        AppNotice::show(this, existing ? QStringLiteral("Modelo atualizado.") : QStringLiteral("Modelo criado."));
-        load();
-    });
+    const auto lost = std::make_shared<bool>(false);
+    whileAlive(
+        this, showTermTemplateEditor(this, record, std::move(choices), lost), [this, existing, lost](bool saved) {
+            m_editorOpen = false;
+            // Left after a lost answer, the template may be stored: the list read again tells.
+            if (!saved && *lost)
+                load();
+            if (!saved)
+                return;
+            AppNotice::show(this, existing ? QStringLiteral("Modelo atualizado.") : QStringLiteral("Modelo criado."));
+            load();
+        });
 }
 
 void TermTemplatesTab::previewTemplate(const QJsonObject& record)
@@ -496,6 +501,9 @@ void TermTemplatesTab::deleteTemplate(const QJsonObject& record)
             [this](std::exception_ptr error) {
                 setBusy(false);
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                // It may be gone though its answer was lost: the list read again tells.
+                if (isOutcomeUnknown(error))
+                    load();
             });
     });
 }

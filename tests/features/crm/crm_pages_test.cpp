@@ -33,7 +33,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -330,6 +332,47 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CrmPromotionTest,
         CrmPromotionCase { "answerLost", 0, 200, nullptr, "Ativo" }),
     [](const ::testing::TestParamInfo<CrmPromotionCase>& info) { return std::string(info.param.name); });
 
+// The row's painted buttons are reached from the keyboard: the menu key on the current row offers them.
+TEST_F(CrmRegistrationsTest, TheMenuKeyOffersTheRowsButtonsAndPromotes)
+{
+    CrmPatientLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Vitória Cunha Xavier")));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QStringList labels;
+    for (const QAction* action : popup->actions())
+        labels.append(action->text());
+    EXPECT_EQ(labels,
+        (QStringList { QStringLiteral("Abrir conversa no WhatsApp"), QStringLiteral("Promover"),
+            QStringLiteral("Abrir prontuário") }));
+    popup->actions().at(1)->trigger();
+    popup->close();
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Vitória Cunha Xavier agora é paciente.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/23").size(), 1u);
+}
+
+// "Promover" pressed again while the first promotion travels asks and sends nothing more.
+TEST_F(CrmRegistrationsTest, ASecondPromotionWhileTheFirstTravelsSendsNothing)
+{
+    using namespace std::chrono_literals;
+    CrmPatientLeadsScreen* screen = open();
+    service().injectFault("PUT", QStringLiteral("/v1/patients/23"), { FakeFault::Kind::late, 400ms });
+    ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/patients/23").size() == 1; }));
+    ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownConfirmDialog(), nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Vitória Cunha Xavier agora é paciente.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/23").size(), 1u);
+}
+
 namespace {
 
 class CrmMetaLeadsTest : public ScreenTest
@@ -527,6 +570,55 @@ TEST_F(CrmMetaLeadsTest, TheGoogleKeyShowsMaskedAndARenewalAsksFirst)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), QStringLiteral("crm_meta_leads_1024"));
+}
+
+// A reload (after a page is linked, or pulled) brings the service's values into the fields left alone, but a
+// field being edited keeps what was typed; once saved, the next reload shows the service's value again.
+TEST_F(CrmMetaLeadsTest, AReloadKeepsWhatIsTypedAndRefreshesTheRest)
+{
+    MetaLeadsSettingsTab* tab = open();
+    auto* pixel = findNamed<QLineEdit>(tab, QStringLiteral("metaLeadsPixel"));
+    auto* customer = findNamed<QLineEdit>(tab, QStringLiteral("metaLeadsCustomerId"));
+    ASSERT_TRUE(pixel && customer);
+    retype(pixel, QStringLiteral("111222333"));
+    devService().store().update("ad_settings", "integration",
+        QJsonObject { { "meta_pixel_id", "999000999" }, { "google_ads_customer_id", "123-456-7890" } });
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return customer->text() == u"123-456-7890"; })) << customer->text().toStdString();
+    EXPECT_EQ(pixel->text(), u"111222333");
+
+    ASSERT_TRUE(click(tab, "Salvar conversões Meta"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !tab->tabState().isSavingIntegrations(); }));
+    devService().store().update("ad_settings", "integration", QJsonObject { { "meta_pixel_id", "444555666" } });
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return pixel->text() == u"444555666"; })) << pixel->text().toStdString();
+}
+
+// A renewal whose answer was lost may be stored: the settings are read again, so the key shown is the one the
+// service holds, not the one it may have replaced.
+TEST_F(CrmMetaLeadsTest, ARenewalWhoseAnswerIsLostReadsTheKeyAgain)
+{
+    MetaLeadsSettingsTab* tab = open();
+    service().injectFault("PUT", "/v1/marketing/ad-integrations", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Regenerar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    const QString renewed
+        = devService().store().find("ad_settings", "integration")->value(u"google_webhook_key").toString();
+    ASSERT_TRUE(waitUntil([&] {
+        return readText(tab->tabState().integration().value_or(QJsonObject()), u"google_webhook_key") == renewed;
+    }));
+    settleLayouts();
+    MetaLeadsValueCard* key = nullptr;
+    for (MetaLeadsValueCard* card : tab->findChildren<MetaLeadsValueCard*>()) {
+        if (card->isVisible() && shownTexts(card).contains(QStringLiteral("Chave do webhook (google_key)")))
+            key = card;
+    }
+    ASSERT_TRUE(key);
+    QTest::mouseClick(key->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(key->shownText(), renewed);
 }
 
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)

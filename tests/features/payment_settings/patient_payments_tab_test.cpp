@@ -388,6 +388,50 @@ TEST_F(PatientPaymentsTabTest, ARemovalWhoseAnswerWasLostReadsTheAccountsAgain)
     EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
 }
 
+// The service's prefilled income is reais, sent as a number or as its text; one that reads as neither leaves
+// the field empty rather than showing zero.
+TEST_F(PatientPaymentsTabTest, APrefilledIncomeArrivesInReaisWhetherANumberOrAText)
+{
+    const struct
+    {
+        QJsonValue income;
+        QString shown;
+    } cases[] = { { 50000, AppMasks::formatCurrency(50000.0) }, { "50000.00", AppMasks::formatCurrency(50000.0) },
+        { " 1234.5 ", AppMasks::formatCurrency(1234.5) }, { "muito", QString() } };
+    for (const auto& each : cases) {
+        OpenAccountDialog dialog(&window(), QJsonObject { { "income_value", each.income } });
+        EXPECT_EQ(dialog.field("income_value")->text(), each.shown) << each.income.toVariant().toString().toStdString();
+    }
+}
+
+// A postcode typed again looks nothing more up; one whose lookup failed is tried again on the next change.
+TEST_F(PatientPaymentsTabTest, APostcodeIsLookedUpOnceUnlessItsLookupFailed)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Abrir conta"));
+    auto* dialog = visibleDialog<OpenAccountDialog>();
+    ASSERT_TRUE(dialog);
+    QLineEdit* cep = dialog->field("postal_code");
+    auto* spinner = dialog->findChild<QWidget*>("openAccountCepLookup");
+    ASSERT_TRUE(cep && spinner);
+    const auto lookups = [this](const QString& digits) {
+        return service().requestsTo("GET", QStringLiteral("/dev/postcode/primary/ws/%1/json").arg(digits)).size();
+    };
+    const auto typeAgain = [&](const QString& digits, size_t expected) {
+        QTest::keyClick(cep, Qt::Key_Backspace);
+        QTest::keyClicks(cep, digits.right(1));
+        return waitUntil([&] { return lookups(digits) == expected && !spinner->isVisible(); });
+    };
+    retype(cep, QStringLiteral("01310100"));
+    ASSERT_TRUE(waitUntil([&] { return lookups(QStringLiteral("01310100")) == 1 && !spinner->isVisible(); }));
+    ASSERT_TRUE(typeAgain(QStringLiteral("01310100"), 1));
+    retype(cep, QStringLiteral("99999999"));
+    ASSERT_TRUE(waitUntil([&] { return lookups(QStringLiteral("99999999")) == 1 && !spinner->isVisible(); }));
+    ASSERT_TRUE(typeAgain(QStringLiteral("99999999"), 2)) << "a failed lookup is tried again";
+    settleLayouts();
+    EXPECT_EQ(lookups(QStringLiteral("01310100")), 1u);
+}
+
 TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
 {
     PatientPaymentsSettingsTab* tab = openTab();
@@ -534,6 +578,27 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     EXPECT_FALSE(log.contains("secret-key")) << log.toStdString();
     EXPECT_FALSE(log.contains("token-secreto")) << log.toStdString();
     EXPECT_FALSE(noticesOn(window()).join("|").contains("secret-key"));
+}
+
+// A connection whose answer was lost may be made: left afterwards, the tab reads its accounts again and shows it.
+TEST_F(PatientPaymentsTabTest, LeavingTheKeyDialogAfterALostAnswerReadsTheAccountsAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().injectFault("POST", "/v1/billing/patient-payments/connect", { FakeFault::Kind::dropAfterWork });
+    click(tab, QStringLiteral("Conectar minha conta"));
+    auto* dialog = visibleDialog<ApiKeyConnectDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->keyField(), QStringLiteral("secret-key-0042"));
+    type(dialog->nameField(), QStringLiteral("Conta da recepção"));
+    click(dialog, QStringLiteral("Conectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    ASSERT_TRUE(dialog->isVisible());
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<ApiKeyConnectDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_TRUE(tileNamed(tab, QStringLiteral("Conta da recepção")));
 }
 
 // While the key is checked the dialog's "Conectar" keeps its width with a ring in place of its text, nothing
@@ -974,6 +1039,18 @@ TEST_F(PatientPaymentsTabTest, ADocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
     EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Fechar"))->isEnabled(); }));
     EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), count);
+
+    // The same file sent again is the retry: under the first key, so the provider gets it once. Sent again
+    // after that definite answer, it is a new action.
+    for (int press = 0; press < 2; ++press) {
+        answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+        next = { small };
+        ASSERT_TRUE(waitUntil([&] { return dialog->busyKey().isEmpty(); }));
+        dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", uploadPath).size() == size_t(press) + 2; }));
+        ASSERT_TRUE(waitUntil([&] { return dialog->busyKey().isEmpty(); }));
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", uploadPath))));
 }
 
 // "Tirar foto" leads the choices while a camera is plugged in; its photo goes as documento.jpg.

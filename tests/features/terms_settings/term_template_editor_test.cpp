@@ -2,6 +2,7 @@
 // automatic sending, editing one twice, a failed save, leaving with typed text, duplicating, the print
 // filter and the previews.
 
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/theme/app_colors.h"
@@ -86,6 +87,18 @@ protected:
         ASSERT_TRUE(activities->openPanel());
         ASSERT_TRUE(clickListed(activities->openPanel()->list(), label));
         activities->toggleMenu();
+    }
+
+    // The whitening consent's editor, renamed "Consentimento revisado" and saved.
+    TermTemplateEditorDialog* renameWhiteningConsent(TermTemplatesTab* tab)
+    {
+        clickAction(tab, 1, 3);
+        TermTemplateEditorDialog* dialog = editor();
+        if (dialog) {
+            retype(dialog->nameField(), QStringLiteral("Consentimento revisado"));
+            click(dialog, QStringLiteral("Salvar"));
+        }
+        return dialog;
     }
 
     static QString fieldError(QWidget* input) { return fieldFrameOf(input)->errorText(); }
@@ -189,11 +202,8 @@ TEST_F(TermTemplateEditorTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
     service().replace("PUT", "/v1/settings/term-contract-templates/601",
         FakeAnswer::json(QJsonObject { { "message", "modelo bloqueado" } }, 422));
     TermTemplatesTab* tab = openTab();
-    clickAction(tab, 1, 3); // the whitening consent
-    TermTemplateEditorDialog* dialog = editor();
+    TermTemplateEditorDialog* dialog = renameWhiteningConsent(tab);
     ASSERT_TRUE(dialog);
-    retype(dialog->nameField(), QStringLiteral("Consentimento revisado"));
-    click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(u"Erro ao salvar"); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->nameField()->text(), u"Consentimento revisado");
@@ -202,6 +212,24 @@ TEST_F(TermTemplateEditorTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
         << "activities left alone go back as read";
     EXPECT_EQ(sent.value(u"auto_dispatch_resend_days"), QJsonValue(30));
     EXPECT_EQ(sent.value(u"task_assignee_user_id"), QJsonValue(1));
+}
+
+// A save whose answer was lost may be stored: left afterwards, the editor's list is read again and shows it.
+TEST_F(TermTemplateEditorTest, LeavingAfterALostAnswerReadsTheListAgain)
+{
+    service().injectFault("PUT", "/v1/settings/term-contract-templates/601", { FakeFault::Kind::dropAfterWork });
+    TermTemplatesTab* tab = openTab();
+    TermTemplateEditorDialog* dialog = renameWhiteningConsent(tab);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    ASSERT_TRUE(dialog->isVisible());
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TermTemplateEditorDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains(QStringLiteral("Consentimento revisado")); }))
+        << shownNames(tab).join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Modelo atualizado.")));
 }
 
 // The template goes out as it stood at "Salvar": what is typed or switched while it travels would be closed

@@ -177,6 +177,27 @@ TEST_F(TermTemplatesTest, ASecondDeleteWhileTheFirstTravelsSendsNothing)
         QStringLiteral("/v1/settings/term-contract-templates/602") });
 }
 
+// A deletion whose answer was lost may have been done: told as unconfirmed, and the list read again no longer
+// shows the template.
+TEST_F(TermTemplatesTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndReadAgain)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    ASSERT_TRUE(cards);
+    const qsizetype shownBefore = shownNames(tab).size();
+    service().injectFault("DELETE", "/v1/settings/term-contract-templates/602", { FakeFault::Kind::dropAfterWork });
+    const std::optional<QPoint> menu = cardPartPoint(*cards, 0, Part::button);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(chooseMenuEntry(cards->view()->viewport(), *menu, QStringLiteral("Excluir")));
+    auto* question = visibleDialog<AppDialog>();
+    ASSERT_TRUE(question);
+    click(question, QStringLiteral("Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == shownBefore - 1; })) << "the list is read again";
+}
+
 // A copy whose answer was lost may exist: told as unconfirmed, the list read again shows it, and duplicating the
 // same template again sends the first key, so one copy is stored.
 TEST_F(TermTemplatesTest, ACopyWhoseAnswerIsLostIsReadAgainAndDuplicatedAgainOnce)

@@ -9,12 +9,14 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -25,10 +27,12 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "features/crm/models/crm_patient_leads_state.h"
 #include "features/crm/widgets/crm_registration_row_delegate.h"
+#include "features/crm/widgets/crm_whatsapp_mark.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -190,7 +194,39 @@ void CrmPatientLeadsScreen::onRowPart(const QJsonObject& patient, CrmRegistratio
 
 void CrmPatientLeadsScreen::promote(const QJsonObject& patient)
 {
-    whileAlive(this, promoteFlow(patient), [] {});
+    // A second press while the first promotion is asked or travelling would ask and send it again.
+    if (m_promoting)
+        return;
+    m_promoting = true;
+    whileAlive(
+        this, promoteFlow(patient), [this] { m_promoting = false; },
+        [this](std::exception_ptr error) {
+            m_promoting = false;
+            reportUnexpectedError(error);
+        });
+}
+
+// The row's buttons are painted, out of Tab's reach: the menu key offers them for the current row.
+void CrmPatientLeadsScreen::openRowMenu(const QModelIndex& index)
+{
+    const QJsonObject patient = m_model->record(index.row());
+    const UserMap user = crmRegistrationsUser();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("crmRegistrationMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor ink = appColors().inkSoft;
+    if (canViewModule(user, QStringLiteral("whatsapp"))) {
+        connect(
+            menu->addAction(themedIcon(u"chat", crmWhatsAppMarkColor()), QStringLiteral("Abrir conversa no WhatsApp")),
+            &QAction::triggered, this, [this, patient] { onRowPart(patient, CrmRegistrationPart::whatsApp); });
+    }
+    if (hasTenantPermission(user, QStringLiteral("patients.write"))) {
+        connect(menu->addAction(themedIcon(u"how_to_reg", ink), QStringLiteral("Promover")), &QAction::triggered, this,
+            [this, patient] { onRowPart(patient, CrmRegistrationPart::promote); });
+    }
+    connect(menu->addAction(themedIcon(u"person", ink), QStringLiteral("Abrir prontuário")), &QAction::triggered, this,
+        [this, patient] { openRecord(patient); });
+    menu->popup(m_list->viewport()->mapToGlobal(m_list->visualRect(index).bottomLeft()));
 }
 
 QCoro::Task<> CrmPatientLeadsScreen::promoteFlow(QJsonObject patient)
@@ -249,6 +285,12 @@ bool CrmPatientLeadsScreen::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex current = m_list->currentIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
             openRecord(m_model->record(current.row()));
+            return true;
+        }
+        const bool menuKey = key == Qt::Key_Menu
+            || (key == Qt::Key_F10 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier);
+        if (menuKey && current.isValid()) {
+            openRowMenu(current);
             return true;
         }
     }

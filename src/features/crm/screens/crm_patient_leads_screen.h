@@ -45,6 +45,7 @@ private:
     void refreshEmptyState();
     void openRecord(const QJsonObject& patient);
     void onRowPart(const QJsonObject& patient, CrmRegistrationPart part);
+    void openRowMenu(const QModelIndex& index);
     void promoteEnded(bool reloaded);
     QCoro::Task<> promoteFlow(QJsonObject patient);
 
@@ -58,6 +59,8 @@ private:
     std::optional<bool> m_shownSearchEmpty;
     // The name of a promotion whose reload runs, told once the list is back.
     std::optional<QString> m_promoted;
+    // A promotion asked or on its way: another press waits for its end.
+    bool m_promoting = false;
     CountBadge* m_count = nullptr;
 };
 

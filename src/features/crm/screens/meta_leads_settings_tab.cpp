@@ -52,6 +52,26 @@ AppSwitch* metaLeadsSwitch(
     return row->toggle();
 }
 
+// The value a field last took from the service (or sent to it): a field still showing it was not edited.
+constexpr char metaLeadsStoredValue[] = "metaLeadsStoredValue";
+
+// A read brings the service's value into a field left as it was; one the user is editing keeps the typed value.
+void metaLeadsRefill(QLineEdit* field, const QString& stored)
+{
+    const QVariant shown = field->property(metaLeadsStoredValue);
+    if (!shown.isValid() || field->text() == shown.toString())
+        field->setText(stored);
+    field->setProperty(metaLeadsStoredValue, stored);
+}
+
+void metaLeadsRefill(AppSwitch* field, bool stored)
+{
+    const QVariant shown = field->property(metaLeadsStoredValue);
+    if (!shown.isValid() || field->isChecked() == shown.toBool())
+        field->setChecked(stored);
+    field->setProperty(metaLeadsStoredValue, stored);
+}
+
 QVBoxLayout* metaLeadsSectionColumn(QWidget* section, const QString& title)
 {
     auto* column = new QVBoxLayout(section);
@@ -174,14 +194,25 @@ void MetaLeadsSettingsTab::showSavingOnMetaButton(bool saving)
 
 void MetaLeadsSettingsTab::fillFields()
 {
-    // A load shows what the service keeps: what was typed and not saved gives way.
+    // A reload (after a page is linked, say) shows what the service keeps, but never over an unsaved edit.
     const std::optional<QJsonObject>& integration = m_state->integration();
-    m_pixel->setText(adIntegrationText(integration, u"meta_pixel_id"));
-    m_customer->setText(adIntegrationText(integration, u"google_ads_customer_id"));
-    m_conversionAction->setText(adIntegrationText(integration, u"google_conversion_action_id"));
-    m_capi->setChecked(adIntegrationFlag(integration, u"meta_capi_enabled"));
-    m_googleLeads->setChecked(adIntegrationFlag(integration, u"google_leads_enabled"));
-    m_googleOffline->setChecked(adIntegrationFlag(integration, u"google_offline_enabled"));
+    metaLeadsRefill(m_pixel, adIntegrationText(integration, u"meta_pixel_id"));
+    metaLeadsRefill(m_customer, adIntegrationText(integration, u"google_ads_customer_id"));
+    metaLeadsRefill(m_conversionAction, adIntegrationText(integration, u"google_conversion_action_id"));
+    metaLeadsRefill(m_capi, adIntegrationFlag(integration, u"meta_capi_enabled"));
+    metaLeadsRefill(m_googleLeads, adIntegrationFlag(integration, u"google_leads_enabled"));
+    metaLeadsRefill(m_googleOffline, adIntegrationFlag(integration, u"google_offline_enabled"));
+}
+
+// What was sent is what the service now keeps: the fields count as unedited again.
+void MetaLeadsSettingsTab::markFieldsSaved(const AdIntegrationInputs& sent)
+{
+    m_pixel->setProperty(metaLeadsStoredValue, sent.metaPixelId);
+    m_customer->setProperty(metaLeadsStoredValue, sent.googleAdsCustomerId);
+    m_conversionAction->setProperty(metaLeadsStoredValue, sent.googleConversionActionId);
+    m_capi->setProperty(metaLeadsStoredValue, sent.metaCapiEnabled);
+    m_googleLeads->setProperty(metaLeadsStoredValue, sent.googleLeadsEnabled);
+    m_googleOffline->setProperty(metaLeadsStoredValue, sent.googleOfflineEnabled);
 }
 
 void MetaLeadsSettingsTab::showLoadFailure(const QString& notice)
@@ -268,12 +299,18 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
             co_return;
         const QJsonValue saved = reply.value(u"integration");
         m_state->takeSavedIntegration(saved.isObject() ? std::optional<QJsonObject>(saved.toObject()) : std::nullopt);
+        markFieldsSaved(inputs);
         const QString message = readText(reply, u"message").trimmed();
         AppNotice::info(this, message.isEmpty() ? QStringLiteral("Salvo") : message);
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
+        // The settings (a renewed Google key, say) may be stored though the answer was lost: read them again;
+        // what was typed stays in its fields.
+        if (isOutcomeUnknown(error))
+            m_state->load();
     }
     showSavingOnMetaButton(false);
     m_state->setSavingIntegrations(false);

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+struct AdIntegrationInputs;
 class AppSwitch;
 class BusySpinner;
 class ErrorState;
@@ -40,6 +41,7 @@ private:
     QWidget* buildGoogleSection(QWidget* parent);
     QPushButton* saveButton(const QString& label, const QString& name, bool regenerate, bool filled);
     void fillFields();
+    void markFieldsSaved(const AdIntegrationInputs& sent);
     void showLoadFailure(const QString& notice);
     void redraw();
     void rebuildGoogleValues();

@@ -1,5 +1,6 @@
 #include "features/payment_settings/widgets/api_key_connect_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -35,13 +38,14 @@ std::optional<QString> unlessEmpty(const QString& text)
 
 } // namespace
 
-ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context)
+ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context, std::shared_ptr<bool> lost)
     : AppFormDialog(context, QStringLiteral("Conectar por API key"))
     , m_provider(new AppSelectField(QStringLiteral("Gateway")))
     , m_environment(new AppSelectField(QStringLiteral("Ambiente")))
     , m_name(new QLineEdit)
     , m_key(new QLineEdit)
     , m_token(new QLineEdit)
+    , m_lost(lost ? std::move(lost) : std::make_shared<bool>(false))
 {
     setObjectName(QStringLiteral("apiKeyConnectDialog"));
     m_provider->setOptions({ { QStringLiteral("asaas"), QStringLiteral("Asaas") } });
@@ -116,15 +120,17 @@ void ApiKeyConnectDialog::connectAccount()
         .webhookToken = unlessEmpty(m_token->text()) };
     if (connection.provider.isEmpty())
         connection.provider = QStringLiteral("asaas");
-    m_save->run([connection]() -> QCoro::Task<> {
-        co_await readProvider(patientPaymentSettingsApiProvider).connectPatientPaymentGateway(connection);
+    m_save->run([connection, lost = m_lost] {
+        return notingLostAnswer(
+            discardValue(readProvider(patientPaymentSettingsApiProvider).connectPatientPaymentGateway(connection)),
+            lost);
     });
 }
 
-QCoro::Task<bool> showApiKeyConnectDialog(QWidget* context)
+QCoro::Task<bool> showApiKeyConnectDialog(QWidget* context, std::shared_ptr<bool> lost)
 {
     const std::optional<QVariant> answer
-        = co_await runAppDialog(new ApiKeyConnectDialog(context), QStringLiteral("api_key_connect"));
+        = co_await runAppDialog(new ApiKeyConnectDialog(context, std::move(lost)), QStringLiteral("api_key_connect"));
     co_return answer && answer->toBool();
 }
 

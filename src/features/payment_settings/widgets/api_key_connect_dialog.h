@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLineEdit;
 
 namespace oravela {
@@ -19,7 +21,8 @@ class ApiKeyConnectDialog : public AppFormDialog
     Q_OBJECT
 
 public:
-    explicit ApiKeyConnectDialog(QWidget* context);
+    // `lost`, when given, is set when a connection's answer was lost (the account may be connected).
+    explicit ApiKeyConnectDialog(QWidget* context, std::shared_ptr<bool> lost = nullptr);
 
     QLineEdit* keyField() const { return m_key; }
     QLineEdit* nameField() const { return m_name; }
@@ -35,9 +38,10 @@ private:
     QLineEdit* m_key;
     QLineEdit* m_token;
     SaveAction* m_save;
+    std::shared_ptr<bool> m_lost;
 };
 
 // True once the service accepted the key.
-QCoro::Task<bool> showApiKeyConnectDialog(QWidget* context);
+QCoro::Task<bool> showApiKeyConnectDialog(QWidget* context, std::shared_ptr<bool> lost = nullptr);
 
 } // namespace oravela

@@ -1,6 +1,8 @@
 #include "features/payment_settings/widgets/asaas_documents_dialog.h"
 
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
+#include "core/api/retried_write.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
 #include "core/device/camera_devices.h"
@@ -23,6 +25,7 @@
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +37,9 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -71,6 +77,13 @@ QString jpegName(const QString& fileName)
     if (dot <= 0)
         return QStringLiteral("documento.jpg");
     return trimmed.left(dot) + QStringLiteral(".jpg");
+}
+
+// The same file sent again to the same place is the retry of the first send.
+QByteArray sendAttempt(const QString& busyKey, const PickedFile& document)
+{
+    return busyKey.toUtf8() + '\n' + document.fileName.toUtf8() + '\n'
+        + QCryptographicHash::hash(document.bytes, QCryptographicHash::Sha256);
 }
 
 } // namespace
@@ -372,12 +385,15 @@ QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)
     if (groupId.isEmpty())
         co_return;
     const QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
-    QCoro::Task<QJsonArray> storing = asaasFilesWithDocument(
-        readProvider(patientPaymentSettingsApiProvider).uploadAsaasAccountDocument(m_accountId, groupId, *document),
-        files, int(files.size()));
-    const GroupFilesChange change { groupIndex, QStringLiteral("group:") + groupId,
-        QStringLiteral("Documento enviado para análise."), QStringLiteral("Não foi possível enviar o documento.") };
-    co_await changeGroupFiles(change, std::move(storing));
+    const QString busyKey = QStringLiteral("group:") + groupId;
+    const GroupFilesChange change { groupIndex, busyKey, QStringLiteral("Documento enviado para análise."),
+        QStringLiteral("Não foi possível enviar o documento."), sendAttempt(busyKey, *document) };
+    QCoro::Task<> sending = sendChange(change, [accountId = m_accountId, groupId, document = *document, files] {
+        return asaasFilesWithDocument(
+            readProvider(patientPaymentSettingsApiProvider).uploadAsaasAccountDocument(accountId, groupId, document),
+            files, int(files.size()));
+    });
+    co_await std::move(sending);
 }
 
 QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
@@ -390,13 +406,16 @@ QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
     const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
     if (fileId.isEmpty())
         co_return;
-    QCoro::Task<QJsonArray> storing = asaasFilesWithDocument(
-        readProvider(patientPaymentSettingsApiProvider).replaceAsaasAccountDocument(m_accountId, fileId, *document),
-        files, fileIndex);
-    const GroupFilesChange change { groupIndex, QStringLiteral("file:") + fileId,
-        QStringLiteral("Documento substituído e reenviado."),
-        QStringLiteral("Não foi possível substituir o documento.") };
-    co_await changeGroupFiles(change, std::move(storing));
+    const QString busyKey = QStringLiteral("file:") + fileId;
+    const GroupFilesChange change { groupIndex, busyKey, QStringLiteral("Documento substituído e reenviado."),
+        QStringLiteral("Não foi possível substituir o documento."), sendAttempt(busyKey, *document) };
+    QCoro::Task<> sending
+        = sendChange(change, [accountId = m_accountId, fileId, document = *document, files, fileIndex] {
+              return asaasFilesWithDocument(readProvider(patientPaymentSettingsApiProvider)
+                                                .replaceAsaasAccountDocument(accountId, fileId, document),
+                  files, fileIndex);
+          });
+    co_await std::move(sending);
 }
 
 QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
@@ -413,12 +432,27 @@ QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
     const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
     if (fileId.isEmpty())
         co_return;
-    QCoro::Task<QJsonArray> removing = asaasFilesWithout(
-        readProvider(patientPaymentSettingsApiProvider).deleteAsaasAccountDocument(m_accountId, fileId), files,
-        fileIndex);
-    const GroupFilesChange change { groupIndex, QStringLiteral("file:") + fileId, QStringLiteral("Documento removido."),
-        QStringLiteral("Não foi possível remover o documento.") };
-    co_await changeGroupFiles(change, std::move(removing));
+    const QString busyKey = QStringLiteral("file:") + fileId;
+    const GroupFilesChange change { groupIndex, busyKey, QStringLiteral("Documento removido."),
+        QStringLiteral("Não foi possível remover o documento."), busyKey.toUtf8() };
+    QCoro::Task<> sending = sendChange(change, [accountId = m_accountId, fileId, files, fileIndex] {
+        return asaasFilesWithout(
+            readProvider(patientPaymentSettingsApiProvider).deleteAsaasAccountDocument(accountId, fileId), files,
+            fileIndex);
+    });
+    co_await std::move(sending);
+}
+
+// The write starts inside its action: sent again after a lost answer, it goes under the first keys.
+QCoro::Task<> AsaasDocumentsDialog::sendChange(GroupFilesChange change, std::function<QCoro::Task<QJsonArray>()> write)
+{
+    std::optional<QCoro::Task<QJsonArray>> files;
+    {
+        const WriteActionGuard keys(m_sends.begin(change.attempt));
+        files.emplace(write());
+    }
+    QCoro::Task<> changing = changeGroupFiles(std::move(change), std::move(*files));
+    co_await std::move(changing);
 }
 
 // The row stays busy while the service works; its answer becomes the group's files, which wait for the
@@ -442,8 +476,10 @@ QCoro::Task<> AsaasDocumentsDialog::changeGroupFiles(GroupFilesChange change, QC
         m_changed = true;
         AppNotice::success(this, change.success);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_sends.failed(change.attempt, std::current_exception());
             AppNotice::error(this, documentFailure(std::current_exception(), change.failure));
+        }
     }
     if (self)
         setBusy({});

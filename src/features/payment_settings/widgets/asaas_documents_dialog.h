@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QVBoxLayout;
 
@@ -43,7 +46,10 @@ private:
         QString busyKey;
         QString success;
         QString failure;
+        // What the user asked for: asked again after a lost answer, it is sent under the first keys.
+        QByteArray attempt;
     };
+    QCoro::Task<> sendChange(GroupFilesChange change, std::function<QCoro::Task<QJsonArray>()> write);
     QCoro::Task<> changeGroupFiles(GroupFilesChange change, QCoro::Task<QJsonArray> files);
     void setBusy(QString key);
 
@@ -52,6 +58,7 @@ private:
     QStringList m_rejectReasons;
     QString m_busyKey;
     bool m_changed = false;
+    RetriedWrite<QByteArray> m_sends;
     QVBoxLayout* m_list;
     QWidget* m_close;
     QWidget* m_scroll;

@@ -1,5 +1,6 @@
 #include "features/payment_settings/widgets/open_account_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -20,9 +21,13 @@
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include <QHBoxLayout>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -31,6 +36,14 @@ namespace {
 QString prefillText(const QJsonObject& prefill, const QString& key)
 {
     return prefill.value(key).toVariant().toString().trimmed();
+}
+
+// The prefilled income in reais, a number or its text ("50000.00"); none when it reads as neither.
+std::optional<qint64> prefillIncomeCents(const QJsonValue& value)
+{
+    bool ok = value.isDouble();
+    const double reais = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
+    return ok ? roundedCents(reais * 100) : std::nullopt;
 }
 
 QString openingFailureText(std::exception_ptr error)
@@ -44,9 +57,10 @@ QString openingFailureText(std::exception_ptr error)
 
 } // namespace
 
-OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefill)
+OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefill, std::shared_ptr<bool> lost)
     : AppFormDialog(context, QStringLiteral("Abrir conta de recebimento"))
     , m_companyType(new AppSelectField(QStringLiteral("Tipo de empresa")))
+    , m_lost(lost ? std::move(lost) : std::make_shared<bool>(false))
 {
     setObjectName(QStringLiteral("openAccountDialog"));
     auto* intro = mutedPaymentText(QStringLiteral("A conta é aberta no nome da clínica e o dinheiro dos pacientes cai "
@@ -103,13 +117,16 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
             setMaskedText(*it, AppMasks::strip(AppMasks::formatPhone(AppMasks::strip(text))));
         else if (it.key() == u"postal_code")
             setMaskedText(*it, AppMasks::strip(text));
-        else if (it.key() == u"income_value")
-            setMaskedText(*it, QString::number(roundedCents(prefill.value(it.key()).toDouble() * 100).value_or(0)));
-        else
+        else if (it.key() == u"income_value") {
+            if (const std::optional<qint64> cents = prefillIncomeCents(prefill.value(it.key())))
+                setMaskedText(*it, QString::number(*cents));
+        } else {
             (*it)->setText(text);
+        }
     }
     m_postcode = new PostcodeAutofill(
         cep, { .street = field(QStringLiteral("address")), .neighbourhood = field(QStringLiteral("province")) }, this);
+    m_postcode->setOncePerPostcode(true);
     connect(m_postcode, &PostcodeAutofill::lookupFailed, this,
         [this](const QString& message) { AppNotice::info(this, message); });
     // A small spinner at the field's end while the address is looked up.
@@ -177,15 +194,16 @@ void OpenAccountDialog::submit()
         AppNotice::info(this, opening.refusal);
         return;
     }
-    m_save->run([body = *opening.body]() -> QCoro::Task<> {
-        co_await readProvider(patientPaymentSettingsApiProvider).openPatientPaymentAccount(body);
+    m_save->run([body = *opening.body, lost = m_lost] {
+        return notingLostAnswer(
+            discardValue(readProvider(patientPaymentSettingsApiProvider).openPatientPaymentAccount(body)), lost);
     });
 }
 
-QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill)
+QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill, std::shared_ptr<bool> lost)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new OpenAccountDialog(context, prefill), QStringLiteral("open_account"));
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new OpenAccountDialog(context, prefill, std::move(lost)), QStringLiteral("open_account"));
     co_return answer && answer->toBool();
 }
 

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLineEdit;
 
 namespace oravela {
@@ -23,7 +25,8 @@ class OpenAccountDialog : public AppFormDialog
     Q_OBJECT
 
 public:
-    OpenAccountDialog(QWidget* context, const QJsonObject& prefill);
+    // `lost`, when given, is set when an opening's answer was lost (the account may exist).
+    OpenAccountDialog(QWidget* context, const QJsonObject& prefill, std::shared_ptr<bool> lost = nullptr);
 
     // The field of a request key ("name", "document", "postal_code", ...).
     QLineEdit* field(const QString& key) const { return m_fields.value(key); }
@@ -41,9 +44,10 @@ private:
     AppFieldFrame* m_birthFrame = nullptr;
     PostcodeAutofill* m_postcode = nullptr;
     SaveAction* m_save;
+    std::shared_ptr<bool> m_lost;
 };
 
 // True once the service accepted the opening.
-QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill);
+QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill, std::shared_ptr<bool> lost = nullptr);
 
 } // namespace oravela

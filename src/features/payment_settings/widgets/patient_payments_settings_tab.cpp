@@ -45,6 +45,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -511,7 +513,11 @@ QCoro::Task<> PatientPaymentsSettingsTab::openAccount()
 {
     QPointer self(this);
     const QJsonObject prefill = readMap(readMap(m_config, u"onboarding"), u"prefill");
-    const bool opened = co_await showOpenAccountDialog(this, prefill);
+    const auto lost = std::make_shared<bool>(false);
+    const bool opened = co_await showOpenAccountDialog(this, prefill, lost);
+    // Left after a lost answer, the account may be open: the accounts read again tell.
+    if (self && !opened && *lost)
+        load();
     if (!self || !opened)
         co_return;
     load();
@@ -523,8 +529,9 @@ QCoro::Task<> PatientPaymentsSettingsTab::openAccount()
 QCoro::Task<> PatientPaymentsSettingsTab::connectApiKey()
 {
     QPointer self(this);
-    const bool connected = co_await showApiKeyConnectDialog(this);
-    if (self && connected)
+    const auto lost = std::make_shared<bool>(false);
+    const bool connected = co_await showApiKeyConnectDialog(this, lost);
+    if (self && (connected || *lost))
         load();
 }
 
