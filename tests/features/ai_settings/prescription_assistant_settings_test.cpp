@@ -224,6 +224,17 @@ TEST_F(PrescriptionAssistantTest, SeveralFilesAreSentOneAtATimeAndARefusedOneIsN
     EXPECT_TRUE(shows(tab, QString::fromUtf8("~3 páginas de texto lidas · por Ana Souza · em 16/12/2026")));
 }
 
+// The file may be stored though its answer was lost: said as unknown, and the list read after the run shows it.
+TEST_F(PrescriptionAssistantTest, AnUploadWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    picked = { writeFile(QStringLiteral("catalogo.pdf")) };
+    service().injectFault("POST", assistantPath + QStringLiteral("/files"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tab, QStringLiteral("Enviar arquivo")));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isUploading() && tab->files().size() == 2; }));
+    EXPECT_EQ(notices(), QStringList({ QStringLiteral("catalogo.pdf: ") + ErrorTexts::unconfirmedSave }));
+}
+
 TEST_F(PrescriptionAssistantTest, AFileIsRemovedOnceHoweverFastRemoverIsPressed)
 {
     PrescriptionAssistantSettingsTab* tab = openTab();

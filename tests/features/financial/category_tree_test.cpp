@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -259,6 +260,22 @@ TEST_F(CategoryTreeTest, EachRowKeepsItsActionsInAMenuAndCountsItsSubcategoriesI
         menu->close();
         EXPECT_EQ(entries, c.entries);
     }
+}
+
+TEST_F(CategoryTreeTest, TheDialogTakesNoChangeWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    FinancialCategorySettings* tree = openTree(QStringLiteral("expense"), { category("c1", "Aluguel", 0) });
+    ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
+    service().injectFault("POST", "/v1/financial/categories", { FakeFault::Kind::late, 500ms });
+    FinancialCategoryDialog* dialog = saveDialog(QStringLiteral("Pessoal"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/financial/categories").empty(); }));
+    QPointer<FinancialCategoryDialog> alive(dialog);
+    ASSERT_TRUE(alive && alive->isVisible()) << "the answer is still on its way";
+    EXPECT_FALSE(alive->findChild<QLineEdit*>(QStringLiteral("categoryName"))->isEnabled());
+    EXPECT_FALSE(alive->findChild<QAbstractButton*>(QStringLiteral("categoryColor2"))->isEnabled());
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
 }
 
 TEST_F(CategoryTreeTest, TheDialogShowsTheTenColoursAsWholeSmallCircles)

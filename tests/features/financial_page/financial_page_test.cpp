@@ -1383,6 +1383,36 @@ TEST_F(FinancialPageTest, TheDefaultCategoriesAreMadeOnceHoweverOftenTheButtonIs
     EXPECT_EQ(reloads.size(), 1);
 }
 
+// The defaults may be made though the answer was lost: told as unknown, the list is read again, and a second
+// press resends the first key so the service makes them once.
+TEST_F(FinancialPageTest, ASeedingWhoseAnswerIsLostIsReadAgainAndRetriedUnderItsKey)
+{
+    auto* settings = show(new FinancialCategorySettings(QStringLiteral("expense")));
+    settings->setData({}, true);
+    const auto seedButton = [settings]() -> QPushButton* {
+        for (QPushButton* button : settings->findChildren<QPushButton*>()) {
+            if (button->text() == u"Criar categorias padrão" && button->isVisible() && button->isEnabled())
+                return button;
+        }
+        return nullptr;
+    };
+    const QString path = QStringLiteral("/v1/financial/categories/seed-defaults");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    QSignalSpy reloads(settings, &FinancialCategorySettings::reloadRequested);
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr; }));
+    QTest::mouseClick(seedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return reloads.size() == 1; })) << "the list is read again";
+
+    settings->setData({}, true);
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr; }));
+    QTest::mouseClick(seedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reloads.size() == 2; }));
+    const auto posts = service().requestsTo("POST", path);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+}
+
 // "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one
 // deleted, each read again from the service.
 TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)

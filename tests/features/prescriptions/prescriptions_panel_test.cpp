@@ -6,7 +6,9 @@
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -396,6 +398,38 @@ TEST_F(PrescriptionsPanelTest, TheSignedPdfIsSentToThePatientFromItsSidePanel)
 
 // The clinic's WhatsApp is not connected for this patient: the computer's WhatsApp opens on the fallback
 // number and the PDF is saved to attach.
+// The downloaded PDF is named from the controlled-prescription title or the prescription's own, with the
+// patient and its date, or today when it has none.
+TEST_F(PrescriptionsPanelTest, TheDownloadedPdfIsNamedFromItsKindTitleAndDate)
+{
+    open();
+    const QString today = readProvider(clinicClockProvider).today().toString(QStringLiteral("dd_MM_yy"));
+    const struct
+    {
+        const char* name;
+        const char* type;
+        QJsonValue date;
+        QString file;
+    } cases[] = {
+        { "controlled", "controlled", QJsonValue("2026-12-10"),
+            QStringLiteral("Maria Aparecida da Silva_Receituário de controle especial_10_12_26.pdf") },
+        { "simple", "simple", QJsonValue("2026-12-11"),
+            QStringLiteral("Maria Aparecida da Silva_Amoxicilina 500mg_11_12_26.pdf") },
+        { "no date", "simple", QJsonValue(QJsonValue::Null),
+            QStringLiteral("Maria Aparecida da Silva_Amoxicilina 500mg_") + today + QStringLiteral(".pdf") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject chosen = prescription(9);
+        chosen.insert("type", QString::fromLatin1(c.type));
+        chosen.insert("title", QStringLiteral("Amoxicilina 500mg"));
+        chosen.insert("prescription_date", c.date);
+        panel->runAction(QStringLiteral("pdf"), chosen);
+        EXPECT_TRUE(waitUntil([&] { return QDir(folder.path()).entryList(QDir::Files).contains(c.file); }))
+            << QDir(folder.path()).entryList(QDir::Files).join(" | ").toStdString();
+    }
+}
+
 TEST_F(PrescriptionsPanelTest, AWhatsappRefusalOpensTheComputersWhatsappAndSavesThePdf)
 {
     open();
@@ -494,6 +528,33 @@ TEST_F(PrescriptionsPanelTest, AnotherChannelAfterALostSendIsANewSend)
     ASSERT_EQ(keys.size(), 2);
     EXPECT_NE(keys.at(0), keys.at(1));
     EXPECT_EQ(sends.back().json().toObject().value("channel"), "email");
+}
+
+// A cloud provider the service cannot sign with is said so, and nothing is asked of it.
+TEST_F(PrescriptionsPanelTest, ACloudProviderWithoutPadesIsSaidNotConfigured)
+{
+    service().replace("GET", "/v1/birdid/config", FakeAnswer::json(QJsonObject { { "pades_available", false } }));
+    open();
+    panel->runAction(QStringLiteral("sign_birdid"), prescription(9));
+    ASSERT_TRUE(noticed(QString::fromUtf8("BirdID não está configurado no servidor.")))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/sign-birdid").empty());
+}
+
+// Without a number to fall back on, the refusal is a plain failure: no WhatsApp opens and no PDF is saved.
+TEST_F(PrescriptionsPanelTest, AWhatsappRefusalWithoutANumberIsAPlainFailure)
+{
+    open();
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}/send"),
+        FakeAnswer::json(QJsonObject { { "code", "whatsapp_not_connected" } }, 422));
+    const QPointer<ChannelSendDialog> dialog = openSendForm(9);
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed("Falha ao enviar")) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 // The clinic's WhatsApp cannot send it: that answer is no failure of the form, which closes; the computer's

@@ -260,6 +260,25 @@ TEST_F(StockTemplatesTest, TheListWaitsBehindASpinnerAlone)
     EXPECT_TRUE(button(dialog, "Novo modelo")->isEnabled()) << "creating needs no list";
 }
 
+TEST_F(StockTemplatesTest, AnEditorOpenedWhileLoadingGetsTheCategoriesOnceTheyArrive)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 400ms });
+    ASSERT_TRUE(click(screen, "Modelos de uso"));
+    StockTemplatesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));
+    ASSERT_TRUE(dialog->isLoading());
+    ASSERT_TRUE(click(dialog, "Novo modelo"));
+    StockTemplateEditorDialog* form = editor();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto* chip = form->findChild<AppTabChip*>("stockTemplateCategory-6502");
+        return chip && chip->isVisible();
+    }));
+    EXPECT_FALSE(shows(form, "Nenhuma categoria de serviço cadastrada."));
+}
+
 TEST_F(StockTemplatesTest, ACardTapOpensItsTemplateAndTheSaveSaysItIsSaving)
 {
     StockTemplatesDialog* dialog = openTemplates();

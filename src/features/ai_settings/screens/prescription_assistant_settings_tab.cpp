@@ -242,9 +242,10 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::upload()
         } catch (...) {
             if (!self)
                 co_return;
+            // A lost answer may have stored the file: the list read at the end tells.
             AppNotice::info(this,
                 file.name + QStringLiteral(": ")
-                    + messageFromError(std::current_exception(), QStringLiteral("não consegui enviar.")));
+                    + writeFailureText(std::current_exception(), QStringLiteral("não consegui enviar.")));
         }
         if (!self)
             co_return;

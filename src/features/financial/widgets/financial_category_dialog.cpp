@@ -62,7 +62,8 @@ FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCate
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     m_saveButton->setObjectName(QStringLiteral("categorySave"));
     connect(m_saveButton, &QPushButton::clicked, this, &FinancialCategoryDialog::save);
-    m_saveAction->lockWhileSaving({ cancel });
+    // A name or colour changed while the category travels would be closed away unsaved.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     setActions({ cancel, m_saveButton });
     m_name->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "features/financial/widgets/financial_category_settings.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -285,8 +286,13 @@ void FinancialCategorySettings::seedDefaults()
         return;
     m_seeding = true;
     rebuild();
+    // A press after a lost answer resends its key: the service makes the defaults once.
+    QCoro::Task<QJsonObject> seeding = [this] {
+        const WriteActionGuard keys(m_seedWrites.begin(m_type));
+        return readProvider(financialRegisterApiProvider).seedDefaultFinancialCategories();
+    }();
     whileAlive(
-        this, readProvider(financialRegisterApiProvider).seedDefaultFinancialCategories(),
+        this, std::move(seeding),
         [this](const QJsonObject&) {
             // The button stays off until the reload draws the categories made.
             m_seeding = false;
@@ -295,8 +301,12 @@ void FinancialCategorySettings::seedDefaults()
         },
         [this](std::exception_ptr error) {
             m_seeding = false;
+            m_seedWrites.failed(m_type, error);
             rebuild();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao criar categorias"), error));
+            // The defaults may have been made though the answer was lost: the list read again shows them.
+            if (isOutcomeUnknown(error))
+                emit reloadRequested();
         });
 }
 

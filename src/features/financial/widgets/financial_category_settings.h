@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 
 #include <QSet>
@@ -42,6 +43,7 @@ private:
     bool m_canDelete = false;
     bool m_reordering = false;
     bool m_seeding = false;
+    RetriedWrite<QString> m_seedWrites;
     QSet<QString> m_expanded;
     QVBoxLayout* m_rows;
     // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.

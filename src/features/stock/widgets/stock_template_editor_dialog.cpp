@@ -105,15 +105,16 @@ StockTemplateEditorDialog::StockTemplateEditorDialog(StockTemplatesDialog* owner
     });
     if (m_owner)
         connect(m_owner, &StockTemplatesDialog::stockItemsLoaded, this, &StockTemplateEditorDialog::stockItemsArrived);
-    stockItemsArrived();
     redrawItems();
-    redrawCategories();
+    stockItemsArrived();
 }
 
 void StockTemplateEditorDialog::stockItemsArrived()
 {
     // The picker lists the stock the templates dialog loaded: nothing to pick before it is there.
     m_addItems->setEnabled(m_owner && m_owner->stockItems().has_value());
+    // An editor opened while the lists were loading gets the categories once they are there.
+    redrawCategories();
 }
 
 void StockTemplateEditorDialog::removeItem(qsizetype index)
