@@ -22,6 +22,7 @@
 #include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/services/quick_access_notifier.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
@@ -360,6 +361,25 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
         return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
     }));
     EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")));
+}
+
+// A save whose answer is lost may be stored: the new shortcuts stay, the notice says the outcome is unknown and
+// the shortcuts are read again.
+TEST_F(DashboardScreenTest, ShortcutsWhoseSaveLostItsAnswerStayAndAreReadAgain)
+{
+    DashboardScreen* screen = open();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/dashboard/quick-access").empty(); }));
+    const size_t reads = service().requestsTo("GET", "/v1/dashboard/quick-access").size();
+    service().injectFault("PUT", "/v1/dashboard/quick-access", FakeFault {});
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList { "fiscal" });
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/quick-access").size() > reads; }));
+    settle();
+    EXPECT_EQ(readProvider(quickAccessProvider).items(), QStringList { "fiscal" }) << "as the service holds it";
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente.")));
 }
 
 // In the shortcut editor Alt+Down and Alt+Up move the current row one place, once per press, keeping it current;
