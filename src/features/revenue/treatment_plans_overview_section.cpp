@@ -1,7 +1,7 @@
 #include "features/revenue/treatment_plans_overview_section.h"
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
-#include "core/async/latest_value_writer.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -372,6 +372,7 @@ LatestValueWriter<QJsonValue>& TreatmentPlansOverviewSection::stageWriter(const 
             AppNotice::error(
                 this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível mudar a etapa. Tente de novo.")));
         });
+    writer->setReload([this] { load(); });
     return *m_stageWriters.emplace(planId, std::move(writer)).first->second;
 }
 

@@ -1,10 +1,10 @@
 #include "features/whatsapp/whatsapp_patient_panel.h"
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
-#include "core/async/latest_value_writer.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"

@@ -1,11 +1,14 @@
 // A control that saves at once (a switch, a colour): one write in flight, the newest choice sent after it,
 // and a failure that never undoes a later success.
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/request_failure.h"
-#include "core/async/latest_value_writer.h"
+#include "core/api/write_action.h"
+#include "core/state/provider_scope.h"
 
 #include "wait_for.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
@@ -19,11 +22,13 @@ using namespace oravela::tests;
 
 namespace {
 
+enum class WriterOutcome { stored, refused, lost };
+
 // One write held until the test settles it.
 struct HeldWrite
 {
     int value = 0;
-    std::optional<bool> outcome;
+    std::optional<WriterOutcome> outcome;
 };
 
 QCoro::Task<void> waitForOutcome(std::shared_ptr<HeldWrite> write)
@@ -33,14 +38,16 @@ QCoro::Task<void> waitForOutcome(std::shared_ptr<HeldWrite> write)
         tick.start(1);
         co_await tick;
     }
-    if (!*write->outcome)
+    if (*write->outcome == WriterOutcome::refused)
         throw PlainFailure(QStringLiteral("Sem conexão"));
+    if (*write->outcome == WriterOutcome::lost)
+        throw UnconfirmedWrite(QStringLiteral("cut"));
 }
 
 // Steps of a script: choose a value, or settle the oldest unsettled write.
 struct WriterStep
 {
-    enum Kind { choose, succeed, fail } kind;
+    enum Kind { choose, succeed, fail, lose } kind;
     int value = 0;
 };
 
@@ -72,7 +79,13 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
             { { S::choose, 1 }, { S::succeed }, { S::choose, 2 }, { S::fail } }, { 1, 2 }, 1, 1, 1, 2 },
         { "choosing back the saved value while writing sends it again",
             { { S::choose, 1 }, { S::choose, 0 }, { S::succeed }, { S::succeed } }, { 1, 0 }, 0, 0, 0, 1 },
+        // The write may be stored: the choice stays, never the value the service may no longer hold.
+        { "a lost answer keeps the choice", { { S::choose, 1 }, { S::lose } }, { 1 }, 1, 0, 1, 1 },
+        { "a lost answer with a newer choice waiting sends that one",
+            { { S::choose, 1 }, { S::choose, 2 }, { S::lose }, { S::succeed } }, { 1, 2 }, 2, 2, 0, 1 },
     };
+    ProviderScope scope;
+    const ProviderScope::Installed installed(scope);
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.name);
         QObject owner;
@@ -100,8 +113,9 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
             }
             ASSERT_LT(settled, writes.size()) << "no write in flight";
             const std::size_t before = writes.size();
-            const bool ok = step.kind == S::succeed;
-            writes[settled]->outcome = ok;
+            writes[settled]->outcome = step.kind == S::succeed ? WriterOutcome::stored
+                : step.kind == S::fail                         ? WriterOutcome::refused
+                                                               : WriterOutcome::lost;
             ++settled;
             // The answer is taken once the writer sent what waits or went idle.
             ASSERT_TRUE(waitUntil([&] { return writes.size() > before || !writer.isWriting(); }));
@@ -117,4 +131,45 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
         EXPECT_EQ(idles, c.idles);
         EXPECT_FALSE(writer.isWriting());
     }
+}
+
+// The key a write is sent under follows the answers: kept after a lost one, so the retry of that value is the
+// same write, and new after a definite one. The owner's reload runs after a lost answer only.
+TEST(LatestValueWriter, ALostAnswerKeepsTheKeyAndAsksTheOwnerToReadAgain)
+{
+    ProviderScope scope;
+    const ProviderScope::Installed installed(scope);
+    QObject owner;
+    std::vector<std::shared_ptr<HeldWrite>> writes;
+    QList<QByteArray> keys;
+    int reloads = 0;
+    LatestValueWriter<int> writer(
+        &owner, 0,
+        [&writes, &keys](int value) {
+            keys.append(readProvider(writeActionSlotProvider)
+                            .keyFor(ApiRequest::put(QStringLiteral("/v1/x")).withBody(QJsonObject { { "v", value } })));
+            writes.push_back(std::make_shared<HeldWrite>(HeldWrite { value, std::nullopt }));
+            return waitForOutcome(writes.back());
+        },
+        [](const int&) {}, [](std::exception_ptr) {});
+    writer.setReload([&reloads] { ++reloads; });
+    const auto settle = [&](WriterOutcome outcome) {
+        writes.back()->outcome = outcome;
+        ASSERT_TRUE(waitUntil([&] { return !writer.isWriting(); }));
+    };
+    writer.choose(1);
+    settle(WriterOutcome::lost);
+    EXPECT_EQ(reloads, 1);
+    writer.choose(1);
+    settle(WriterOutcome::refused);
+    EXPECT_EQ(reloads, 1) << "a refusal is a definite answer";
+    writer.choose(1);
+    settle(WriterOutcome::stored);
+    writer.choose(1);
+    settle(WriterOutcome::stored);
+    ASSERT_EQ(keys.size(), 4);
+    EXPECT_EQ(keys[1], keys[0]) << "the retry after a lost answer";
+    EXPECT_NE(keys[2], keys[1]) << "after a refusal";
+    EXPECT_NE(keys[3], keys[2]) << "after a success";
+    EXPECT_EQ(reloads, 1);
 }

@@ -7,10 +7,12 @@
 
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "wait_for.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <functional>
 
@@ -143,4 +145,62 @@ TEST_F(ScreenTest, TheReceivablesLegendShowsFilledDotsBeforeTheirLabels)
     grabToPng(view, QStringLiteral("dashboard_receivables_chart"));
     EXPECT_EQ(image.pixelColor(5, 8), appColors().sage800);
     delete view;
+}
+
+// The keyboard reaches every part of a chart that leads somewhere: arrows step through them in order, Enter
+// or Space opens the one it is on; an empty chart is no Tab stop.
+TEST_F(ScreenTest, TheKeyboardStepsThroughAChartsPartsAndOpensOne)
+{
+    const struct
+    {
+        const char* name;
+        DashboardChartView::Kind kind;
+        JsonList series;
+        QList<int> keys;
+        QString route; // what the last key opened; empty when nothing opened
+    } cases[] = {
+        { "bars, the second day", DashboardChartView::Kind::appointments,
+            { QJsonObject { { "label", "01/03" }, { "count", 2 }, { "date", "2025-03-01" } },
+                QJsonObject { { "label", "02/03" }, { "count", 3 }, { "date", "2025-03-02" } } },
+            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Return }, QStringLiteral("/agenda?date=2025-03-02&view=day") },
+        { "a step back from the start lands on the last", DashboardChartView::Kind::appointments,
+            { QJsonObject { { "label", "01/03" }, { "count", 2 }, { "date", "2025-03-01" } },
+                QJsonObject { { "label", "02/03" }, { "count", 3 }, { "date", "2025-03-02" } } },
+            { Qt::Key_Left, Qt::Key_Space }, QStringLiteral("/agenda?date=2025-03-02&view=day") },
+        { "receivables, the open bar", DashboardChartView::Kind::financial,
+            { QJsonObject {
+                { "label", "jan" }, { "paid_cents", 125000 }, { "pending_cents", 50000 }, { "month", "2025-01" } } },
+            { Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter }, QStringLiteral("/financeiro?month=2025-01&type=income") },
+        { "new patients, a month", DashboardChartView::Kind::patients,
+            { QJsonObject { { "label", "fev" }, { "count", 4 }, { "month", "2024-02" } } },
+            { Qt::Key_Right, Qt::Key_Return },
+            QStringLiteral("/pacientes?created_from=2024-02-01&created_to=2024-02-29&sort=created_at&order=desc") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString opened;
+        auto* view = new DashboardChartView(
+            c.kind, c.series, [&opened](const QString& route) { opened = route; }, nullptr);
+        view->resize(420, 240);
+        show(view);
+        EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([view] { return view->hasFocus(); }));
+        view->repaint();
+        for (const int key : c.keys) {
+            if (key == c.keys.back() && c.kind == DashboardChartView::Kind::financial) {
+                // The ring shows once the keyboard moved the focus, as a Tab press would have.
+                view->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                grabToPng(view, QStringLiteral("dashboard_chart_keyboard"));
+            }
+            QTest::keyClick(view, Qt::Key(key));
+        }
+        EXPECT_EQ(opened, c.route);
+        delete view;
+    }
+    auto* empty = new DashboardChartView(
+        DashboardChartView::Kind::appointments, { QJsonObject { { "label", "01/03" }, { "count", 0 } } },
+        [](const QString&) {}, nullptr);
+    EXPECT_EQ(empty->focusPolicy(), Qt::NoFocus);
+    delete empty;
 }

@@ -22,6 +22,7 @@
 #include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/services/quick_access_notifier.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
@@ -84,6 +85,23 @@ QDialog* dashboardOpenDialog(const QString& name)
             return qobject_cast<QDialog*>(widget);
     }
     return nullptr;
+}
+
+// Opens the alert settings and switches off the expiring-stock alerts; the dialog, or null when it did not
+// come with its switches.
+QDialog* switchOffExpiringStockAlerts(QWidget* screen)
+{
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
+    QDialog* dialog = nullptr;
+    AppSwitch* expiring = nullptr;
+    if (!waitUntil([&dialog, &expiring] {
+            dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"));
+            expiring = dialog ? dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")) : nullptr;
+            return expiring != nullptr;
+        }))
+        return nullptr;
+    dashboardClick(expiring);
+    return dialog;
 }
 
 QStringList dashboardTexts(const QJsonValue& list)
@@ -343,6 +361,25 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
         return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
     }));
     EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")));
+}
+
+// A save whose answer is lost may be stored: the new shortcuts stay, the notice says the outcome is unknown and
+// the shortcuts are read again.
+TEST_F(DashboardScreenTest, ShortcutsWhoseSaveLostItsAnswerStayAndAreReadAgain)
+{
+    DashboardScreen* screen = open();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/dashboard/quick-access").empty(); }));
+    const size_t reads = service().requestsTo("GET", "/v1/dashboard/quick-access").size();
+    service().injectFault("PUT", "/v1/dashboard/quick-access", FakeFault {});
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList { "fiscal" });
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/quick-access").size() > reads; }));
+    settle();
+    EXPECT_EQ(readProvider(quickAccessProvider).items(), QStringList { "fiscal" }) << "as the service holds it";
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente.")));
 }
 
 // In the shortcut editor Alt+Down and Alt+Up move the current row one place, once per press, keeping it current;
@@ -725,15 +762,8 @@ TEST_F(DashboardScreenTest, AnAlertsRefreshNeverUndoesALoadBegunAfterIt)
     });
     service().replace("GET", "/v1/dashboard/overview",
         FakeAnswer::json(QJsonObject { { "active_patients_count", 333 } }).after(std::chrono::milliseconds(600)));
-    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"))); }));
-    AppSwitch* expiring = nullptr;
-    ASSERT_TRUE(waitUntil([dialog, &expiring] {
-        return (expiring = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")));
-    }));
-    dashboardClick(expiring);
+    QDialog* dialog = switchOffExpiringStockAlerts(screen);
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
@@ -751,6 +781,31 @@ TEST_F(DashboardScreenTest, AnAlertsRefreshNeverUndoesALoadBegunAfterIt)
             rows << row->title();
     }
     EXPECT_EQ(rows, QStringList { QStringLiteral("Alerta novo") });
+}
+
+// The dialogs outlive the card that opened them: a card drawn again while one is open (a reload of the page)
+// still gets the alerts read again after a change made in it.
+TEST_F(DashboardScreenTest, AnAlertSettingsChangeReloadsTheAlertsThoughTheCardWasDrawnAgainMeanwhile)
+{
+    DashboardScreen* screen = open();
+    const QPointer<DashboardAlertsCard> first = screen->findChild<DashboardAlertsCard*>();
+    ASSERT_TRUE(first);
+    QDialog* dialog = switchOffExpiringStockAlerts(screen);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
+    const size_t alertsBefore = service().requestsTo("GET", "/v1/dashboard/alerts").size();
+    // The page's own refresh, as a change message would start it, while the dialog stays open.
+    dashboardNamed<QAbstractButton>(screen, QStringLiteral("dashboardRefresh"))->click();
+    ASSERT_TRUE(waitUntil([&first] { return !first; })) << "the card is drawn again";
+    ASSERT_TRUE(waitUntil([this, alertsBefore] {
+        return service().requestsTo("GET", "/v1/dashboard/alerts").size() == alertsBefore + 1;
+    }));
+    settle();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([this, alertsBefore] {
+        return service().requestsTo("GET", "/v1/dashboard/alerts").size() == alertsBefore + 2;
+    })) << "the change reloads the alerts";
 }
 
 TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)

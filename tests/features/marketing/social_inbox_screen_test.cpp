@@ -310,6 +310,21 @@ TEST_F(SocialInboxScreenTest, APausedWindowIsNotPolledAndAFilterChangeOutrunsAPo
     EXPECT_TRUE(onlyEmails()) << "the late poll did not bring the other channels back";
 }
 
+// A reload the user asked for tells its failure even when a poll tick comes while it travels.
+TEST_F(SocialInboxScreenTest, AFailedReloadShowsItsErrorThoughAPollTickCameMeanwhile)
+{
+    SocialInboxScreen* screen = open();
+    const std::size_t listed = lists().size();
+    service().replace("GET", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(300ms));
+    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == listed + 1; }));
+    clock.advance(8s);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().hasFailed(); })) << "the reload's failure is shown";
+    settleLayouts();
+    EXPECT_TRUE(screen->findChild<ErrorState*>() && screen->findChild<ErrorState*>()->isVisible());
+}
+
 TEST_F(SocialInboxScreenTest, AnEmailShowsItsTextWithoutScriptsOrRemotePictures)
 {
     SocialInboxScreen* screen = open();

@@ -4,6 +4,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -529,6 +530,21 @@ TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
         badgeLabels(cardOf(screen, QStringLiteral("nova sala"))), (QStringList { "Rascunho", "Rede", "Rede", "Rede" }));
 }
 
+// A disconnect whose answer is lost may be done: said as unknown, and the connection read again.
+TEST_F(SocialPostsScreenTest, ADisconnectWhoseAnswerIsLostReadsTheConnectionAgain)
+{
+    setConfig(QJsonObject { { "configured", true }, { "connected", true } });
+    SocialPostsScreen* screen = open();
+    const std::size_t reads = service().requestsTo("GET", "/v1/marketing/postiz/config").size();
+    service().injectFault("DELETE", "/v1/marketing/postiz/disconnect", FakeFault {});
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+    EXPECT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/marketing/postiz/config").size() > reads; }));
+}
+
 TEST_F(SocialPostsScreenTest, ALongListShowsEveryPostAsThePageIsScrolled)
 {
     QJsonArray posts;
@@ -656,3 +672,21 @@ TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)
 }
 
 } // namespace
+
+// A second press of "Desconectar" while the first disconnect travels sends nothing more.
+TEST_F(SocialPostsScreenTest, ASecondDisconnectPressWhileTheFirstTravelsSendsNothing)
+{
+    setConfig(QJsonObject { { "configured", true }, { "connected", true } });
+    SocialPostsScreen* screen = open();
+    service().replace("DELETE", "/v1/marketing/postiz/disconnect",
+        FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(1500)));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size() == 1; }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conta Postiz desconectada."); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size(), 1u);
+}

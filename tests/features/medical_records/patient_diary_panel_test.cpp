@@ -18,6 +18,7 @@
 #include "features/medical_records/widgets/diary_entry_dialog.h"
 #include "features/medical_records/widgets/patient_diary_panel.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -259,6 +261,43 @@ TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
     EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 0) << "shown at once";
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao favoritar").isEmpty(); }));
     EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
+}
+
+// A pin whose answer is lost is not put back by guess: the diary is read again and shows what the service
+// holds, and pinning again is the same write (its key kept).
+TEST_F(PatientDiaryPanelTest, APinWhoseAnswerIsLostReadsTheDiaryAgainAndARetryKeepsItsKey)
+{
+    PatientDiaryPanel* panel = open();
+    QJsonObject boleto;
+    for (const QJsonObject& entry : panel->entries()) {
+        if (entry.value(u"body").toString().contains(u"segunda via do boleto"))
+            boleto = entry;
+    }
+    ASSERT_FALSE(boleto.isEmpty());
+    auto puts = std::make_shared<int>(0);
+    service().replace("PUT", "/v1/patients/{id}/diary/{note}", [puts, boleto](const RecordedRequest& request) {
+        if (++*puts == 1)
+            return FakeAnswer::dropped();
+        QJsonObject stored = boleto;
+        stored.insert("is_favorite", request.json().toObject().value(u"is_favorite"));
+        return FakeAnswer::json(QJsonObject { { "entry", stored } });
+    });
+    const size_t reads = writes("GET", "/v1/patients/1/diary").size();
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via do boleto"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return writes("GET", "/v1/patients/1/diary").size() > reads; }));
+    ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->pinnedList()).size() == 1; })) << "the service holds one";
+    ASSERT_TRUE(waitUntil([panel] {
+        DiaryBubble* bubble = panel->entryList()->bubbleWith("segunda via do boleto");
+        return bubble && bubble->starButton()->isVisible();
+    }));
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via do boleto"));
+    ASSERT_TRUE(waitUntil([this] { return writes("PUT", "/v1/patients/1/diary/pd2").size() == 2; }));
+    ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->pinnedList()).size() == 2; }));
+    const std::vector<RecordedRequest> sent = writes("PUT", "/v1/patients/1/diary/pd2");
+    EXPECT_EQ(sent.back().json().toObject(), QJsonObject({ { "is_favorite", true } }));
+    EXPECT_EQ(idempotencyKeys(sent).front(), idempotencyKeys(sent).back());
 }
 
 TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)

@@ -1,14 +1,19 @@
 // The clinic's "made with" line switch: what it reads, who may switch it, and a save the service refuses.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "features/reminders/widgets/powered_by_switch.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QJsonArray>
+
+#include <memory>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -86,4 +91,54 @@ TEST_F(PoweredBySwitchTest, OnlyWhoMayEditTheSettingsCanSwitchIt)
     EXPECT_FALSE(control->toggle()->isEnabled());
     EXPECT_TRUE(
         shows(control, QStringLiteral("Quem muda é o dono da clínica ou quem tem permissão de editar Configurações.")));
+}
+
+// A lost answer may hide a stored change: the switch is never put back on a value it cannot vouch for, the
+// notice says the outcome is unknown, the stored value is read again, and a retry is the same write.
+TEST_F(PoweredBySwitchTest, ALostAnswerReadsTheStoredValueAgainAndARetryKeepsItsKey)
+{
+    const struct
+    {
+        const char* name;
+        bool storedBeforeLoss;
+    } cases[] = { { "stored, then the answer was lost", true }, { "lost before it was stored", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session();
+        service().clearRequests();
+        auto stored = std::make_shared<bool>(false);
+        auto lostOnce = std::make_shared<bool>(false);
+        service().replace("GET", "/v1/settings/organization", [stored](const RecordedRequest&) {
+            return FakeAnswer::json(QJsonObject {
+                { "organization", QJsonObject { { "settings", QJsonObject { { "powered_by_badge", *stored } } } } } });
+        });
+        // Stores what it is sent; "lost before it was stored" drops its first request unread.
+        const bool dropFirst = !c.storedBeforeLoss;
+        service().replace(
+            "PUT", "/v1/settings/organization", [stored, lostOnce, dropFirst](const RecordedRequest& request) {
+                if (dropFirst && !std::exchange(*lostOnce, true))
+                    return FakeAnswer::dropped();
+                *stored = request.json().toObject().value(u"settings").toObject().value(u"powered_by_badge").toBool();
+                return FakeAnswer::json(QJsonObject {});
+            });
+        if (c.storedBeforeLoss)
+            service().injectFault("PUT", "/v1/settings/organization", FakeFault {});
+        auto* control = show(new PoweredBySwitch);
+        ASSERT_TRUE(waitUntil([control] { return control->isShown(); }));
+        const size_t reads = service().requestsTo("GET", "/v1/settings/organization").size();
+        const qsizetype noticesBefore = notices().size();
+        control->toggle()->click();
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > noticesBefore; }));
+        EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/settings/organization").size() > reads; }));
+        ASSERT_TRUE(waitUntil([&] { return control->toggle()->isChecked() == *stored; }));
+        if (c.storedBeforeLoss)
+            continue;
+        EXPECT_FALSE(control->toggle()->isChecked()) << "the service does not hold it";
+        control->toggle()->click();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/settings/organization").size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return *stored; }));
+        const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/settings/organization"));
+        EXPECT_EQ(keys.front(), keys.back()) << "the retry of the same value is the same write";
+    }
 }

@@ -2,6 +2,7 @@
 // a late answer dropped, the treatment plans listed, re-staged and saved as a sheet, and the sales report's
 // tree from the financial page.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
@@ -389,6 +390,27 @@ TEST_F(RevenueReportsTest, ALateFailedStageChangeNeverUndoesANewerOne)
     EXPECT_EQ(sent, (std::vector<QJsonValue> { "negociado", "preparado", "negociado" })) << "one after another";
     EXPECT_EQ(devService().store().find("plans_overview", planId)->value(u"commercial_stage"), "preparado");
     EXPECT_EQ(shownStage(), QStringLiteral("preparado"));
+}
+
+// A stage change whose answer is lost may be stored: said as unknown, and the plans read again show it.
+TEST_F(RevenueReportsTest, AStageChangeWhoseAnswerIsLostShowsWhatTheServiceHolds)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));
+    const QString planId = jsonIdAsString(section->filtered().at(0).value(u"id")).value_or(QString());
+    const size_t reads = service().requestsTo("GET", "/v1/treatment-plans/overview").size();
+    service().injectFault("PATCH", "/v1/treatment-plans/{id}/commercial-stage", FakeFault {});
+    const QRect stage = PlanOverviewDelegate::stageRect(tileRect(section, 0));
+    ASSERT_TRUE(chooseMenuEntry(section->list()->viewport(), stage.center(), QStringLiteral("Negociado")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+    ASSERT_EQ(devService().store().find("plans_overview", planId)->value(u"commercial_stage"), "negociado");
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/treatment-plans/overview").size() > reads
+            && section->state().status() == LoadStatus::ready;
+    }));
+    const QJsonObject shown = section->filtered().at(0);
+    EXPECT_EQ(jsonIdAsString(shown.value(u"id")), planId);
+    EXPECT_EQ(shown.value(u"commercial_stage"), "negociado");
 }
 
 TEST_F(RevenueReportsTest, ThePlansAnswerTheKeyboard)

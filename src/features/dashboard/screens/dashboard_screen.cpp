@@ -481,7 +481,11 @@ QWidget* DashboardScreen::buildCard(const QString& id, bool fillHeight, QWidget*
     if (id == u"appointments_today")
         return buildAppointmentsCard(fillHeight, parent);
     if (id == u"alerts") {
-        DashboardAlertsInputs inputs { data.alerts, [this] { reloadAlerts(); }, fillHeight, m_alertSector,
+        const auto reload = [self = QPointer(this)] {
+            if (self)
+                self->reloadAlerts();
+        };
+        DashboardAlertsInputs inputs { data.alerts, reload, fillHeight, m_alertSector,
             [this](std::optional<QString> sector) {
                 m_alertSector = std::move(sector);
                 redraw();

@@ -3,6 +3,7 @@
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/dashboard/models/quick_access_catalog.h"
 
@@ -73,24 +74,31 @@ void QuickAccessNotifier::load()
         });
 }
 
-QCoro::Task<bool> QuickAccessNotifier::save(QStringList keys)
+QCoro::Task<QuickAccessSaved> QuickAccessNotifier::save(QStringList keys)
 {
     QPointer<QuickAccessNotifier> self(this);
     const QStringList clean = sanitizeQuickAccess(keys);
     const QStringList previous = m_items;
     const quint64 generation = ++m_generation;
     setItems(clean);
+    std::exception_ptr error;
     try {
         auto update = m_api.updateDashboardQuickAccess(clean);
         const QStringList stored = co_await std::move(update);
         if (self && generation == m_generation)
             setItems(sanitizeQuickAccess(stored));
-        co_return true;
+        co_return QuickAccessSaved {};
     } catch (...) {
-        if (self && generation == m_generation)
+        error = std::current_exception();
+    }
+    if (self && generation == m_generation) {
+        // The choice may be stored: what the service holds is read rather than the old one claimed.
+        if (isOutcomeUnknown(error))
+            load();
+        else
             setItems(previous);
     }
-    co_return false;
+    co_return QuickAccessSaved { error };
 }
 
 } // namespace oravela

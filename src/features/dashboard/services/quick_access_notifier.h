@@ -6,12 +6,19 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
 
 class AuthNotifier;
 class DashboardApi;
+
+// How a save of the shortcuts ended: no error when stored.
+struct QuickAccessSaved
+{
+    std::exception_ptr error;
+};
 
 // The signed-in user's shortcuts as the service keeps them; the default set until the first answer and when
 // it cannot be read. Reloads when the user or the clinic changes.
@@ -23,8 +30,9 @@ public:
     QuickAccessNotifier(AuthNotifier& auth, DashboardApi& api, QObject* parent = nullptr);
 
     const QStringList& items() const { return m_items; }
-    // Shows the choice at once; true once the service stored it, false (and the old choice back) otherwise.
-    QCoro::Task<bool> save(QStringList keys);
+    // Shows the choice at once; no error once the service stored it, else the failure: a refusal puts the old
+    // choice back, a lost answer keeps the new one and reads what the service holds.
+    QCoro::Task<QuickAccessSaved> save(QStringList keys);
 
 private:
     void load();

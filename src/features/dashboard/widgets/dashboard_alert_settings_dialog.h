@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_value_writer.h"
+#include "core/api/latest_value_writer.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QHash>

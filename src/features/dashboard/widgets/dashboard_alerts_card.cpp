@@ -166,7 +166,6 @@ QWidget* DashboardAlertsCard::buildEmpty(QWidget* parent)
 
 QCoro::Task<> DashboardAlertsCard::openGroup(QJsonObject alert)
 {
-    QPointer<DashboardAlertsCard> self(this);
     const JsonList items = toJsonList(alert.value(u"items").toArray());
     const JsonList tabs = toJsonList(alert.value(u"tabs").toArray());
     const QString route = readText(alert, u"route");
@@ -184,19 +183,21 @@ QCoro::Task<> DashboardAlertsCard::openGroup(QJsonObject alert)
     inputs.items = items;
     inputs.tabs = tabs;
     inputs.route = route;
+    // The dialog outlives a redraw of the card: its change still reloads what the page shows.
+    const std::function<void()> reload = m_inputs.reload;
     auto dialog = DrilldownItemsDialog::show(this, inputs);
     const std::optional<bool> changed = co_await std::move(dialog);
-    if (changed && *changed && self && m_inputs.reload)
-        m_inputs.reload();
+    if (changed && *changed && reload)
+        reload();
 }
 
 QCoro::Task<> DashboardAlertsCard::openSettings()
 {
-    QPointer<DashboardAlertsCard> self(this);
+    const std::function<void()> reload = m_inputs.reload;
     auto dialog = DashboardAlertSettingsDialog::show(this);
     const std::optional<bool> changed = co_await std::move(dialog);
-    if (changed && *changed && self && m_inputs.reload)
-        m_inputs.reload();
+    if (changed && *changed && reload)
+        reload();
 }
 
 } // namespace oravela

@@ -3,12 +3,15 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "features/dashboard/models/dashboard_chart_definition.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include <algorithm>
@@ -67,6 +70,8 @@ DashboardChartView::DashboardChartView(
     setObjectName(QStringLiteral("dashboardChartView"));
     setMouseTracking(true);
     setMinimumHeight(220);
+    // An empty chart leads nowhere: no Tab stop.
+    setFocusPolicy(emptyText().isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void DashboardChartView::setRange(const QDate& from, const QDate& to)
@@ -130,6 +135,16 @@ void DashboardChartView::paintEvent(QPaintEvent*)
         paintFinancial(painter);
         break;
     }
+    paintKeyboardZone(painter);
+}
+
+void DashboardChartView::paintKeyboardZone(QPainter& painter) const
+{
+    const QList<const HotZone*> zones = routedZones();
+    if (!hasFocus() || zones.isEmpty())
+        return;
+    const HotZone* zone = zones[std::clamp(m_keyZone, 0, int(zones.size()) - 1)];
+    paintFocusRing(painter, *this, zone->rect, 4, appColors().sage800);
 }
 
 void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double maximum,
@@ -399,6 +414,64 @@ void DashboardChartView::mouseMoveEvent(QMouseEvent* event)
         QToolTip::showText(event->globalPosition().toPoint(), zone->tooltip, this);
     else
         QToolTip::hideText();
+}
+
+QList<const DashboardChartView::HotZone*> DashboardChartView::routedZones() const
+{
+    QList<const HotZone*> zones;
+    for (const HotZone& zone : m_zones) {
+        if (!zone.route.isEmpty())
+            zones.append(&zone);
+    }
+    return zones;
+}
+
+void DashboardChartView::stepKeyboard(int step)
+{
+    const QList<const HotZone*> zones = routedZones();
+    if (zones.isEmpty())
+        return;
+    // The first arrow lands on the first part, or on the last for a step back.
+    m_keyZone = m_keyZone < 0 ? (step > 0 ? 0 : int(zones.size()) - 1)
+                              : std::clamp(m_keyZone + step, 0, int(zones.size()) - 1);
+    const HotZone* zone = zones[m_keyZone];
+    // A long series scrolls sideways: the part comes into view.
+    if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+        scroll->ensureVisible(int(zone->rect.center().x()), int(zone->rect.center().y()), int(zone->rect.width()), 0);
+    if (!zone->tooltip.isEmpty())
+        QToolTip::showText(mapToGlobal(zone->rect.topRight().toPoint()), zone->tooltip, this);
+    update();
+}
+
+void DashboardChartView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        stepKeyboard(-1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        stepKeyboard(1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        const QList<const HotZone*> zones = routedZones();
+        if (!zones.isEmpty() && m_navigate)
+            m_navigate(zones[std::clamp(m_keyZone, 0, int(zones.size()) - 1)]->route);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DashboardChartView::focusOutEvent(QFocusEvent* event)
+{
+    QToolTip::hideText();
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void DashboardChartView::mouseReleaseEvent(QMouseEvent* event)

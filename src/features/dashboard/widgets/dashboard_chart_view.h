@@ -11,7 +11,8 @@ namespace oravela {
 
 // The four dashboard charts drawn with QPainter: appointments per day (bars), new patients per month
 // (line), appointments by status (ring and legend) and receivables per month (paid against open bars). A
-// tap on a bar, point, slice or legend row hands its route to the navigation callback.
+// tap on a bar, point, slice or legend row hands its route to the navigation callback; the keyboard moves
+// between them with the arrows and opens one with Enter or Space.
 class DashboardChartView final : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct HotZone
@@ -54,6 +57,10 @@ private:
     // Whether `text` lies across no side of the part of the chart in view (scrolled sideways, it shows a part).
     bool isWhollyShown(const QRectF& text) const;
     const HotZone* zoneAt(const QPointF& point) const;
+    // The parts that lead somewhere, in drawing order: what the keyboard steps through.
+    QList<const HotZone*> routedZones() const;
+    void stepKeyboard(int step);
+    void paintKeyboardZone(QPainter& painter) const;
     // Over the status ring (not its hole): the whole ring leads somewhere.
     bool isOnRing(const QPointF& point) const;
 
@@ -66,6 +73,8 @@ private:
     // The status ring: its square and each slice's end angle (degrees, clockwise from the top).
     QRectF m_circle;
     QList<double> m_sliceEnds;
+    // The part the keyboard is on (among routedZones); -1 before the first arrow.
+    int m_keyZone = -1;
 };
 
 } // namespace oravela

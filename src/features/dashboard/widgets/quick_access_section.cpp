@@ -1,5 +1,6 @@
 #include "features/dashboard/widgets/quick_access_section.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
@@ -228,9 +229,11 @@ QCoro::Task<> QuickAccessSection::openEditor()
     if (!chosen || !self)
         co_return;
     auto save = notifier.save(*chosen);
-    const bool saved = co_await std::move(save);
-    if (!saved && self)
-        AppNotice::show(this, QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
+    const QuickAccessSaved saved = co_await std::move(save);
+    if (saved.error && self)
+        AppNotice::show(this,
+            refusedOrUnconfirmed(
+                saved.error, QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente.")));
 }
 
 } // namespace oravela

@@ -440,15 +440,19 @@ void SocialPostsScreen::finishConnectWait()
 
 void SocialPostsScreen::disconnectPostiz()
 {
+    if (m_disconnecting)
+        return;
     const ConfirmOptions question { QStringLiteral("Desconectar Postiz"),
         QStringLiteral("As contas de redes sociais deixarão de receber publicações automáticas. Continuar?"),
         QStringLiteral("Desconectar"), QStringLiteral("Cancelar"), true };
     whileAlive(this, confirmAction(this, question), [this](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed || m_disconnecting)
             return;
+        m_disconnecting = true;
         whileAlive(
             this, readProvider(socialMarketingApiProvider).disconnectPostiz(),
             [this] {
+                m_disconnecting = false;
                 if (m_config) {
                     m_config->insert(QStringLiteral("connected"), false);
                     m_config->insert(QStringLiteral("channels"), QJsonArray());
@@ -456,7 +460,13 @@ void SocialPostsScreen::disconnectPostiz()
                 showConfig();
                 notice(QStringLiteral("Conta Postiz desconectada."));
             },
-            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível desconectar o Postiz.")); });
+            [this](std::exception_ptr error) {
+                m_disconnecting = false;
+                notice(refusedOrUnconfirmed(error, QStringLiteral("Não foi possível desconectar o Postiz.")));
+                // The accounts may be disconnected already: the card shows what the service now holds.
+                if (isOutcomeUnknown(error))
+                    loadPostiz({});
+            });
     });
 }
 

@@ -82,6 +82,8 @@ private:
     std::optional<QJsonObject> m_config;
     std::optional<QString> m_filter;
     bool m_connecting = false;
+    // From the confirmed disconnect to its answer: a second press asks nothing and sends nothing.
+    bool m_disconnecting = false;
     // Whether the scheduler's configuration answered (or failed): the cards show its channels, so they wait
     // for it rather than being made twice.
     bool m_configRead = false;

@@ -87,6 +87,7 @@ QCoro::Task<> SocialInboxState::load()
     const LoadState<bool>::Ticket ticket = m_list.begin();
     m_loading = m_conversations.isEmpty();
     m_failed = false;
+    ++m_userLoads;
     Q_EMIT flagsChanged();
     std::optional<JsonList> answer;
     try {
@@ -94,6 +95,8 @@ QCoro::Task<> SocialInboxState::load()
         auto awaitedAnswer = co_await std::move(fetching);
         answer = std::move(awaitedAnswer);
     } catch (...) {
+        if (self)
+            --m_userLoads;
         if (self && m_list.fail(ticket, messageFromError(std::current_exception()))) {
             m_failed = true;
             m_loading = false;
@@ -101,7 +104,10 @@ QCoro::Task<> SocialInboxState::load()
         }
         co_return;
     }
-    if (!self || !m_list.succeed(ticket, true))
+    if (!self)
+        co_return;
+    --m_userLoads;
+    if (!m_list.succeed(ticket, true))
         co_return;
     m_loading = false;
     setConversations(std::move(*answer));
@@ -110,7 +116,8 @@ QCoro::Task<> SocialInboxState::load()
 
 QCoro::Task<> SocialInboxState::pollOnce()
 {
-    if (m_loading)
+    // A reload the user asked for brings the list itself, and tells its failure.
+    if (m_loading || m_userLoads > 0)
         co_return;
     QPointer<SocialInboxState> self(this);
     // A load started after this poll (a filter change) makes its answer stale.

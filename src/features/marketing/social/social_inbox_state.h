@@ -99,6 +99,8 @@ private:
     LoadState<bool> m_list;
     bool m_loading = true;
     bool m_failed = false;
+    // Loads the user asked for still on their way: a poll waits for them, so their failure is never dropped.
+    int m_userLoads = 0;
     // The conversations whose open/closed change is on its way: a second click would read the old status.
     QSet<QString> m_statusChanging;
     // Conversation and tag ids joined by "/": a second choice before the answer would read the old tags.

@@ -192,6 +192,7 @@ void PatientDiaryPanel::load()
                 return;
             m_entries = std::move(entries);
             m_loaded = true;
+            followStoredPins();
             redraw();
             scrollToEnd();
         },
@@ -201,6 +202,18 @@ void PatientDiaryPanel::load()
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar o diário"), error));
             redraw();
         });
+}
+
+void PatientDiaryPanel::followStoredPins()
+{
+    for (const QJsonObject& entry : JsonList(m_entries)) {
+        const auto found = m_pinWriters.find(diaryIdOf(entry));
+        if (found == m_pinWriters.end() || found->second->isWriting())
+            continue;
+        const bool pinned = entry.value(u"is_favorite").toBool();
+        if (found->second->shown() != pinned)
+            found->second->reset(pinned);
+    }
 }
 
 void PatientDiaryPanel::redraw()
@@ -300,6 +313,7 @@ LatestValueWriter<bool>& PatientDiaryPanel::pinWriter(const QJsonObject& entry)
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao favoritar"), error));
         });
+    writer->setReload([this] { load(); });
     return *m_pinWriters.emplace(id, std::move(writer)).first->second;
 }
 

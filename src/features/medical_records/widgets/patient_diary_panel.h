@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/write_action.h"
-#include "core/async/latest_value_writer.h"
 #include "core/json/json_read.h"
 
 #include <QWidget>
@@ -64,6 +64,8 @@ private:
     void buildShortcuts(class QVBoxLayout* column);
     void load();
     void redraw();
+    // After a reload, the pins not being written show what the service holds.
+    void followStoredPins();
     void scrollToEnd();
     QCoro::Task<> send();
     LatestValueWriter<bool>& pinWriter(const QJsonObject& entry);

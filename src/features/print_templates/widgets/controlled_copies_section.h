@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_value_writer.h"
+#include "core/api/latest_value_writer.h"
 #include "features/print_templates/models/controlled_copies.h"
 
 #include <QWidget>

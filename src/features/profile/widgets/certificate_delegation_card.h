@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/retried_write.h"
-#include "core/async/latest_value_writer.h"
 #include "core/json/json_read.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "features/reminders/widgets/powered_by_switch.h"
 
+#include "core/api/latest_value_writer.h"
 #include "core/api/unit/unit_api.h"
-#include "core/async/latest_value_writer.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
@@ -66,6 +66,7 @@ PoweredBySwitch::PoweredBySwitch(QWidget* parent)
         [this](std::exception_ptr error) {
             AppNotice::info(this, errorNotice(QStringLiteral("Não foi possível salvar o selo"), error));
         });
+    m_writer->setReload([this] { load(); });
     connect(m_toggle, &AppSwitch::toggled, this, [this](bool on) {
         if (on != m_writer->shown())
             m_writer->choose(on);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
-#include "core/async/latest_value_writer.h"
+#include "core/api/latest_value_writer.h"
 #include "core/state/load_state.h"
 #include "features/settings/models/brand_colors.h"
 

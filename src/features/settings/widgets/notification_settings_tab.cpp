@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/load_into.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
@@ -59,8 +60,9 @@ NotificationSettingsTab::NotificationSettingsTab(std::optional<NotificationScope
     column->setSpacing(24);
     m_faces->addWidget(m_sections);
 
-    const auto failed
-        = [this](const QString& text) { return [this, text](std::exception_ptr) { AppNotice::show(this, text); }; };
+    const auto failed = [this](const QString& text) {
+        return [this, text](std::exception_ptr error) { AppNotice::show(this, refusedOrUnconfirmed(error, text)); };
+    };
     m_mine = std::make_unique<LatestValueWriter<QJsonObject>>(
         this, QJsonObject(),
         [api = &readProvider(notificationApiProvider)](QJsonObject map) { return writeOwnNotifications(api, map); },

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -12,10 +14,13 @@
 namespace oravela {
 
 // The writes of one control that saves at once (a switch, a colour): the control shows each choice at
-// once, one write runs at a time, and when it ends only the newest choice made meanwhile is sent. A failed
+// once, one write runs at a time, and when it ends only the newest choice made meanwhile is sent. A refused
 // write puts the control back on what the service last accepted and tells `failed`, unless a newer choice
 // is already waiting, which is sent instead. So a late failure never undoes a later success, and the
-// service ends on what the control shows. Keep the writer as a member of `owner`.
+// service ends on what the control shows. A write whose answer was lost may be stored: the control keeps
+// the choice, `failed` is told (its notice reads as unknown), and the owner's reload, if it has one, shows
+// what the service holds; sending that value again reuses the write's Idempotency-Key. Keep the writer as a
+// member of `owner`.
 template <typename T> class LatestValueWriter
 {
 public:
@@ -23,6 +28,7 @@ public:
     using Show = std::function<void(const T& value)>;
     using Failed = std::function<void(std::exception_ptr error)>;
     using Idle = std::function<void()>;
+    using Reload = std::function<void()>;
 
     LatestValueWriter(QObject* owner, T accepted, Send send, Show show, Failed failed)
         : m_owner(owner)
@@ -40,6 +46,8 @@ public:
     // Told each time the last write ends (or a reload forgets it): another write of the same record that
     // waited for this one may go now.
     void setWhenIdle(Idle idle) { m_idle = std::move(idle); }
+    // How the owner reads the value again (and calls `reset`) after a write whose answer was lost.
+    void setReload(Reload reload) { m_reload = std::move(reload); }
 
     void choose(T value)
     {
@@ -67,11 +75,16 @@ private:
         m_writing = true;
         const quint64 generation = m_generation;
         T sent = m_shown;
+        QCoro::Task<void> sending = [this, &sent] {
+            const WriteActionGuard keys(m_action);
+            return m_send(sent);
+        }();
         whileAlive(
-            m_owner, m_send(sent),
+            m_owner, std::move(sending),
             [this, generation, sent] {
                 if (generation != m_generation)
                     return;
+                m_action.renew();
                 m_accepted = sent;
                 finish();
             },
@@ -84,10 +97,16 @@ private:
                     return;
                 }
                 m_writing = false;
-                m_shown = m_accepted;
-                m_show(m_shown);
+                const bool unknown = isOutcomeUnknown(error);
+                if (!unknown) {
+                    m_action.renew();
+                    m_shown = m_accepted;
+                    m_show(m_shown);
+                }
                 m_failed(error);
                 becameIdle();
+                if (unknown && m_reload)
+                    m_reload();
             });
     }
 
@@ -114,6 +133,9 @@ private:
     Show m_show;
     Failed m_failed;
     Idle m_idle;
+    Reload m_reload;
+    // Kept while a write's answer is unknown, so its retry is the same write to the service.
+    WriteAction m_action;
     bool m_writing = false;
     quint64 m_generation = 0;
 };
