@@ -402,16 +402,29 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
 
     if (chosen.hang)
         return true;
+    const QString countKey = QString::fromLatin1(recorded.method) + u' ' + recorded.path;
     if (chosen.delay.count() > 0) {
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(chosen.delay, this, [this, guarded, chosen] {
+        QTimer::singleShot(chosen.delay, this, [this, guarded, chosen, countKey] {
             if (guarded)
-                answer(guarded, chosen);
+                answerCounted(guarded, chosen, countKey);
         });
         return true;
     }
-    answer(socket, chosen);
+    answerCounted(socket, chosen, countKey);
     return true;
+}
+
+void FakeService::answerCounted(QTcpSocket* socket, const FakeAnswer& chosen, const QString& key)
+{
+    answer(socket, chosen);
+    if (m_recording)
+        ++m_answerCounts[key];
+}
+
+int FakeService::answersTo(const QByteArray& method, const QString& path) const
+{
+    return m_answerCounts.value(QString::fromLatin1(method) + u' ' + path);
 }
 
 // The route's answer, or the first answer of a write sent again under the same idempotency key.

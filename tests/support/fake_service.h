@@ -137,7 +137,15 @@ public:
     // Requests to one method and path (decoded, without query).
     std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
     std::optional<RecordedRequest> lastRequest() const;
-    void clearRequests() { m_requests.clear(); }
+    void clearRequests()
+    {
+        m_requests.clear();
+        m_answerCounts.clear();
+    }
+    // How many answers to one method and path (decoded, without query) were written out since the requests
+    // were last cleared, a delayed one once its delay is over: a test checking that a late answer changed
+    // nothing waits for it to have gone.
+    int answersTo(const QByteArray& method, const QString& path) const;
     // The development service keeps no history (it runs for hours).
     void setRecording(bool recording) { m_recording = recording; }
 
@@ -177,6 +185,7 @@ private:
     FakeAnswer handle(RecordedRequest& recorded);
     void spoil(const RecordedRequest& recorded, FakeAnswer& answer);
     void answer(QTcpSocket* socket, const FakeAnswer& answer);
+    void answerCounted(QTcpSocket* socket, const FakeAnswer& answer, const QString& key);
     void trickle(QTcpSocket* socket, QByteArray bytes, std::chrono::milliseconds interval);
     void acceptWebSockets();
 
@@ -194,6 +203,7 @@ private:
     QList<QByteArray> m_answeredOrder; // oldest first, to forget the oldest
     QSet<QString> m_shapes; // of the routes declared with on()
     std::vector<RecordedRequest> m_requests;
+    QHash<QString, int> m_answerCounts; // by method and path
     std::vector<std::unique_ptr<QWebSocket>> m_webSockets;
     QStringList m_receivedFrames;
     bool m_answerPings = true;

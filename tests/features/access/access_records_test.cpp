@@ -40,6 +40,7 @@
 #include "features/access/widgets/member_procedures_card.h"
 #include "features/access/widgets/team_presence_card.h"
 
+#include "answered.h"
 #include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -279,6 +280,7 @@ TEST_F(AccessRecordsTest, SearchSendsOneRequestAndALateOlderAnswerLoses)
     ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 1; }));
     type(tab->searchField(), QStringLiteral("ana"));
     timers.advance(349ms);
+    // A search sent too soon would leave now; nothing shows that none left.
     QTest::qWait(20);
     EXPECT_EQ(auditReads().size(), 1u) << "no search sent before the pause";
     timers.advance(1ms);
@@ -286,7 +288,8 @@ TEST_F(AccessRecordsTest, SearchSendsOneRequestAndALateOlderAnswerLoses)
     EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("search")), u"ana");
     EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("warning_only")), u"1");
     ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::ready; }));
-    QTest::qWait(700); // lets the late answer of the warnings alone arrive, to be dropped
+    // The late answer of the warnings alone arrives, to be dropped.
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/audit-logs"), 2));
     const JsonList shown = readList(*tab->state().value(), u"logs");
     ASSERT_FALSE(shown.isEmpty());
     for (const QJsonObject& event : shown)
@@ -457,11 +460,14 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
     ASSERT_EQ(leaves.size(), 3);
     leaves[2]->click();
+    // A question would come at once; nothing shows that none came.
     QTest::qWait(50);
     EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no question for a member without an id";
     EXPECT_TRUE(service().requestsTo("POST", "/v1/access/members/abc/disconnect").empty());
     answers().answerNext(confirmDialogKey, false);
     leaves[1]->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); })) << "the question was asked";
+    // A disconnection sent despite the "no" would leave now.
     QTest::qWait(50);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/access/members/42/disconnect").empty());
     answers().answerNext(confirmDialogKey, true);
@@ -521,6 +527,7 @@ TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFai
     EXPECT_EQ(reads(), 1u);
     window().hide();
     timers.advance(30s);
+    // A read would leave as the tick runs; nothing shows that none left.
     QTest::qWait(50);
     EXPECT_EQ(reads(), 1u) << "a hidden window asks nothing";
     window().show();

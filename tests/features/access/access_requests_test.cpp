@@ -196,6 +196,7 @@ TEST_F(AccessRequestsTest, AfterTheReleaseTheCheckTakesTheCoverAway)
     QPointer<AccessRestrictedOverlay> watched(overlay);
     // No check before a full interval.
     timers.advance(59s);
+    // A check would leave as the tick runs; nothing shows that none left.
     QTest::qWait(20);
     EXPECT_TRUE(sent("GET", "/v1/access/restriction/check").empty());
     timers.advance(1s);
@@ -250,6 +251,7 @@ TEST_F(AccessRequestsTest, ACheckInFlightTurnsItsButtonAndNarrowWindowsStackTheB
     EXPECT_TRUE(overlay->checkShowsProgress());
     EXPECT_FALSE(overlay->checkButton()->isEnabled());
     timers.advance(60s);
+    // A second check would leave as the tick runs; nothing shows that none left.
     QTest::qWait(20);
     EXPECT_EQ(sent("GET", checks).size(), 1u) << "a tick during a check is skipped";
 

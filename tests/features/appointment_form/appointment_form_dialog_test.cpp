@@ -42,6 +42,7 @@
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "answered.h"
 #include "appointment_form_driver.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
@@ -573,7 +574,8 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("16:30"));
     ASSERT_TRUE(
         waitPausing([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
-    QTest::qWait(500);
+    const QString checks = QStringLiteral("/v1/appointments/validate-availability");
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "POST", checks)) << "the earlier slot's answer came";
     EXPECT_EQ(availabilityHeadline(dialog), QStringLiteral("Sala disponível neste horário."));
 }
 

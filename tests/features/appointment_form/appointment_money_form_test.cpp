@@ -321,6 +321,7 @@ TEST_F(AppointmentMoneyFormTest, TheSaleShortcutsOpenTheRevenueWizardsForThePati
         wizard->reject();
         ASSERT_TRUE(waitUntil([] { return !visibleDialog<RevenueWizardShell>(); }));
     }
+    // A read again would follow the wizard's end at once; nothing shows that it was left out.
     QTest::qWait(50);
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u) << "nothing was stored";
 }

@@ -55,6 +55,7 @@
 #include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 
+#include "answered.h"
 #include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
@@ -246,7 +247,7 @@ TEST_F(AtendimentoConversasScreenTest, AnOlderPollAnswerAfterAFilterChangeChange
     ASSERT_TRUE(waitUntil([&] { return lists().size() > before; })) << "the poll asked";
     ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("E-mail")));
     ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Do filtro novo" }; }));
-    QTest::qWait(700);
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", QStringLiteral("/v1/atendimento/conversations")));
     EXPECT_EQ(listed(screen), QStringList { "Do filtro novo" }) << "the poll's answer came later";
 }
 
@@ -270,7 +271,10 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/in-tel-1/messages").empty(); }));
     ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
-    QTest::qWait(800);
+    ASSERT_TRUE(
+        waitUntilAnswered(service(), "GET", QStringLiteral("/v1/atendimento/conversations/in-pres-1/messages")));
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/atendimento/conversations/in-tel-1/messages")))
+        << "Marcos's late answer came";
     EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
     EXPECT_EQ(shownBodies(screen), QStringList { "mensagem da Helena" });
     EXPECT_FALSE(screen->state().isLoadingMessages());
@@ -389,6 +393,7 @@ TEST_F(AtendimentoConversasScreenTest, EveryFailedPollIsToldAgainInOneCard)
     lifecycle.background = true;
     const std::size_t hidden = lists().size();
     clock.advance(5s);
+    // A poll would leave as the tick runs; nothing shows that none left.
     QTest::qWait(100);
     EXPECT_EQ(lists().size(), hidden);
     lifecycle.comeBack();
@@ -1300,6 +1305,8 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     type(sheet->titleField(), QStringLiteral("Outro"));
     answers().answerNext(datePickerKey, std::nullopt);
     sheet->addButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(datePickerKey); })) << "the date was asked";
+    // A reminder created despite the cancel would leave now.
     QTest::qWait(100);
     EXPECT_EQ(created().size(), 1u);
 

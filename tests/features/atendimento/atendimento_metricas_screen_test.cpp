@@ -6,6 +6,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "features/atendimento/screens/atendimento_metricas_screen.h"
 
+#include "answered.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -111,7 +112,8 @@ TEST_F(AtendimentoMetricasScreenTest, TheNewestLoadWinsAndAFailureOffersARetry)
     screen->load();
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return values(screen).first() == u"300"; }));
-    QTest::qWait(700);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/atendimento/metrics"), 3))
+        << "the older answer came";
     EXPECT_EQ(values(screen).first(), u"300") << "the older answer came later";
 
     screen->load();

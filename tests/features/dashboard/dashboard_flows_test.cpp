@@ -32,6 +32,7 @@
 #include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
+#include "answered.h"
 #include "dashboard_screen_fixture.h"
 #include "keyboard_focus.h"
 #include "lost_answers.h"
@@ -337,7 +338,8 @@ TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
     DashboardLayoutNotifier& notifier = layout();
     notifier.hide(QStringLiteral("alerts"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/dashboard/layout").empty(); }));
-    QTest::qWait(600);
+    const QString path = QStringLiteral("/v1/dashboard/layout");
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", path)) << "the load's answer came";
     EXPECT_EQ(notifier.state().hidden, QSet<QString> { "alerts" });
 }
 
@@ -773,7 +775,8 @@ TEST_F(DashboardScreenTest, AnAlertsRefreshNeverUndoesALoadBegunAfterIt)
         const auto* figure = screen->findChild<KpiCard*>(QStringLiteral("kpi_active_patients"));
         return figure && figure->value() == u"333";
     })) << "the load's figures land";
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/dashboard/alerts"), alertCalls))
+        << "the refresh's answer came";
     settle();
     QStringList rows;
     for (const DashboardAlertRow* row : screen->findChildren<DashboardAlertRow*>()) {
@@ -934,7 +937,8 @@ TEST_F(DashboardScreenTest, ALateAnswerOfAnOlderLoadNeverReplacesANewerOne)
     screen->load();
     screen->load();
     ASSERT_TRUE(waitUntil([&calls] { return calls == 3; }));
-    QTest::qWait(700);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/dashboard/overview"), calls))
+        << "the older load's answer came";
     settle();
     EXPECT_EQ(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"))->value(), u"222");
 }

@@ -12,6 +12,7 @@
 #include "features/documents/widgets/medication_search_field.h"
 #include "features/documents/widgets/medication_sheet.h"
 
+#include "answered.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -389,7 +390,9 @@ TEST_F(MedicationComposerTest, TheSearchWaitsForAPauseAndDropsAnAnswerTheFieldOu
     pause();
     ASSERT_TRUE(waitUntil([this] { return searches().size() == 2; }));
     type(field, QStringLiteral("x"));
-    QTest::qWait(400);
+    // The late answer is read in before going back below (a longer beat: it must have been kept).
+    const QString suggestions = QStringLiteral("/v1/prescriptions/medication-suggestions");
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", suggestions, 2, std::chrono::milliseconds(400)));
     for (const QJsonObject& offered : field->offered())
         EXPECT_NE(readText(offered, u"name"), "Dipirona tardia");
     // Still the answer of its query: going back to that query offers it without asking again.

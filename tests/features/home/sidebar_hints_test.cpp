@@ -5,6 +5,7 @@
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/foundation/delayed_tool_tip.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/home/home_shell.h"
@@ -19,6 +20,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 using namespace oravela;
@@ -131,6 +133,8 @@ TEST_F(SidebarHintsTest, NoRailTooltipOverTheFloatingPanel)
     // What the platform sends the entry that had the pointer once its own delay has passed.
     QHelpEvent late(QEvent::ToolTip, QPoint(20, 20), entry->mapToGlobal(QPoint(20, 20)));
     QCoreApplication::sendEvent(entry, &late);
-    QTest::qWait(600);
+    // Its own delay has run out (or never started) once the entry's timer is idle.
+    const QTimer* delay = entry->findChild<DelayedToolTip*>()->findChild<QTimer*>();
+    ASSERT_TRUE(waitUntil([delay] { return !delay->isActive(); }));
     EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
 }

@@ -722,6 +722,7 @@ TEST_F(MarketingModulePagesTest, AReloadThatFillsTheListPaintsItOnceWithTheWhole
     });
     screen->page()->load();
     ASSERT_TRUE(waitUntil([&] { return filledPaints > 0; }));
+    // A second picture would follow the first within a few turns; nothing shows that none came.
     QTest::qWait(50);
     EXPECT_EQ(filledPaints, 1);
     EXPECT_FALSE(countClipped);

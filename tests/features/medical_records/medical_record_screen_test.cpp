@@ -34,6 +34,7 @@
 #include "features/medical_records/widgets/patient_info_dialog.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 
+#include "answered.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -547,7 +548,8 @@ TEST_F(MedicalRecordScreenTest, ALateAnswerIsDroppedAndAFailedReloadKeepsTheCont
     screen->state()->reload();
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/patients/1").size() >= 3; }));
     ASSERT_TRUE(waitUntil([this] { return patientName() == u"Resposta nova"; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", QStringLiteral("/v1/patients/1")))
+        << "the older load's answer came";
     EXPECT_EQ(patientName(), u"Resposta nova") << "the older load's late answer is dropped";
 
     service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500));
@@ -694,8 +696,8 @@ TEST_F(MedicalRecordScreenTest, TheNameReadsWholeBesideTheNotesPanel)
     ASSERT_TRUE(waitUntil([this] { return shows(screen, QStringLiteral("Notas da equipe")); }));
     settleLayouts();
     // The panel's opening collapses the sidebar, which takes a few turns of the loop.
-    for (int pass = 0; pass < 10; ++pass)
-        tests::detail::processEventsOrSleep();
+    ASSERT_TRUE(
+        waitUntil([header, name] { return header->actionsWrapped() && name->width() >= name->sizeHint().width(); }));
     auto* panel = screen->findChild<QWidget*>(QStringLiteral("recordSidePanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(header->actionsWrapped());
@@ -743,7 +745,7 @@ TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWee
     open();
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("GET", "/v1/treatment-plans/final-stretch").size() == 2; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/treatment-plans/final-stretch"), 2));
     EXPECT_TRUE(answers().hasPending(QStringLiteral("plan_final_stretch"))) << "not twice the same day";
 
     serveRows(true);

@@ -7,6 +7,7 @@
 #include "features/patient_documents/channel_send_dialog.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
 
+#include "answered.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -138,8 +139,10 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
         EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patient-outreach-settings").empty(); }));
         // Past the delayed answer, so a late default would have had its chance to overwrite the typing.
-        if (typeFirst)
-            QTest::qWait(600);
+        if (typeFirst) {
+            const QString settings = QStringLiteral("/v1/patient-outreach-settings");
+            ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", settings));
+        }
         if (!typeFirst) {
             EXPECT_TRUE(
                 waitUntil([&] { return dialog->messageField()->toPlainText().startsWith(u"Mensagem da clínica"); }));

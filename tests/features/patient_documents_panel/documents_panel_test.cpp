@@ -57,6 +57,7 @@
 #include "features/prescriptions/memed_prescription_view.h"
 #include "features/profile/memed_account_dialog.h"
 
+#include "answered.h"
 #include "documents_panel_fixture.h"
 #include "lost_answers.h"
 #include "screenshot.h"
@@ -617,7 +618,7 @@ TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
     const auto listsRead = service().requestsTo("GET", "/v1/documents").size();
     delete panel;
     // The late answer is taken without reloading the list of a panel that is gone.
-    QTest::qWait(150);
+    ASSERT_TRUE(waitUntilAnswered(service(), "PUT", QStringLiteral("/v1/documents/106")));
     EXPECT_EQ(service().requestsTo("GET", "/v1/documents").size(), listsRead);
 }
 

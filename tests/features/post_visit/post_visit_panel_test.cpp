@@ -19,6 +19,7 @@
 #include "features/treatment_plans/treatment_plan_approval.h"
 
 #include "../recording/recording_bench.h"
+#include "answered.h"
 #include "cut_texts.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
@@ -328,6 +329,7 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
+    // The failure is told once the list's answer was taken: an approval would have left with it.
     for (int i = 0; i < 3; ++i)
         detail::processEventsOrSleep();
     EXPECT_EQ(approvals, 0) << "a failed list of attendances approves nothing";
@@ -404,8 +406,7 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
     QTest::mouseClick(again, Qt::LeftButton);
     QTest::mouseClick(again, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Contrato enviado para assinatura."); }));
-    for (int i = 0; i < 5; ++i)
-        detail::processEventsOrSleep();
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", QStringLiteral("/v1/patients/1"))) << "the late load came";
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1").size(), 2u) << "one failed load, one for this send";
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/send").size(), 1u);
     ASSERT_TRUE(waitUntil([&] {
@@ -423,9 +424,10 @@ TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Preparando o pós-consulta…"); }));
     EXPECT_TRUE(notices().contains("Preparando o pós-consulta. Pode fechar: o sino avisa quando ficar pronto."));
     for (int poll = 0; poll < 2; ++poll) {
+        // The read before was taken: a record still preparing has armed the next poll.
+        ASSERT_TRUE(
+            waitUntil([&] { return bench.clock.pendingTimers() > 0 || !shows(panel, "Preparando o pós-consulta…"); }));
         bench.clock.advance(std::chrono::seconds(5));
-        for (int i = 0; i < 5; ++i)
-            detail::processEventsOrSleep();
     }
     ASSERT_TRUE(
         waitUntil([&] { return shows(panel, "Nesta consulta a IA não encontrou receita nem tratamento combinado."); }));
@@ -476,7 +478,8 @@ TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
     readProvider(treatmentPlansChangedProvider).increment();
     readProvider(treatmentPlansChangedProvider).increment();
     ASSERT_TRUE(waitUntil([&] { return calls == 2 && hint->isHidden(); }));
-    QTest::qWait(450);
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", QStringLiteral("/v1/patients/1/post-visits")))
+        << "the older answer came";
     EXPECT_TRUE(hint->isHidden()) << "the older answer came last and was left out";
 }
 

@@ -30,6 +30,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
 
+#include "answered.h"
 #include "cut_texts.h"
 #include "lost_answers.h"
 #include "recording_desktop.h"
@@ -247,7 +248,8 @@ TEST_F(PrescriptionsPanelTest, ALateAnswerDoesNotBringBackADeletedPrescription)
         "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", fresh } }));
     panel->load();
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 7; }));
-    QTest::qWait(450);
+    const QString path = QStringLiteral("/v1/patients/1/prescriptions");
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", path)) << "the stale answer came";
     EXPECT_EQ(panel->rows().size(), 7);
     EXPECT_EQ(row(9), nullptr);
 }
@@ -325,6 +327,7 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
         [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/8/sign-local").size() == 1; }));
     // Told again: the first notice may have gone by now.
     ASSERT_TRUE(waitUntil([&] { return newestNotice("Prescrição assinada com certificado A1") > firstSigned; }));
+    // A preview would open right after the notice; nothing shows that none opened.
     QTest::qWait(100);
     EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
 }

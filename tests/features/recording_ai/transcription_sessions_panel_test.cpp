@@ -21,6 +21,7 @@
 #include "features/recording_ai/widgets/transcription_session_card.h"
 
 #include "../recording/recording_bench.h"
+#include "answered.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -563,9 +564,12 @@ TEST_F(TranscriptionSessionsPanelTest, TheLinkedSessionOpensOnceAndItsTextGoesTo
     EXPECT_TRUE(added.first().text.contains("Resumo da consulta"));
     EXPECT_TRUE(added.first().recordedAt.has_value());
     EXPECT_TRUE(notices().contains("Texto adicionado à caixa de evolução do Histórico"));
+    const QString sessions = QStringLiteral("/v1/patients/1/transcription-sessions");
+    const size_t read = service().requestsTo("GET", sessions).size();
     bench.clock.advance(std::chrono::seconds(5));
-    for (int i = 0; i < 5; ++i)
-        detail::processEventsOrSleep();
+    // The tick reads the sessions again; their answer is what could open the linked one a second time.
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", sessions).size() > read; }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", sessions));
     EXPECT_EQ(visibleDialog<RecordingAiDialog>(), nullptr);
     EXPECT_NE(panel, nullptr);
 }

@@ -21,6 +21,7 @@
 #include "features/revenue/widgets/plan_overview_detail_dialog.h"
 #include "features/revenue/widgets/plan_overview_list.h"
 
+#include "answered.h"
 #include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -226,7 +227,8 @@ TEST_F(RevenueReportsTest, OnlyTheNewestCashClosingAnswerIsDrawnAndServiceDaysAr
     EXPECT_EQ(dialog->from(), QDate(2026, 12, 1));
     EXPECT_EQ(dialog->to(), QDate(2026, 12, 31));
     ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
-    QTest::qWait(900);
+    const QString closing = QStringLiteral("/v1/financial/cash-closing");
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", closing)) << "the week's answer came";
     EXPECT_EQ(dialog->state().value()->value(u"total_cents").toInt(), 222) << "the week's late answer is dropped";
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Nenhum recebimento no período.")); }));
 

@@ -28,6 +28,7 @@
 #include "features/revenue/widgets/revenue_payment_step_card.h"
 #include "features/revenue/widgets/standalone_revenue_wizard_dialog.h"
 
+#include "answered.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -564,7 +565,8 @@ TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
     ASSERT_TRUE(chooseOption(wizard->templateField(), QStringLiteral("Manutenção ortodôntica")));
     ASSERT_TRUE(chooseOption(wizard->templateField(), QStringLiteral("Protocolo Botox")));
     ASSERT_TRUE(waitUntil([&] { return wizard->form().title == u"Protocolo Botox"; }));
-    QTest::qWait(800);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/treatment-plans/6603")))
+        << "the late answer came";
     EXPECT_EQ(wizard->form().title, QStringLiteral("Protocolo Botox")) << "the late answer changes nothing";
     ASSERT_EQ(wizard->form().items.size(), 2);
     EXPECT_EQ(wizard->form().itemLabel(1), QStringLiteral("Toxina"));

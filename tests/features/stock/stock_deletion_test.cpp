@@ -188,6 +188,7 @@ TEST_F(StockDeletionTest, ARefusedRequestIsToldAndThePageStaysAsItWas)
     ASSERT_TRUE(click(dialog, "Excluir"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().back(), u"Erro ao solicitar exclusão: Item em uso.");
+    // A reload would leave with the notice; nothing shows that none left.
     QTest::qWait(50);
     EXPECT_EQ(itemRequests().size(), loads);
 }

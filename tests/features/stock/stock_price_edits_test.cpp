@@ -154,6 +154,7 @@ TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").size(), 0u) << "no change, nothing sent";
+    // A reload would leave as the dialog closes; nothing shows that none left.
     QTest::qWait(50);
     EXPECT_EQ(itemRequests().size(), loads + 1) << "and no reload";
 

@@ -27,6 +27,7 @@
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_tag_filter_button.h"
 
+#include "answered.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -379,7 +380,8 @@ TEST_F(StockScreenTest, ASilentRefreshAnsweredLateNeverReplacesTheRowsOfANewerSe
     ASSERT_TRUE(waitUntil([&] { return itemRequests().size() == 2; })) << "the 30 s refresh went out";
     searchStock(screen, "novo");
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList { "Novo" }; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", QStringLiteral("/v1/stock/items")))
+        << "the refresh's answer came";
     EXPECT_EQ(shownNames(screen), QStringList { "Novo" });
     EXPECT_TRUE(notices().isEmpty()) << "a refresh says nothing";
 }
@@ -742,6 +744,7 @@ TEST_F(StockScreenTest, TheFirstFrameWithRowsAlreadyHasTheFinalLayout)
         ASSERT_TRUE(settled(screen, asked + 1));
         ASSERT_TRUE(waitUntil([&] { return frame.parts.has_value(); }));
         animation.stop();
+        // Frames drawn after the first show nothing that says the layout is done moving: a while of them is watched.
         QTest::qWait(200);
         // A part that moves or grows afterwards means a frame drawn with the loading page's layout, then a jump.
         EXPECT_EQ(*frame.parts, StockFirstRowsFrame::partsOf(screen));

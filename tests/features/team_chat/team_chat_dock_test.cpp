@@ -627,12 +627,14 @@ TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationO
     const QRect header = list->visualRect(groups);
     // The section's label is no button: only "Criar" at its right end is.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, header.topLeft() + QPoint(30, header.height() / 2));
+    // A dialog would open at once; nothing shows that none opened.
     QTest::qWait(50);
     EXPECT_EQ(visibleDialogs(), 0);
     const QPoint criar = TeamChatPanelDelegate::actionRect(header, list->font(), "Criar").center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, criar);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, criar);
     ASSERT_TRUE(waitUntil([&] { return visibleDialogs() > 0; }));
+    // The double click's second dialog would follow the first at once.
     QTest::qWait(50);
     EXPECT_EQ(visibleDialogs(), 1);
     const auto closeDialogs = [&] {
@@ -652,6 +654,7 @@ TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationO
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
+    // A second opening would have left with the first, whose answer opened the window.
     QTest::qWait(50);
     EXPECT_EQ(sentTo("/v1/team-chat/conversations/direct"), 1u);
 }

@@ -36,6 +36,7 @@
 #include "features/treatment_plans/widgets/plan_schedule_pdf.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
+#include "answered.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -440,7 +441,8 @@ TEST_F(PatientPlansPanelTest, ALiveListArrivingAfterTheTrashWasEnteredIsDropped)
     auto* panel = show(new PatientTreatmentPlansPanel(QStringLiteral("1")));
     panel->toggleTrashMode();
     ASSERT_TRUE(waitUntil([&] { return panel->state().status() == LoadStatus::ready; }));
-    QTest::qWait(600);
+    const QString plans = QStringLiteral("/v1/treatment-plans");
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", plans)) << "the live list's late answer came";
     EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Plano excluído") });
     EXPECT_FALSE(shows(panel, QStringLiteral("Plano ativo")));
 }
@@ -454,6 +456,9 @@ TEST_F(PatientPlansPanelTest, ChangingTheStatusOfAnApprovedPlanNeedsAReasonAndMa
             { QStringLiteral("open_receivables"), QStringLiteral("cancel") } });
     answers().answerNext(planJustificationDialogKey, std::nullopt);
     panel->actions()->editStatus(plan);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(planJustificationDialogKey); }))
+        << "the reason was asked";
+    // A save despite the missing reason would leave now.
     QTest::qWait(50);
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/1").empty()) << "no reason, nothing sent";
 

@@ -34,6 +34,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
 
+#include "answered.h"
 #include "chosen_file_picker.h"
 #include "dev_context.h"
 #include "keyboard_focus.h"
@@ -803,7 +804,7 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients").back().queryValue("fields"), u"list");
     ASSERT_EQ(dialog->results().size(), 1);
     EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira");
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntilAnswered(service(), "GET", QStringLiteral("/v1/patients"), 2)) << "the older answer came";
     ASSERT_EQ(dialog->results().size(), 1);
     EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira") << "the older answer came later";
     // Each row: the initial on its circle, the name over the phone; the modes with their icons.
