@@ -25,6 +25,8 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -612,6 +614,8 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     const auto* icon = formPart<QLabel>(form, "patientDuplicateIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible() && !icon->pixmap().isNull()) << "the information mark leads the warning";
+    EXPECT_EQ(formPart<QLabel>(form, "patientDuplicateText")->textFormat(), Qt::PlainText)
+        << "the name comes from the service";
 
     type(document->edit(), QStringLiteral("0"));
     EXPECT_TRUE(document->duplicateName().isEmpty());
@@ -729,6 +733,32 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     // No photo is stored any more, so removing again sends nothing.
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+}
+
+// The photo may be stored though its answer was lost: the notice says the result is unknown, as a warning.
+TEST_F(PatientFormScreenTest, APhotoWhoseAnswerWasLostIsToldAsUnknown)
+{
+    waitForTask(api().patients().uploadPatientPhoto(QStringLiteral("1"), PickedFile { pngBytes(), "a.png" }));
+    service().replace("POST", "/v1/patients/1/photo", FakeAnswer::dropped());
+    service().replace("DELETE", "/v1/patients/{id}/photo", FakeAnswer::dropped());
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientPhotoPicker* photo = personalOf(form)->photoPicker();
+    const auto toldUnknown = [this] {
+        int count = 0;
+        for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*AppOverlay::rootOf(&window())).notices())
+            count += notice.message == ErrorTexts::unconfirmedSave && notice.type == AppNoticeType::warning ? 1 : 0;
+        return count;
+    };
+    formPart<QPushButton>(photo, "patientPhotoRemove")->click();
+    ASSERT_TRUE(waitUntil([&] { return toldUnknown() == 1; })) << noticesOn(window()).join(u'|').toStdString();
+    EXPECT_TRUE(photo->hasPhoto()) << "the stored photo is kept as shown until the service agrees";
+
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
+    ASSERT_TRUE(waitUntil([&] { return toldUnknown() == 2; })) << noticesOn(window()).join(u'|').toStdString();
 }
 
 TEST_F(PatientFormScreenTest, WhileAPhotoTravelsNoOtherPhotoCanBeChosenNorTheFormSaved)

@@ -8,6 +8,7 @@
 #include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/device/camera_devices.h"
 #include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
@@ -478,7 +479,7 @@ QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
             co_await api.uploadPatientPhoto(*id, *photo);
         } catch (...) {
             photoProblem
-                = messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
+                = writeFailureText(std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
         }
         if (!self)
             co_return;
@@ -622,7 +623,8 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
             reply = std::move(awaitedReply);
         }
     } catch (...) {
-        failure = messageFromError(std::current_exception(),
+        // A lost answer may still have stored the change: said as unknown, not as a refusal.
+        failure = writeFailureText(std::current_exception(),
             photo ? QStringLiteral("Não foi possível enviar a foto agora.")
                   : QStringLiteral("Não foi possível remover a foto agora."));
     }
