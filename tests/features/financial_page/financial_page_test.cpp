@@ -602,12 +602,15 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     retype(dialog->field("bankName"), QStringLiteral("Santander renomeada"));
 
     // A refused save keeps the dialog and what was typed.
-    service().replace(
-        "PUT", "/v1/financial/bank-accounts/ba2", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422));
+    service().replace("PUT", "/v1/financial/bank-accounts/ba2",
+        FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422).after(std::chrono::milliseconds(200)));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    // Nothing typed while the save travels can be left behind.
+    EXPECT_FALSE(dialog->field("bankName")->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao salvar a conta bancária"); }));
     ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
     EXPECT_EQ(dialog->field("bankName")->text(), QStringLiteral("Santander renomeada"));
+    EXPECT_TRUE(dialog->field("bankName")->isEnabled());
     const QJsonObject body = service().requestsTo("PUT", "/v1/financial/bank-accounts/ba2").back().json().toObject();
     EXPECT_EQ(body.value(u"initial_balance_cents"), QJsonValue(-85000));
     EXPECT_FALSE(body.contains(u"current_balance_cents"));

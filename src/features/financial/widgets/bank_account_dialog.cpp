@@ -99,7 +99,8 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     m_saveButton->setObjectName(QStringLiteral("bankAccountSave"));
     connect(m_saveButton, &QPushButton::clicked, this, &BankAccountDialog::save);
-    m_saveAction->lockWhileSaving({ cancel });
+    // Typing while the account travels would be lost when the dialog closes on success.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     setActions({ cancel, m_saveButton });
 }
 
