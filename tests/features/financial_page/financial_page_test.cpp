@@ -707,6 +707,28 @@ TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
     }
 }
 
+// An account whose answer was lost may be stored: leaving the dialog then reads the page again, so a second
+// try from a fresh dialog is not made over an account the list does not show.
+TEST_F(FinancialPageTest, AnAccountWhoseAnswerWasLostIsReadAgainWhenTheDialogIsLeft)
+{
+    service().replace("POST", "/v1/financial/bank-accounts", FakeAnswer::dropped());
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    ASSERT_TRUE(click(screen->settings()->accounts(), QStringLiteral("Adicionar")));
+    BankAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+    retype(dialog->field("bankName"), QStringLiteral("Conta nova"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return hasNotice(ErrorTexts::unconfirmed); }));
+    ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
+    const size_t reads = service().requestsTo("GET", "/v1/financial/bank-accounts").size();
+    ASSERT_TRUE(waitUntil([&] {
+        const QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
+        return cancel && cancel->isEnabled();
+    }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/bank-accounts").size() > reads; }));
+}
+
 TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("cat_despesa"));
