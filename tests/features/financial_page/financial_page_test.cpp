@@ -721,11 +721,7 @@ TEST_F(FinancialPageTest, AnAccountWhoseAnswerWasLostIsReadAgainWhenTheDialogIsL
     ASSERT_TRUE(waitUntil([this] { return hasNotice(ErrorTexts::unconfirmed); }));
     ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
     const size_t reads = service().requestsTo("GET", "/v1/financial/bank-accounts").size();
-    ASSERT_TRUE(waitUntil([&] {
-        const QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
-        return cancel && cancel->isEnabled();
-    }));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/bank-accounts").size() > reads; }));
 }
 

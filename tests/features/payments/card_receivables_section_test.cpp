@@ -282,22 +282,13 @@ TEST_F(CardReceivablesSectionTest, AMarkingWhoseAnswerWasLostIsReadAgainWhenTheD
         = [this] { return notices().join(u'|').contains(QStringLiteral("a resposta do servidor não chegou")); };
     ASSERT_TRUE(click(dialog, "Marcar como recebido"));
     ASSERT_TRUE(waitUntil(toldUnknown)) << notices().join(u'|').toStdString();
-    ASSERT_TRUE(waitUntil([&] {
-        const QAbstractButton* again = button(dialog, "Marcar como recebido");
-        return again && again->isEnabled();
-    }));
-    ASSERT_TRUE(click(dialog, "Marcar como recebido"));
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Marcar como recebido"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }));
     const auto sent = service().requestsTo("POST", path);
     EXPECT_FALSE(sent.front().header("Idempotency-Key").isEmpty());
     EXPECT_EQ(sent.front().header("Idempotency-Key"), sent.back().header("Idempotency-Key"));
-    ASSERT_TRUE(waitUntil([&] {
-        const QAbstractButton* cancel = button(dialog, "Cancelar");
-        return cancel && cancel->isEnabled();
-    }));
-
     const size_t reads = service().requestsTo("GET", "/v1/financial/card-receivables").size();
-    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
     ASSERT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/financial/card-receivables").size() > reads; }));
 }
