@@ -631,6 +631,42 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     clock.advance(500ms);
     ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
     EXPECT_EQ(document->duplicateName(), QStringLiteral("Joana Prado"));
+
+    // "Abrir" leaves the form, so what was typed goes only once the user agrees; a leave refused is not taken
+    // by a later close.
+    AppRouter& router = readProvider(appRouterProvider);
+    const QString before = router.current().location();
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(form, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    ASSERT_NE(visibleDialog<PatientFormDialog>(), nullptr) << "kept editing";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFormDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.current().location(), before);
+}
+
+// On the page the same "Abrir" asks before the typed CPF is left behind, then opens that patient.
+TEST_F(PatientFormScreenTest, OpeningTheSameCpfsPatientFromThePageAsksFirst)
+{
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    QSignalSpy left(page, &PatientFormScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    PatientDocumentField* document = personalOf(page)->document();
+    type(document->edit(), QStringLiteral("80369258185"));
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(page, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(left.isEmpty()) << "kept editing";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(click(page, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([&] { return left.size() == 1; }));
+    EXPECT_TRUE(left.takeFirst().value(0).toString().startsWith(QStringLiteral("/pacientes/")));
 }
 
 TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)

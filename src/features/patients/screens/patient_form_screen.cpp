@@ -166,8 +166,14 @@ void PatientFormScreen::buildForm()
     });
     connect(m_actions, &PatientFormActions::generateLinkRequested, this, &PatientFormScreen::generateLink);
     connect(m_personal->photoPicker(), &PatientPhotoPicker::photoChanged, this, &PatientFormScreen::onPhotoChanged);
+    // Opening the patient found leaves the form: what was typed is dropped only once the user agrees (in a
+    // dialog, the dialog asks).
     connect(m_personal->document(), &PatientDocumentField::openPatientRequested, this, [this](const QString& id) {
-        Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(id));
+        const QString path = QStringLiteral("/pacientes/") + encodePathSegment(id);
+        if (m_leaveGuard)
+            leaveAsking(QPointer(this), path, false);
+        else
+            Q_EMIT navigationRequested(path);
     });
     connect(m_origin, &PatientOriginSection::aiAllowedChanged, this, &PatientFormScreen::updateButtons);
     connect(m_identityBlock, &PatientIdentityDocumentBlock::readAgainRequested, this,
