@@ -71,6 +71,20 @@ bool click(QWidget* root, const QString& text)
     return true;
 }
 
+bool clickOnceEnabled(QWidget* root, const QString& text)
+{
+    const QPointer<QWidget> alive(root);
+    const bool enabled = waitUntil([&] {
+        const QAbstractButton* target = alive ? button(root, text) : nullptr;
+        return target && target->isEnabled();
+    });
+    if (!enabled) {
+        ADD_FAILURE() << "the button " << text.toStdString() << " never came back";
+        return false;
+    }
+    return click(root, text);
+}
+
 namespace {
 
 // Triggers the entry of the menu that the last click opened.

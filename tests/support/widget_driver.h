@@ -32,6 +32,8 @@ namespace oravela::tests {
 QAbstractButton* button(QWidget* root, const QString& text);
 // Clicks the visible button under `root` with this text; fails the test and answers false when none is shown.
 bool click(QWidget* root, const QString& text);
+// The same once that button is enabled again (a dialog that locked it while its save travelled).
+bool clickOnceEnabled(QWidget* root, const QString& text);
 
 // Types `text` into `input` one key per character, as a keyboard would (accented characters too: QTest's
 // keyClicks refuses them in a debug Qt). Keys go to the input's focus proxy when it has one.

@@ -45,7 +45,9 @@ struct FinancialEntryInputs
 // ModalAnswers key; the answer is a FinancialEntryOutcome.
 inline const QString financialEntryDialogKey = QStringLiteral("financial_entry");
 
-// Opens the entry dialog; the outcome once the service saved the entry, none when closed without saving.
+// Opens the entry dialog; the outcome once the service saved the entry, none when closed without saving. Left
+// after a save whose answer was lost, an outcome without an entry: it may be stored, so the page reads itself
+// again (and takes no payment).
 QCoro::Task<std::optional<FinancialEntryOutcome>> showFinancialEntryDialog(
     QWidget* context, FinancialEntryInputs inputs);
 

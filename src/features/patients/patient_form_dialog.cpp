@@ -6,6 +6,7 @@
 #include "features/patients/screens/patient_form_screen.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -21,10 +22,7 @@ PatientFormDialog::PatientFormDialog(QWidget* context, PatientFormInputs inputs)
     layout->addWidget(m_form);
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
         host->installEventFilter(this);
-    connect(m_form, &PatientFormScreen::navigationRequested, this, [this](const QString& path) {
-        m_pendingPath = path;
-        reject();
-    });
+    connect(m_form, &PatientFormScreen::navigationRequested, this, [this](const QString& path) { leaveFor(path); });
     connect(this, &QDialog::finished, this, [this] {
         if (!m_pendingPath.isEmpty())
             readProvider(appRouterProvider).go(m_pendingPath);
@@ -66,6 +64,22 @@ void PatientFormDialog::reject()
 {
     if (!m_form->isSaving())
         AppDialog::reject();
+}
+
+// The question is asked here, not by reject(): a refused leave must not keep the address for a later close.
+QCoro::Task<> PatientFormDialog::leaveFor(QString path)
+{
+    if (m_form->isSaving())
+        co_return;
+    const QPointer<PatientFormDialog> self(this);
+    if (m_guard && m_guard->isDirty()) {
+        QCoro::Task<bool> question = confirmDiscardChanges(this);
+        const bool discard = co_await std::move(question);
+        if (!self || !discard || m_form->isSaving())
+            co_return;
+    }
+    m_pendingPath = path;
+    forceReject();
 }
 
 void PatientFormDialog::updateSize()

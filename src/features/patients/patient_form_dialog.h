@@ -35,6 +35,8 @@ protected:
 private:
     void updateSize();
     void guardChanges();
+    // Closes the dialog to go to `path` once typed changes may be dropped; kept open as typed otherwise.
+    QCoro::Task<> leaveFor(QString path);
 
     PatientFormScreen* m_form;
     // Where to go once the dialog has closed (the "Abrir" of a patient with the same CPF).

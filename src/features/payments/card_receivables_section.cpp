@@ -2,6 +2,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -391,15 +393,17 @@ void CardReceivablesSection::receive()
         ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
     const int count = int(picked.size());
     const qint64 net = receivablesNetCents(picked);
-    const SendReceived send = [ids](QDate day) {
-        return readProvider(financialApiProvider).receiveCardReceivables(ids, day.toString(Qt::ISODate));
+    const auto lost = std::make_shared<bool>(false);
+    const SendReceived send = [ids, lost](QDate day) {
+        return notingLostAnswer(
+            readProvider(financialApiProvider).receiveCardReceivables(ids, day.toString(Qt::ISODate)), lost);
     };
     // The dialog sends the day itself; no other action starts until it is closed.
     m_acting = true;
     showItems();
     whileAlive(
         this, askReceivedDay(this, count, net, send),
-        [this](std::optional<QJsonObject> reply) { dialogActionEnded(reply); },
+        [this, lost](std::optional<QJsonObject> reply) { dialogActionEnded(reply, *lost); },
         [this](std::exception_ptr error) { dialogActionBroke(error); });
 }
 
@@ -413,9 +417,12 @@ void CardReceivablesSection::anticipate()
         ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
     const int count = int(picked.size());
     const qint64 net = receivablesNetCents(picked);
-    const SendAnticipation send = [ids](const AnticipationResult& result) {
-        return readProvider(financialApiProvider)
-            .anticipateCardReceivables(ids, result.landedCents, result.day.toString(Qt::ISODate), result.accountId);
+    const auto lost = std::make_shared<bool>(false);
+    const SendAnticipation send = [ids, lost](const AnticipationResult& result) {
+        return notingLostAnswer(
+            readProvider(financialApiProvider)
+                .anticipateCardReceivables(ids, result.landedCents, result.day.toString(Qt::ISODate), result.accountId),
+            lost);
     };
     // The dialog sends the anticipation itself; no other action starts until it is closed.
     m_acting = true;
@@ -423,20 +430,23 @@ void CardReceivablesSection::anticipate()
     const auto broken = [this](std::exception_ptr error) { dialogActionBroke(error); };
     whileAlive(
         this, activeAccountsOrNone(),
-        [this, send, count, net, broken](JsonList accounts) {
+        [this, send, count, net, broken, lost](JsonList accounts) {
             whileAlive(
                 this, askAnticipation(this, count, net, accounts, send),
-                [this](std::optional<QJsonObject> reply) { dialogActionEnded(reply); }, broken);
+                [this, lost](std::optional<QJsonObject> reply) { dialogActionEnded(reply, *lost); }, broken);
         },
         broken);
 }
 
-// A dialog that sent its action itself closed: with what the service stored, or with nothing sent.
-void CardReceivablesSection::dialogActionEnded(const std::optional<QJsonObject>& reply)
+// A dialog that sent its action itself closed: with what the service stored, or with nothing confirmed. Left
+// after an answer that was lost, the list is read again: the receivables may have been settled meanwhile.
+void CardReceivablesSection::dialogActionEnded(const std::optional<QJsonObject>& reply, bool answerLost)
 {
     m_acting = false;
     if (reply)
         actionStored(*reply);
+    else if (answerLost)
+        load();
     else
         showItems();
 }

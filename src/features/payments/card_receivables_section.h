@@ -56,7 +56,7 @@ private:
     void receive();
     void anticipate();
     void actionStored(const QJsonObject& reply);
-    void dialogActionEnded(const std::optional<QJsonObject>& reply);
+    void dialogActionEnded(const std::optional<QJsonObject>& reply, bool answerLost);
     void dialogActionBroke(std::exception_ptr error);
 
     JsonList m_items;

@@ -15,6 +15,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/scroll_quiet_tooltips.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "domain/appointments/service_instants.h"
@@ -151,6 +152,25 @@ TEST_F(AgendaScreenTest, ScrollingTheAgendaKeepsTooltipsAwayForAMoment)
     EXPECT_TRUE(quiet->isQuiet()) << "quiet until 250 ms after the last movement";
     clock.advance(60ms);
     EXPECT_FALSE(quiet->isQuiet());
+}
+
+// A free week cell moves the page to its day and asks what to do at its time, written as hours and minutes.
+TEST_F(AgendaScreenTest, AFreeWeekCellMovesToItsDayAndOffersItsTime)
+{
+    AgendaScreen* screen = open();
+    screen->state().chooseView(AgendaView::week);
+    ASSERT_TRUE(settled(screen));
+    auto* week = agendaPart<AgendaWeekView>(screen, "agendaWeek");
+    ASSERT_TRUE(week);
+    const QDate day = today().addDays(today().dayOfWeek() == 7 ? -1 : 1);
+    Q_EMIT week->slotTapped(day, QTime(9, 5));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às 09:05")));
+    EXPECT_EQ(screen->state().query().position.date, day);
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::week);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
 }
 
 TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbourCache)

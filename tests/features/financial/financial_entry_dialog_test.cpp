@@ -256,6 +256,16 @@ protected:
         return sent.empty() ? QJsonObject() : sent.back().json().toObject();
     }
 
+    // The page over its receivables, with a new receivable's dialog open.
+    FinancialEntryDialog* openNewReceivable()
+    {
+        FinancialScreen* screen = openPage(QStringLiteral("income"));
+        FinancialEntryInputs income;
+        income.type = QStringLiteral("income");
+        screen->entryActions()->openNewEntry(income);
+        return openedDialog();
+    }
+
     FinancialEntryDialog* openedDialog()
     {
         FinancialEntryDialog* dialog = nullptr;
@@ -359,13 +369,27 @@ TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServic
     EXPECT_EQ(body.value(u"installments"), QJsonValue(3));
 }
 
+// A receivable whose answer was lost may be stored: left with "Cancelar", the page reads its entries again
+// instead of showing a list without it (a new try from a fresh dialog would register it twice).
+TEST_F(FinancialEntryScreenTest, ANewReceivableLeftAfterALostAnswerIsReadAgain)
+{
+    FinancialEntryDialog* dialog = openNewReceivable();
+    ASSERT_TRUE(dialog);
+    type(findNamed<QLineEdit>(dialog, "entryAmount"), QStringLiteral("10000"));
+    service().replace("POST", "/v1/financial/entries", FakeAnswer::dropped());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_EQ(visibleDialog<FinancialEntryDialog>(), dialog);
+    const size_t reads = service().requestsTo("GET", "/v1/financial/entries").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > reads; }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Conta a receber criada.")));
+}
+
 TEST_F(FinancialEntryScreenTest, AnImpossibleDueDayIsRefusedAndNothingIsSent)
 {
-    FinancialScreen* screen = openPage(QStringLiteral("income"));
-    FinancialEntryInputs income;
-    income.type = QStringLiteral("income");
-    screen->entryActions()->openNewEntry(income);
-    FinancialEntryDialog* dialog = openedDialog();
+    FinancialEntryDialog* dialog = openNewReceivable();
     ASSERT_TRUE(dialog);
     type(findNamed<QLineEdit>(dialog, "entryAmount"), QStringLiteral("5000"));
     retype(findNamed<QLineEdit>(dialog, "entryDueDate"), QStringLiteral("31022027"));

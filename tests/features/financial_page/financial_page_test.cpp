@@ -602,12 +602,15 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     retype(dialog->field("bankName"), QStringLiteral("Santander renomeada"));
 
     // A refused save keeps the dialog and what was typed.
-    service().replace(
-        "PUT", "/v1/financial/bank-accounts/ba2", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422));
+    service().replace("PUT", "/v1/financial/bank-accounts/ba2",
+        FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422).after(std::chrono::milliseconds(200)));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    // Nothing typed while the save travels can be left behind.
+    EXPECT_FALSE(dialog->field("bankName")->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao salvar a conta bancária"); }));
     ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
     EXPECT_EQ(dialog->field("bankName")->text(), QStringLiteral("Santander renomeada"));
+    EXPECT_TRUE(dialog->field("bankName")->isEnabled());
     const QJsonObject body = service().requestsTo("PUT", "/v1/financial/bank-accounts/ba2").back().json().toObject();
     EXPECT_EQ(body.value(u"initial_balance_cents"), QJsonValue(-85000));
     EXPECT_FALSE(body.contains(u"current_balance_cents"));
@@ -702,6 +705,24 @@ TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
         QTest::keyClick(dialog, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return !visibleDialog<BankAccountDialog>(); }));
     }
+}
+
+// An account whose answer was lost may be stored: leaving the dialog then reads the page again, so a second
+// try from a fresh dialog is not made over an account the list does not show.
+TEST_F(FinancialPageTest, AnAccountWhoseAnswerWasLostIsReadAgainWhenTheDialogIsLeft)
+{
+    service().replace("POST", "/v1/financial/bank-accounts", FakeAnswer::dropped());
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    ASSERT_TRUE(click(screen->settings()->accounts(), QStringLiteral("Adicionar")));
+    BankAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+    retype(dialog->field("bankName"), QStringLiteral("Conta nova"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return hasNotice(ErrorTexts::unconfirmed); }));
+    ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
+    const size_t reads = service().requestsTo("GET", "/v1/financial/bank-accounts").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/bank-accounts").size() > reads; }));
 }
 
 TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)

@@ -6,6 +6,7 @@
 #include "app/route_screens.h"
 #include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
@@ -351,6 +352,24 @@ TEST_F(MedicalRecordScreenTest, ImportantInformationEditKeepsWhatWasTypedWhenThe
     EXPECT_EQ(sent.size(), 4);
     EXPECT_TRUE(waitUntil([bar] { return shows(bar, QStringLiteral("Penicilina e látex")); }));
     EXPECT_EQ(readText(screen->state()->patient(), u"allergies"), u"Penicilina e látex");
+}
+
+// The information may be stored though the answer was lost: leaving the editor then reads the patient again,
+// so the bar shows what is stored rather than the values from before.
+TEST_F(MedicalRecordScreenTest, ImportantInformationLeftAfterALostAnswerIsReadAgain)
+{
+    open({ .patientId = QStringLiteral("2") });
+    part("recordImportantToggle")->click();
+    service().replace("PUT", "/v1/patients/{id}", FakeAnswer::dropped());
+    part("importantInfoEdit")->click();
+    auto* dialog = visibleDialog<ImportantInfoEditDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    const size_t reads = service().requestsTo("GET", "/v1/patients/2").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2").size() > reads; }));
 }
 
 TEST_F(MedicalRecordScreenTest, DetailsDialogShowsTheFilledSectionsAndLeadsToTheForm)

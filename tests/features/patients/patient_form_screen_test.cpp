@@ -26,6 +26,8 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
@@ -612,6 +614,8 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     const auto* icon = formPart<QLabel>(form, "patientDuplicateIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible() && !icon->pixmap().isNull()) << "the information mark leads the warning";
+    EXPECT_EQ(formPart<QLabel>(form, "patientDuplicateText")->textFormat(), Qt::PlainText)
+        << "the name comes from the service";
 
     type(document->edit(), QStringLiteral("0"));
     EXPECT_TRUE(document->duplicateName().isEmpty());
@@ -627,6 +631,42 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     clock.advance(500ms);
     ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
     EXPECT_EQ(document->duplicateName(), QStringLiteral("Joana Prado"));
+
+    // "Abrir" leaves the form, so what was typed goes only once the user agrees; a leave refused is not taken
+    // by a later close.
+    AppRouter& router = readProvider(appRouterProvider);
+    const QString before = router.current().location();
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(form, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    ASSERT_NE(visibleDialog<PatientFormDialog>(), nullptr) << "kept editing";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFormDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.current().location(), before);
+}
+
+// On the page the same "Abrir" asks before the typed CPF is left behind, then opens that patient.
+TEST_F(PatientFormScreenTest, OpeningTheSameCpfsPatientFromThePageAsksFirst)
+{
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    QSignalSpy left(page, &PatientFormScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    PatientDocumentField* document = personalOf(page)->document();
+    type(document->edit(), QStringLiteral("80369258185"));
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(page, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(left.isEmpty()) << "kept editing";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(click(page, QStringLiteral("Abrir")));
+    ASSERT_TRUE(waitUntil([&] { return left.size() == 1; }));
+    EXPECT_TRUE(left.takeFirst().value(0).toString().startsWith(QStringLiteral("/pacientes/")));
 }
 
 TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)
@@ -729,6 +769,32 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     // No photo is stored any more, so removing again sends nothing.
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+}
+
+// The photo may be stored though its answer was lost: the notice says the result is unknown, as a warning.
+TEST_F(PatientFormScreenTest, APhotoWhoseAnswerWasLostIsToldAsUnknown)
+{
+    waitForTask(api().patients().uploadPatientPhoto(QStringLiteral("1"), PickedFile { pngBytes(), "a.png" }));
+    service().replace("POST", "/v1/patients/1/photo", FakeAnswer::dropped());
+    service().replace("DELETE", "/v1/patients/{id}/photo", FakeAnswer::dropped());
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientPhotoPicker* photo = personalOf(form)->photoPicker();
+    const auto toldUnknown = [this] {
+        int count = 0;
+        for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*AppOverlay::rootOf(&window())).notices())
+            count += notice.message == ErrorTexts::unconfirmedSave && notice.type == AppNoticeType::warning ? 1 : 0;
+        return count;
+    };
+    formPart<QPushButton>(photo, "patientPhotoRemove")->click();
+    ASSERT_TRUE(waitUntil([&] { return toldUnknown() == 1; })) << noticesOn(window()).join(u'|').toStdString();
+    EXPECT_TRUE(photo->hasPhoto()) << "the stored photo is kept as shown until the service agrees";
+
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
+    ASSERT_TRUE(waitUntil([&] { return toldUnknown() == 2; })) << noticesOn(window()).join(u'|').toStdString();
 }
 
 TEST_F(PatientFormScreenTest, WhileAPhotoTravelsNoOtherPhotoCanBeChosenNorTheFormSaved)

@@ -75,6 +75,17 @@ protected:
         ADD_FAILURE() << "no row " << id.toStdString();
     }
 
+    // Ticks the first receivable listed and opens its "Marcar como recebido" dialog.
+    QWidget* openMarkingOfTheFirst(CardReceivablesSection*& section)
+    {
+        section = openSection();
+        tick(section, section->table()->model()->records().first().value("id").toString());
+        if (!waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }))
+            return nullptr;
+        named(section, "receivablesReceive")->click();
+        return dialogNamed<QWidget>("markReceivedDialog");
+    }
+
     template <typename T> static T* dialogNamed(const char* name)
     {
         T* found = nullptr;
@@ -224,11 +235,8 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
             : FakeAnswer::json(QJsonObject { { "message", "Repasse recebido." } });
         return FakeAnswer(answer).after(std::chrono::milliseconds(300));
     });
-    CardReceivablesSection* section = openSection();
-    tick(section, section->table()->model()->records().first().value("id").toString());
-    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
-    named(section, "receivablesReceive")->click();
-    const QPointer<QWidget> dialog = dialogNamed<QWidget>("markReceivedDialog");
+    CardReceivablesSection* section = nullptr;
+    const QPointer<QWidget> dialog = openMarkingOfTheFirst(section);
     ASSERT_TRUE(dialog);
     auto* day = dialog->findChild<AppDateField*>("landedDay");
     // The money landed on a day already passed: the picker runs from 2020 to today.
@@ -259,6 +267,30 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
     const auto sent = service().requestsTo("POST", path);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.back().json().toObject().value("received_at"), "2026-12-14");
+}
+
+// The marking may be stored though its answer was lost: a retry sends the same key, and leaving the dialog
+// then reads the list again rather than showing the receivables as still to land.
+TEST_F(CardReceivablesSectionTest, AMarkingWhoseAnswerWasLostIsReadAgainWhenTheDialogIsLeft)
+{
+    const QString path = QStringLiteral("/v1/financial/card-receivables/receive");
+    service().replace("POST", path, FakeAnswer::dropped());
+    CardReceivablesSection* section = nullptr;
+    const QPointer<QWidget> dialog = openMarkingOfTheFirst(section);
+    ASSERT_TRUE(dialog);
+    const auto toldUnknown
+        = [this] { return notices().join(u'|').contains(QStringLiteral("a resposta do servidor não chegou")); };
+    ASSERT_TRUE(click(dialog, "Marcar como recebido"));
+    ASSERT_TRUE(waitUntil(toldUnknown)) << notices().join(u'|').toStdString();
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Marcar como recebido"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }));
+    const auto sent = service().requestsTo("POST", path);
+    EXPECT_FALSE(sent.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.front().header("Idempotency-Key"), sent.back().header("Idempotency-Key"));
+    const size_t reads = service().requestsTo("GET", "/v1/financial/card-receivables").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/financial/card-receivables").size() > reads; }));
 }
 
 TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)

@@ -1,6 +1,7 @@
 #include "features/financial/widgets/bank_account_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -99,7 +100,8 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     m_saveButton->setObjectName(QStringLiteral("bankAccountSave"));
     connect(m_saveButton, &QPushButton::clicked, this, &BankAccountDialog::save);
-    m_saveAction->lockWhileSaving({ cancel });
+    // Typing while the account travels would be lost when the dialog closes on success.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     setActions({ cancel, m_saveButton });
 }
 
@@ -161,19 +163,26 @@ void BankAccountDialog::save()
 {
     const QJsonObject body = payload();
     const auto& registers = readProvider(financialRegisterApiProvider);
+    const std::shared_ptr<bool> lost = m_answerLost;
     if (m_editing) {
         const QString id = jsonIdAsString(m_editing->value(u"id")).value_or(QString());
-        m_saveAction->run([&registers, id, body] { return discardValue(registers.updateBankAccount(id, body)); });
+        m_saveAction->run([&registers, id, body, lost] {
+            return notingLostAnswer(discardValue(registers.updateBankAccount(id, body)), lost);
+        });
     } else {
-        m_saveAction->run([&registers, body] { return discardValue(registers.createBankAccount(body)); });
+        m_saveAction->run([&registers, body, lost] {
+            return notingLostAnswer(discardValue(registers.createBankAccount(body)), lost);
+        });
     }
 }
 
 QCoro::Task<bool> showBankAccountDialog(QWidget* context, std::optional<QJsonObject> editing)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new BankAccountDialog(context, std::move(editing)), BankAccountDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new BankAccountDialog(context, std::move(editing));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, BankAccountDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     BankAccountForm form() const;
     QJsonObject payload() const { return bankAccountBody(form(), m_editing); }
     QLineEdit* field(const QString& objectName) const;
+    // Set once a save's answer was lost: the account may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QLineEdit* addLine(
@@ -48,9 +51,10 @@ private:
     QString m_openedCurrent;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// True once the account was saved.
+// True once the account was saved, or may have been (a save's answer was lost): the list is to be read again.
 QCoro::Task<bool> showBankAccountDialog(QWidget* context, std::optional<QJsonObject> editing);
 
 } // namespace oravela

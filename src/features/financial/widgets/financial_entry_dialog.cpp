@@ -1,6 +1,7 @@
 #include "features/financial/widgets/financial_entry_dialog.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -56,7 +57,9 @@ QCoro::Task<> saveFinancialEntry(EntrySaveJob job, std::shared_ptr<FinancialEntr
     // Each request is made in its own statement: GCC 12 mishandles a co_await inside a conditional.
     QCoro::Task<QJsonObject> request
         = job.entryId ? api.updateFinancialEntry(*job.entryId, job.body) : api.createFinancialEntry(job.body);
-    const QJsonObject reply = co_await std::move(request);
+    QCoro::Task<QJsonObject> noted
+        = notingLostAnswer(std::move(request), std::shared_ptr<bool>(result, &result->answerLost));
+    const QJsonObject reply = co_await std::move(noted);
     result->outcome.entry = readMap(reply, u"entry");
 }
 
@@ -542,6 +545,8 @@ QCoro::Task<std::optional<FinancialEntryOutcome>> showFinancialEntryDialog(
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, financialEntryDialogKey);
     if (answer && answer->userType() == qMetaTypeId<FinancialEntryOutcome>())
         co_return answer->value<FinancialEntryOutcome>();
+    if ((!answer || !answer->toBool()) && result->answerLost)
+        co_return FinancialEntryOutcome { {}, result->outcome.type, false };
     if (!answer || !answer->toBool())
         co_return std::nullopt;
     if (opener)

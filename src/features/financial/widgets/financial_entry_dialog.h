@@ -25,6 +25,8 @@ struct FinancialEntryResult
 {
     FinancialEntryOutcome outcome;
     QString notice;
+    // A save's answer was lost: the entry may be stored even if the dialog is then left.
+    bool answerLost = false;
 };
 
 // One receivable or payable, new ("Novo a receber" / "Novo a pagar": instalments, repetition, reminder)

@@ -371,6 +371,7 @@ void MedicalRecordScreen::toggleImportant()
         m_important = new PatientImportantInfoBar(m_state->patient(), m_rights.canWrite, m_headerBlock);
         m_headerLayout->insertWidget(m_headerLayout->indexOf(m_narrowTabSlot), m_important);
         connect(m_important, &PatientImportantInfoBar::patientChanged, m_state, &MedicalRecordState::replacePatient);
+        connect(m_important, &PatientImportantInfoBar::patientMayHaveChanged, m_state, &MedicalRecordState::reload);
     }
     m_important->setVisible(m_showImportant);
     m_header->setImportantShown(m_showImportant);

@@ -1,5 +1,6 @@
 #include "features/medical_records/widgets/important_info_edit_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient/patient_api.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -38,9 +39,10 @@ QList<AppSelectOption> bloodTypeOptions(const QString& stored)
     return options;
 }
 
-QCoro::Task<> saveImportantInfo(QPointer<ImportantInfoEditDialog> dialog, QString patientId, QJsonObject update)
+QCoro::Task<> saveImportantInfo(
+    QPointer<ImportantInfoEditDialog> dialog, QString patientId, QJsonObject update, std::shared_ptr<bool> lost)
 {
-    auto put = readProvider(patientApiProvider).updatePatient(patientId, update);
+    auto put = notingLostAnswer(readProvider(patientApiProvider).updatePatient(patientId, update), std::move(lost));
     const QJsonObject reply = co_await std::move(put);
     const QJsonValue nested = reply.value(u"patient");
     if (dialog)
@@ -136,19 +138,21 @@ void ImportantInfoEditDialog::save()
     const QString id = jsonIdAsString(m_patient.value(u"id")).value_or(QString());
     const QJsonObject update = importantInfoUpdate(edited());
     QPointer<ImportantInfoEditDialog> self(this);
-    m_saveAction->run([self, id, update] { return saveImportantInfo(self, id, update); });
+    m_saveAction->run([self, id, update, lost = m_answerLost] { return saveImportantInfo(self, id, update, lost); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> showImportantInfoEditor(QWidget* context, QJsonObject patient)
+QCoro::Task<ImportantInfoEditOutcome> showImportantInfoEditor(QWidget* context, QJsonObject patient)
 {
     auto* dialog = new ImportantInfoEditDialog(context, std::move(patient));
     auto saved = std::make_shared<std::optional<QJsonObject>>();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
     QObject::connect(dialog, &ImportantInfoEditDialog::patientSaved, dialog,
         [saved](const QJsonObject& patient) { *saved = patient; });
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, ImportantInfoEditDialog::dialogKey);
+    auto running = runAppDialog(dialog, ImportantInfoEditDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return *saved;
+        co_return ImportantInfoEditOutcome { std::nullopt, *lost };
+    co_return ImportantInfoEditOutcome { *saved, false };
 }
 
 } // namespace oravela

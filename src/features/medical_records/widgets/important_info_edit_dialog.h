@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -31,6 +32,8 @@ public:
 
     // Every item's text as it would be saved now.
     QHash<QString, QString> edited() const;
+    // Set once a save's answer was lost: the patient may be updated even if the editor is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 Q_SIGNALS:
     // The patient as the service answered the save.
@@ -49,9 +52,17 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Opens the editor; the patient as saved, none when the editor was closed without saving.
-QCoro::Task<std::optional<QJsonObject>> showImportantInfoEditor(QWidget* context, QJsonObject patient);
+struct ImportantInfoEditOutcome
+{
+    // The patient as saved; none when the editor was closed without a save the service confirmed.
+    std::optional<QJsonObject> saved;
+    // Closed after a save whose answer was lost: the stored patient is to be read again.
+    bool mayHaveChanged = false;
+};
+
+QCoro::Task<ImportantInfoEditOutcome> showImportantInfoEditor(QWidget* context, QJsonObject patient);
 
 } // namespace oravela

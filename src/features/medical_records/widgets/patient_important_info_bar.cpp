@@ -112,12 +112,14 @@ QWidget* PatientImportantInfoBar::item(const QString& key, const QString& label,
 
 void PatientImportantInfoBar::editAll()
 {
-    whileAlive(this, showImportantInfoEditor(this, m_patient), [this](const std::optional<QJsonObject>& saved) {
-        if (!saved)
+    whileAlive(this, showImportantInfoEditor(this, m_patient), [this](const ImportantInfoEditOutcome& outcome) {
+        if (outcome.mayHaveChanged)
+            Q_EMIT patientMayHaveChanged();
+        if (!outcome.saved)
             return;
-        m_patient = *saved;
+        m_patient = *outcome.saved;
         rebuild();
-        Q_EMIT patientChanged(*saved);
+        Q_EMIT patientChanged(*outcome.saved);
     });
 }
 

@@ -19,6 +19,8 @@ public:
 
 Q_SIGNALS:
     void patientChanged(const QJsonObject& patient);
+    // The editor was left after a save whose answer was lost: the patient is to be read again.
+    void patientMayHaveChanged();
 
 private:
     void rebuild();

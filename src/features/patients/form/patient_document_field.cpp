@@ -40,7 +40,10 @@ PatientDocumentField::PatientDocumentField(
     noticeIcon->setObjectName(QStringLiteral("patientDuplicateIcon"));
     noticeIcon->setPixmap(iconPixmap(u"info", appColors().danger, 18));
     noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
+    m_noticeText->setObjectName(QStringLiteral("patientDuplicateText"));
     m_noticeText->setProperty("textRole", QStringLiteral("error"));
+    // The name comes from the service.
+    m_noticeText->setTextFormat(Qt::PlainText);
     m_noticeText->setWordWrap(true);
     noticeRow->addWidget(m_noticeText, 1);
     noticeRow->addWidget(m_open);

@@ -9,6 +9,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/device/camera_devices.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -165,8 +166,14 @@ void PatientFormScreen::buildForm()
     });
     connect(m_actions, &PatientFormActions::generateLinkRequested, this, &PatientFormScreen::generateLink);
     connect(m_personal->photoPicker(), &PatientPhotoPicker::photoChanged, this, &PatientFormScreen::onPhotoChanged);
+    // Opening the patient found leaves the form: what was typed is dropped only once the user agrees (in a
+    // dialog, the dialog asks).
     connect(m_personal->document(), &PatientDocumentField::openPatientRequested, this, [this](const QString& id) {
-        Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(id));
+        const QString path = QStringLiteral("/pacientes/") + encodePathSegment(id);
+        if (m_leaveGuard)
+            leaveAsking(QPointer(this), path, false);
+        else
+            Q_EMIT navigationRequested(path);
     });
     connect(m_origin, &PatientOriginSection::aiAllowedChanged, this, &PatientFormScreen::updateButtons);
     connect(m_identityBlock, &PatientIdentityDocumentBlock::readAgainRequested, this,
@@ -478,7 +485,7 @@ QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
             co_await api.uploadPatientPhoto(*id, *photo);
         } catch (...) {
             photoProblem
-                = messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
+                = writeFailureText(std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
         }
         if (!self)
             co_return;
@@ -622,7 +629,8 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
             reply = std::move(awaitedReply);
         }
     } catch (...) {
-        failure = messageFromError(std::current_exception(),
+        // A lost answer may still have stored the change: said as unknown, not as a refusal.
+        failure = writeFailureText(std::current_exception(),
             photo ? QStringLiteral("Não foi possível enviar a foto agora.")
                   : QStringLiteral("Não foi possível remover a foto agora."));
     }
