@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -45,6 +46,7 @@
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "patient_settings_driver.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "table_driver.h"
@@ -972,12 +974,14 @@ protected:
     {
         PatientsScreenTest::SetUp();
         scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     }
 
     QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
 
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
+    RecordingFileOpener opener;
 };
 
 } // namespace
@@ -998,6 +1002,9 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
     EXPECT_EQ(lines.first(), "nome,cpf,email,telefone,convenio,status");
     EXPECT_EQ(lines.size() - 1, 290) << "every active patient of the demo";
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(QDir(folder.path()).filePath(name)))
+        << "the saved sheet opens in its application";
 
     type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
     QTest::keyClick(filterBarOf(screen)->searchField(), Qt::Key_Return);

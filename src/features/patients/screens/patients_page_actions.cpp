@@ -301,8 +301,7 @@ void PatientsPageActions::exportCsv()
             saveDownloadOrNotice(m_page, bytes,
                 { .name = patientExportFileName(readProvider(clinicClockProvider).today()),
                     .extension = QStringLiteral(".csv"),
-                    .success = QStringLiteral("Planilha de pacientes salva em Downloads."),
-                    .open = false });
+                    .success = QStringLiteral("Planilha de pacientes salva em Downloads.") });
         },
         [this](const std::exception_ptr&) { exportFailed(); });
 }

@@ -289,8 +289,7 @@ void BirthdaysDialog::exportList()
             saveDownloadOrNotice(this, bytes,
                 { .name = BirthdayMonths::exportFileName(chosen),
                     .extension = QStringLiteral(".csv"),
-                    .success = QStringLiteral("Lista de aniversariantes salva em Downloads."),
-                    .open = false });
+                    .success = QStringLiteral("Lista de aniversariantes salva em Downloads.") });
         },
         [this, finish](const std::exception_ptr&) {
             finish();
