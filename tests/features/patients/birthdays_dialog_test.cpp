@@ -200,7 +200,7 @@ TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamed
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text().endsWith(u"em janeiro"));
     ASSERT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
     dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->click();
-    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
     const auto exports = service().requestsTo("GET", "/v1/patients/birthdays/export");
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_EQ(exports.back().query.queryItemValue("month"), "1");
@@ -208,6 +208,7 @@ TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamed
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(QDir(downloads.path()).filePath("aniversariantes_01.csv")))
         << "the saved list opens in its application";
+    EXPECT_TRUE(notices().isEmpty()) << "the opened file tells where it went";
 
     dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
     ASSERT_TRUE(settled(dialog));

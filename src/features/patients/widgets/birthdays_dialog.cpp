@@ -288,8 +288,7 @@ void BirthdaysDialog::exportList()
             finish();
             saveDownloadOrNotice(this, bytes,
                 { .name = BirthdayMonths::exportFileName(chosen),
-                    .extension = QStringLiteral(".csv"),
-                    .success = QStringLiteral("Lista de aniversariantes salva em Downloads.") });
+                    .extension = QStringLiteral(".csv") });
         },
         [this, finish](const std::exception_ptr&) {
             finish();
