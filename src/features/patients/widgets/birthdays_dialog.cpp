@@ -286,9 +286,8 @@ void BirthdaysDialog::exportList()
         this, std::move(task),
         [this, finish, chosen](const QByteArray& bytes) {
             finish();
-            saveDownloadOrNotice(this, bytes,
-                { .name = BirthdayMonths::exportFileName(chosen),
-                    .extension = QStringLiteral(".csv") });
+            saveDownloadOrNotice(
+                this, bytes, { .name = BirthdayMonths::exportFileName(chosen), .extension = QStringLiteral(".csv") });
         },
         [this, finish](const std::exception_ptr&) {
             finish();
