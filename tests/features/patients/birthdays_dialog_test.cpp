@@ -3,6 +3,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/data/app_badge.h"
@@ -15,6 +16,7 @@
 #include "features/patients/models/birthday_months.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -93,6 +95,7 @@ protected:
         ASSERT_TRUE(downloads.isValid());
         scope().overrideWith<DownloadsFolder>(downloadsFolderProvider,
             [this](ProviderScope&) { return std::make_unique<DownloadsFolder>(downloads.path()); });
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     }
 
     BirthdaysDialog* open(std::optional<QDate> today = {})
@@ -129,6 +132,7 @@ protected:
     }
 
     QTemporaryDir downloads;
+    RecordingFileOpener opener;
 };
 
 } // namespace
@@ -196,11 +200,15 @@ TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamed
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text().endsWith(u"em janeiro"));
     ASSERT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
     dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->click();
-    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
     const auto exports = service().requestsTo("GET", "/v1/patients/birthdays/export");
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_EQ(exports.back().query.queryItemValue("month"), "1");
     EXPECT_TRUE(QFile::exists(QDir(downloads.path()).filePath("aniversariantes_01.csv")));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(QDir(downloads.path()).filePath("aniversariantes_01.csv")))
+        << "the saved list opens in its application";
+    EXPECT_TRUE(notices().isEmpty()) << "the opened file tells where it went";
 
     dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
     ASSERT_TRUE(settled(dialog));

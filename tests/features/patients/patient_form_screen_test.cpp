@@ -954,6 +954,32 @@ TEST_F(PatientFormScreenTest, ALinkWithoutAnAddressIsAFailureAndTheFormStays)
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
 }
 
+// A link whose answer was lost may exist: the form says so, and asking again with the same data sends the
+// first key, so the service hands back that link instead of making a second one.
+TEST_F(PatientFormScreenTest, ALinkWhoseAnswerWasLostIsAskedAgainUnderItsFirstKey)
+{
+    PatientFormDialog* formDialog = openDialog();
+    PatientFormScreen* form = formOf(formDialog);
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    service().injectFault("POST", "/v1/patients/registration-links", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    ASSERT_TRUE(waitUntil([&] { return !noticesOn(window()).isEmpty(); }));
+    EXPECT_EQ(noticesOn(window()).last(), ErrorTexts::unconfirmedSave);
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_TRUE(formDialog->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return formPart<QPushButton>(form, "patientFormSubmit")->isEnabled(); }));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    RegistrationLinkDialog* link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    link->reject();
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    const auto links = saves("POST", "/v1/patients/registration-links");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_FALSE(links[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(links[0].header("Idempotency-Key"), links[1].header("Idempotency-Key"));
+}
+
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
 {
     PatientFormDialog* dialog = openDialog();

@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -45,6 +47,7 @@
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "patient_settings_driver.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "table_driver.h"
@@ -972,12 +975,14 @@ protected:
     {
         PatientsScreenTest::SetUp();
         scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     }
 
     QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
 
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
+    RecordingFileOpener opener;
 };
 
 } // namespace
@@ -998,6 +1003,9 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
     EXPECT_EQ(lines.first(), "nome,cpf,email,telefone,convenio,status");
     EXPECT_EQ(lines.size() - 1, 290) << "every active patient of the demo";
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(QDir(folder.path()).filePath(name)))
+        << "the saved sheet opens in its application";
 
     type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
     QTest::keyClick(filterBarOf(screen)->searchField(), Qt::Key_Return);
@@ -1283,6 +1291,18 @@ protected:
     {
         return service().requestsTo("POST", "/v1/patients/" + id + "/deletion-requests");
     }
+
+    // A member who may delete, whose deletions wait for the owner or the manager; `id` is the first row's.
+    PatientsScreen* openAsRequester(QString& id)
+    {
+        changeUser({ { "role", "member" },
+            { "permissions", QJsonArray { "patients.read", "patients.update", "patients.delete" } } });
+        PatientsScreen* screen = open();
+        id = idOfRow(screen, 0);
+        service().replace("POST", "/v1/patients/{id}/deletion-requests",
+            FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
+        return screen;
+    }
 };
 
 } // namespace
@@ -1434,12 +1454,8 @@ TEST_F(PatientDeletionTest, AMergeFromTheRowNamesTheRecordThatStaysAndReloads)
 
 TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
 {
-    changeUser({ { "role", "member" },
-        { "permissions", QJsonArray { "patients.read", "patients.update", "patients.delete" } } });
-    PatientsScreen* screen = open();
-    const QString id = idOfRow(screen, 0);
-    service().replace(
-        "POST", "/v1/patients/{id}/deletion-requests", FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
+    QString id;
+    PatientsScreen* screen = openAsRequester(id);
     PatientDeletionDialog* dialog = openDeletion(screen, id);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(confirmOf(dialog)->text(), u"Solicitar exclusão");
@@ -1456,6 +1472,45 @@ TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
     QCoreApplication::processEvents();
     EXPECT_EQ(pageRequests().size(), 1u) << "a request changes nothing in the list";
     EXPECT_TRUE(shownTable(screen)->model()->rowOfId(id));
+}
+
+// A deletion request whose answer was lost may be in the owner's bell already: the dialog stays open, says
+// so, and the second press sends the first key, so the service files one request. Across all units the clinic
+// is chosen before the reason, so the retry goes from the same clinic under the same key.
+TEST_F(PatientDeletionTest, ADeletionRequestWhoseAnswerWasLostIsSentAgainUnderItsFirstKey)
+{
+    QString id;
+    PatientsScreen* screen = openAsRequester(id);
+    for (const bool allUnits : { false, true }) {
+        SCOPED_TRACE(allUnits ? "all units" : "one clinic");
+        if (allUnits)
+            changeUser({ { "unit_scope", "all" } });
+        const size_t before = deletions(id).size();
+        const qsizetype told = notices().size();
+        ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Excluir")));
+        if (allUnits) {
+            UnitSelectionDialog* units = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (units = visibleDialog<UnitSelectionDialog>()) != nullptr; }));
+            EXPECT_EQ(visibleDialog<PatientDeletionDialog>(), nullptr) << "the clinic comes before the reason";
+            units->unitButtons().first()->click();
+        }
+        QPointer<PatientDeletionDialog> dialog;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientDeletionDialog>()) != nullptr; }));
+        type(reasonOf(dialog), QStringLiteral("Cadastro duplicado"));
+        service().injectFault("POST", "/v1/patients/{id}/deletion-requests", { FakeFault::Kind::dropAfterWork });
+        confirmOf(dialog)->click();
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > told && confirmOf(dialog)->isEnabled(); }));
+        EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(dialog->isVisible());
+        confirmOf(dialog)->click();
+        ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+        EXPECT_TRUE(notices().mid(told).contains(
+            QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho.")));
+        const auto sent = deletions(id);
+        ASSERT_EQ(sent.size(), before + 2);
+        EXPECT_FALSE(sent[before].header("Idempotency-Key").isEmpty());
+        EXPECT_EQ(sent[before].header("Idempotency-Key"), sent[before + 1].header("Idempotency-Key"));
+    }
 }
 
 namespace {

@@ -573,7 +573,10 @@ QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, Q
     QJsonObject link;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
+        QCoro::Task<QJsonObject> task = [&] {
+            const WriteActionGuard keys(m_linkWrites.begin(patient));
+            return readProvider(patientApiProvider).createPatientRegistrationLink(patient);
+        }();
         auto awaitedLink = co_await std::move(task);
         link = std::move(awaitedLink);
         // A link without an address cannot reach the patient: say so instead of showing an empty dialog.
@@ -586,7 +589,11 @@ QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, Q
         co_return;
     if (failure) {
         setSaving(false);
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), failure));
+        m_linkWrites.failed(patient, failure);
+        if (isOutcomeUnknown(failure))
+            AppNotice::warning(this, unconfirmedSaveText(failure));
+        else
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), failure));
         co_return;
     }
     QCoro::Task<std::optional<QString>> templateTask = configuredRegistrationTemplate();

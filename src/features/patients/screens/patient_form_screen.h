@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/retried_write.h"
 #include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/patients/models/patient_field_settings.h"
@@ -126,6 +127,8 @@ private:
     bool m_saving = false;
     bool m_readingDocument = false;
     WriteAction m_writes;
+    // The link asked for again with the same data after a lost answer is the same link.
+    RetriedWrite<QJsonObject> m_linkWrites;
     // The notices of this form's saves replace one another.
     const QString m_saveTopic = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BusySpinner* m_submitRing = nullptr;

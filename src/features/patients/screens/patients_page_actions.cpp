@@ -12,7 +12,6 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
-#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/download_or_notice.h"
@@ -81,16 +80,20 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(QPointer<QObject> owner, QLi
     co_return outcome;
 }
 
-// The deletion's send: in the all-units scope the user first picks where it is written.
-QCoro::Task<QJsonObject> requestPatientDeletionFor(QPointer<QWidget> page, QString id, QString reason)
+// In the all-units scope the user first picks where the deletion is written, before the reason is asked:
+// a retry after a lost answer then sends from the same clinic under the same key.
+QCoro::Task<std::optional<QJsonObject>> deletePatientInUnit(QPointer<QWidget> page, QString id, QString name)
 {
-    if (!page)
-        throw SaveCancelled();
-    const bool allowed = co_await promptUnitSelectionForWrite(page, QStringLiteral("excluir um paciente"));
-    if (!allowed)
-        throw SaveCancelled();
-    auto task = readProvider(patientApiProvider).requestPatientDeletion(id, reason);
-    co_return co_await std::move(task);
+    const QString action = QStringLiteral("excluir um paciente");
+    QCoro::Task<bool> prompt = promptUnitSelectionForWrite(page, action);
+    const bool allowed = co_await std::move(prompt);
+    if (!page || !allowed)
+        co_return std::nullopt;
+    PatientDeletionSend send
+        = [id](QString reason) { return readProvider(patientApiProvider).requestPatientDeletion(id, reason); };
+    QCoro::Task<std::optional<QJsonObject>> dialog
+        = deletePatientWithReason(page, name, patientsUserIsAdministrator(), std::move(send));
+    co_return co_await std::move(dialog);
 }
 
 QString patientsActionId(const QJsonObject& patient)
@@ -180,13 +183,10 @@ void PatientsPageActions::confirmDeletePatient(const QJsonObject& patient)
         return;
     const QString fullName = patient.value(u"full_name").toString().trimmed();
     const QString name = fullName.isEmpty() ? QStringLiteral("este paciente") : fullName;
-    PatientDeletionSend send = [page = QPointer<QWidget>(m_page), id](
-                                   QString reason) { return requestPatientDeletionFor(page, id, std::move(reason)); };
-    whileAlive(this, deletePatientWithReason(m_page, name, patientsUserIsAdministrator(), std::move(send)),
-        [this](const std::optional<QJsonObject>& answer) {
-            if (answer)
-                deletionSent(*answer);
-        });
+    whileAlive(this, deletePatientInUnit(m_page, id, name), [this](const std::optional<QJsonObject>& answer) {
+        if (answer)
+            deletionSent(*answer);
+    });
 }
 
 void PatientsPageActions::deletionSent(const QJsonObject& answer)
@@ -301,8 +301,7 @@ void PatientsPageActions::exportCsv()
             saveDownloadOrNotice(m_page, bytes,
                 { .name = patientExportFileName(readProvider(clinicClockProvider).today()),
                     .extension = QStringLiteral(".csv"),
-                    .success = QStringLiteral("Planilha de pacientes salva em Downloads."),
-                    .open = false });
+                    .success = QStringLiteral("Planilha de pacientes salva em Downloads.") });
         },
         [this](const std::exception_ptr&) { exportFailed(); });
 }

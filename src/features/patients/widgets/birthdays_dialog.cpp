@@ -286,11 +286,8 @@ void BirthdaysDialog::exportList()
         this, std::move(task),
         [this, finish, chosen](const QByteArray& bytes) {
             finish();
-            saveDownloadOrNotice(this, bytes,
-                { .name = BirthdayMonths::exportFileName(chosen),
-                    .extension = QStringLiteral(".csv"),
-                    .success = QStringLiteral("Lista de aniversariantes salva em Downloads."),
-                    .open = false });
+            saveDownloadOrNotice(
+                this, bytes, { .name = BirthdayMonths::exportFileName(chosen), .extension = QStringLiteral(".csv") });
         },
         [this, finish](const std::exception_ptr&) {
             finish();
