@@ -724,6 +724,8 @@ TEST_F(AgendaBlocksTest, ARemovalWhoseAnswerIsLostIsToldAsUnknownAndTheDayReadAg
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AgendaScreen* screen = openOn(weekDay(c.weekday));
+        // No change message redraws the page: only the removal's own reading can.
+        devService().store().setChangeListener([](const QString&) {});
         service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
         AppDialog* removal = askRemoval(screen, QString::fromUtf8(c.reason));
         ASSERT_TRUE(removal);
