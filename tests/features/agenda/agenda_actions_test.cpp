@@ -774,6 +774,30 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_TRUE(showsStatus(appointment, "completed"));
 }
 
+// Marking done posts the execution guide: when its answer is lost the visit may be done, and the page shows
+// the status the service holds rather than the one it had.
+TEST_F(AgendaActionsTest, AQuickCompletionWhoseAnswerIsLostShowsTheStatusTheServiceHolds)
+{
+    open();
+    devService().store().setChangeListener([](const QString&) {});
+    const QJsonObject appointment = booked();
+    service().injectFault(
+        "POST", "/v1/appointments/" + idOf(appointment) + "/execute", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    const int since = newestNotice();
+    pickOnChip(appointment, "completed");
+    ASSERT_TRUE(waitUntil([&] { return !noticesSince(since).isEmpty(); }));
+    EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave });
+    const QString held = devService()
+                             .store()
+                             .find("appointments", idOf(appointment))
+                             .value_or(QJsonObject())
+                             .value("status")
+                             .toString();
+    EXPECT_NE(held, "scheduled") << "the service did the work";
+    EXPECT_TRUE(showsStatus(appointment, held));
+}
+
 TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)
 {
     open();

@@ -448,6 +448,7 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
     if (!defined || !self || !m_page.isAlive())
         co_return;
     std::optional<QString> text;
+    std::exception_ptr failure;
     try {
         auto complete
             = completeWithGuide(appointment, [self, host = QPointer<QWidget>(m_page.host)]() -> QCoro::Task<bool> {
@@ -459,8 +460,16 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
         auto awaitedText = co_await std::move(complete);
         text = std::move(awaitedText);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The visit may be done though the answer was lost: the page shows the status the service holds.
+        if (self && isOutcomeUnknown(failure)) {
+            auto again = reload();
+            co_await std::move(again);
+        }
         if (self)
-            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), failure));
         co_return;
     }
     if (!text || !self)
