@@ -403,6 +403,41 @@ TEST_F(AgendaActionsTest, MenuListsTheActionsAndConfirmsAndDeletes)
     EXPECT_TRUE(waitUntil([&] { return shown(idOf(appointment)).isEmpty(); }));
 }
 
+// The write may be done though its answer was lost: told as unknown, and the page shows what the service holds.
+TEST_F(AgendaActionsTest, AWriteWhoseAnswerIsLostIsToldAsUnknownAndTheDayReadAgain)
+{
+    open();
+    // No change message redraws the page: only the action's own reading can.
+    devService().store().setChangeListener([](const QString&) {});
+    struct Case
+    {
+        const char* entry;
+        const char* method;
+        const char* status; // none: the appointment is gone
+    };
+    const Case cases[] = {
+        { "Confirmar", "PUT", "confirmed" },
+        { "Excluir", "DELETE", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QJsonObject appointment = booked();
+        const QString path = "/v1/appointments/" + idOf(appointment);
+        service().injectFault(c.method, path, { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(confirmDialogKey, QVariant(true));
+        const int since = newestNotice();
+        ASSERT_TRUE(choose(appointment, QString::fromUtf8(c.entry)));
+        ASSERT_TRUE(waitUntil([&] { return !noticesSince(since).isEmpty(); }));
+        EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave });
+        EXPECT_TRUE(settledNow()) << "the day is read before the notice";
+        if (c.status)
+            EXPECT_EQ(shown(idOf(appointment)).value("status").toString(), c.status);
+        else
+            EXPECT_TRUE(shown(idOf(appointment)).isEmpty());
+        EXPECT_EQ(service().requestsTo(c.method, path).size(), 1u);
+    }
+}
+
 TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
 {
     open();
@@ -737,6 +772,30 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/execute").size(), 1u);
     EXPECT_TRUE(showsStatus(appointment, "completed"));
+}
+
+// Marking done posts the execution guide: when its answer is lost the visit may be done, and the page shows
+// the status the service holds rather than the one it had.
+TEST_F(AgendaActionsTest, AQuickCompletionWhoseAnswerIsLostShowsTheStatusTheServiceHolds)
+{
+    open();
+    devService().store().setChangeListener([](const QString&) {});
+    const QJsonObject appointment = booked();
+    service().injectFault(
+        "POST", "/v1/appointments/" + idOf(appointment) + "/execute", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    const int since = newestNotice();
+    pickOnChip(appointment, "completed");
+    ASSERT_TRUE(waitUntil([&] { return !noticesSince(since).isEmpty(); }));
+    EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave });
+    const QString held = devService()
+                             .store()
+                             .find("appointments", idOf(appointment))
+                             .value_or(QJsonObject())
+                             .value("status")
+                             .toString();
+    EXPECT_NE(held, "scheduled") << "the service did the work";
+    EXPECT_TRUE(showsStatus(appointment, held));
 }
 
 TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)

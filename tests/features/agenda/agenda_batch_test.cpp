@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -255,10 +256,13 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     ASSERT_TRUE(waitUntil([&] { return !screen->state().isFetching() && screen->state().appointments().isEmpty(); }));
     EXPECT_TRUE(bar->isVisible()) << "the results stay while the user looks at another day";
     service().replace("GET", "/v1/appointments/{id}", [](const RecordedRequest& r) {
-        return FakeAnswer::json(QJsonObject { { "appointment", batchAppointment(r.params.value("id").toInt(), 1) } });
+        return FakeAnswer::json(QJsonObject { { "appointment", batchAppointment(r.params.value("id").toInt(), 1) } })
+            .after(std::chrono::milliseconds(300));
     });
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
+    // A double click: the second press lands while the appointment is read and runs nothing more.
+    retryOn(bar)->click();
     retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado" });

@@ -2,6 +2,7 @@
 // grid (one day of a series or the whole block), blocking several professionals and rooms at once, the
 // question when blocks would cover appointments or the check fails, and blocks that are edited elsewhere.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -159,6 +160,17 @@ protected:
         return found;
     }
 
+    // Taps the block whose reason is `reason` and asks to remove it from its dialog: the removal question.
+    AppDialog* askRemoval(AgendaScreen* screen, const QString& reason)
+    {
+        if (!tapBlock(screen, reason))
+            return nullptr;
+        BlockTimeDialog* dialog = blockDialog();
+        if (!dialog || !click(dialog, "Excluir"))
+            return nullptr;
+        return removalDialog();
+    }
+
     std::vector<RecordedRequest> blockPosts()
     {
         std::vector<RecordedRequest> creations;
@@ -253,11 +265,7 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AgendaScreen* screen = openOn(weekDay(c.weekday));
-        ASSERT_TRUE(tapBlock(screen, QString::fromUtf8(c.reason)));
-        BlockTimeDialog* dialog = blockDialog();
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(click(dialog, "Excluir"));
-        AppDialog* removal = removalDialog();
+        AppDialog* removal = askRemoval(screen, QString::fromUtf8(c.reason));
         ASSERT_TRUE(removal);
         EXPECT_TRUE(shows(removal, QString::fromUtf8(c.question)));
         ASSERT_TRUE(click(removal, QString::fromUtf8(c.choice)));
@@ -695,4 +703,60 @@ TEST_F(AgendaBlocksTest, ADoubleClickWhileTheTeamIsReadOpensOneBlockDialog)
     if (auto* second = visibleDialog<BlockTimeDialog>({ dialog }))
         second->reject();
     dialog->reject();
+}
+
+TEST_F(AgendaBlocksTest, ARemovalWhoseAnswerIsLostIsToldAsUnknownAndTheDayReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int weekday;
+        const char* reason;
+        const char* choice;
+        const char* method;
+        const char* path;
+    };
+    const Case cases[] = {
+        { "one day of the series", 2, "Reunião de equipe", "Só este dia", "POST",
+            "/v1/agenda/time-blocks/3/exceptions" },
+        { "a single block", 6, "Curso de atualização", "Remover", "DELETE", "/v1/agenda/time-blocks/1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(c.weekday));
+        // No change message redraws the page: only the removal's own reading can.
+        devService().store().setChangeListener([](const QString&) {});
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        AppDialog* removal = askRemoval(screen, QString::fromUtf8(c.reason));
+        ASSERT_TRUE(removal);
+        const size_t loadsBefore = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+        const int since = newestNotice();
+        ASSERT_TRUE(click(removal, QString::fromUtf8(c.choice)));
+        ASSERT_TRUE(waitUntil([&] { return !noticesSince(since).isEmpty(); }));
+        EXPECT_EQ(noticesSince(since), QStringList { ErrorTexts::unconfirmedSave }) << "told as unknown, no failure";
+        // The work may be done: the day is read again and shows what the service holds.
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > loadsBefore; }));
+        ASSERT_TRUE(settled(screen));
+        EXPECT_FALSE(hasBlock(screen, QString::fromUtf8(c.reason)));
+        EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        closeTopLevelsBut(&window());
+    }
+}
+
+TEST_F(AgendaBlocksTest, ATapOnABlockWhoseRemovalTravelsOpensNothing)
+{
+    AgendaScreen* screen = openOn(weekDay(6));
+    service().replace("DELETE", "/v1/agenda/time-blocks/1", FakeAnswer::empty().after(std::chrono::milliseconds(2500)));
+    AppDialog* removal = askRemoval(screen, QString::fromUtf8("Curso de atualização"));
+    ASSERT_TRUE(removal);
+    ASSERT_TRUE(click(removal, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", "/v1/agenda/time-blocks/1").size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<BlockTimeDialog>() == nullptr; }));
+    ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
+    EXPECT_FALSE(waitUntil([] { return visibleDialog<BlockTimeDialog>() != nullptr; }, std::chrono::milliseconds(300)))
+        << "the block being removed opens no second dialog";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio removido"); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/agenda/time-blocks/1").size(), 1u);
+    closeTopLevelsBut(&window());
 }

@@ -4,6 +4,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/appointment/appointment_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -298,10 +299,11 @@ TEST_F(CallPanelTest, CallFromTheAgendaReachesThePanel)
         const char* name;
         std::optional<FakeAnswer> answer;
         QJsonObject appointment;
-        const char* notice;
+        const char* notice; // none: the answer was lost, and the notice says the call may have gone out
     } cases[] = {
         { "no id", std::nullopt, QJsonObject { { "patient_name", "Maria" } }, "" },
         { "development service", std::nullopt, appointment, "Paciente chamado no painel." },
+        { "answer lost", std::nullopt, appointment, nullptr },
         { "reply without message", FakeAnswer::json(QJsonObject {}), appointment, "Paciente chamado na TV." },
         { "refused with a reason", FakeAnswer::json(QJsonObject { { "message", "Agendamento cancelado." } }, 422),
             appointment, "Agendamento cancelado." },
@@ -312,6 +314,8 @@ TEST_F(CallPanelTest, CallFromTheAgendaReachesThePanel)
         SCOPED_TRACE(c.name);
         if (c.answer)
             service().replace("POST", "/v1/appointments/{id}/call", *c.answer);
+        if (!c.notice)
+            service().injectFault("POST", "/v1/appointments/{id}/call", { FakeFault::Kind::dropAfterWork });
         const std::size_t before
             = service()
                   .requestsTo("POST", QStringLiteral("/v1/appointments/%1/call").arg(appointment.value("id").toInt()))
@@ -321,14 +325,17 @@ TEST_F(CallPanelTest, CallFromTheAgendaReachesThePanel)
             = service()
                   .requestsTo("POST", QStringLiteral("/v1/appointments/%1/call").arg(appointment.value("id").toInt()))
                   .size();
-        if (QString::fromUtf8(c.notice).isEmpty()) {
+        if (c.notice && QString::fromUtf8(c.notice).isEmpty()) {
             EXPECT_EQ(after, before);
             EXPECT_TRUE(notices().isEmpty());
             continue;
         }
         EXPECT_EQ(after, before + 1);
         ASSERT_FALSE(notices().isEmpty());
-        EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
+        if (c.notice)
+            EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
+        else
+            EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
     }
 
     // "Abrir painel" on a notice opens the panel in a window of its own, to put on the TV.

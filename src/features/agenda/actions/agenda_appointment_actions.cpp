@@ -24,6 +24,7 @@
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
+#include <exception>
 #include <memory>
 
 namespace oravela {
@@ -243,6 +244,7 @@ QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransiti
 QCoro::Task<bool> AgendaAppointmentActions::writeAndReload(QCoro::Task<> write, QString done, QString failurePrefix)
 {
     QPointer<AgendaAppointmentActions> self(this);
+    std::exception_ptr failure;
     try {
         co_await std::move(write);
         if (!self)
@@ -252,10 +254,16 @@ QCoro::Task<bool> AgendaAppointmentActions::writeAndReload(QCoro::Task<> write, 
             notify(done);
         co_return true;
     } catch (...) {
-        if (self)
-            notify(errorNotice(failurePrefix, std::current_exception()));
-        co_return false;
+        failure = std::current_exception();
     }
+    // A write whose answer was lost may be done: the page shows what the service holds, not what it showed.
+    if (self && isOutcomeUnknown(failure)) {
+        auto again = reload();
+        co_await std::move(again);
+    }
+    if (self)
+        notify(errorNotice(failurePrefix, failure));
+    co_return false;
 }
 
 QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
@@ -440,6 +448,7 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
     if (!defined || !self || !m_page.isAlive())
         co_return;
     std::optional<QString> text;
+    std::exception_ptr failure;
     try {
         auto complete
             = completeWithGuide(appointment, [self, host = QPointer<QWidget>(m_page.host)]() -> QCoro::Task<bool> {
@@ -451,8 +460,16 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
         auto awaitedText = co_await std::move(complete);
         text = std::move(awaitedText);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The visit may be done though the answer was lost: the page shows the status the service holds.
+        if (self && isOutcomeUnknown(failure)) {
+            auto again = reload();
+            co_await std::move(again);
+        }
         if (self)
-            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), failure));
         co_return;
     }
     if (!text || !self)

@@ -8,6 +8,9 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/batch/batch_rules.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 #include <exception>
 #include <utility>
 
@@ -149,12 +152,17 @@ void BatchRunner::mark(Walk ticket, int index, BatchItemStatus status, std::opti
 
 QCoro::Task<> BatchRunner::retryFailed()
 {
-    if (!m_walk.hasValue())
+    if (!m_walk.hasValue() || m_retrying)
         co_return;
     const QStringList failed = batchFailedIds(*m_walk.value());
     if (failed.isEmpty())
         co_return;
     QPointer<BatchRunner> self(this);
+    m_retrying = true;
+    const auto retrying = qScopeGuard([self] {
+        if (self)
+            self->m_retrying = false;
+    });
     JsonList again = batchAppointmentsWithIds(m_hooks.appointments ? m_hooks.appointments() : JsonList(), failed);
     for (const QString& id : batchIdsMissingFrom(again, failed)) {
         // The page moved to another day or filter since: read the appointment, so its current status decides.

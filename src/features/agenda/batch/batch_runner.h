@@ -49,7 +49,8 @@ public:
     void setSeams(BatchExecutionSeams seams) { m_seams = std::move(seams); }
 
     QCoro::Task<> run(JsonList appointments);
-    // Runs the failed items again, as the page holds them after its reload.
+    // Runs the failed items again, as the page holds them after its reload. A press while a retry is under way
+    // (a double click) does nothing.
     QCoro::Task<> retryFailed();
     // The bar's close: the open dialog finishes, nothing after it opens and nothing is announced.
     void close();
@@ -76,6 +77,7 @@ private:
     // The items of the newest walk: an older walk still finishing, or one the bar closed, touches nothing.
     LoadState<QList<BatchItem>> m_walk;
     std::optional<QString> m_currentId;
+    bool m_retrying = false;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -44,10 +45,13 @@ QCoro::Task<> callPatientOnPanel(QPointer<QWidget> context, QJsonObject appointm
     std::optional<QJsonObject> reply;
     std::optional<QString> failureText;
     try {
-        QJsonObject answer = co_await readProvider(appointmentApiProvider).callPatientOnPanel(*id);
+        auto call = readProvider(appointmentApiProvider).callPatientOnPanel(*id);
+        QJsonObject answer = co_await std::move(call);
         reply = std::move(answer);
     } catch (const RequestFailure& failure) {
-        failureText = callPanelFailureText(failure);
+        // A call whose answer was lost may be on the TV already: said as unknown, not as a failure.
+        failureText = isOutcomeUnknown(std::current_exception()) ? unconfirmedSaveText(std::current_exception())
+                                                                 : callPanelFailureText(failure);
     }
     if (!context)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
@@ -159,7 +160,7 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
     const AgendaPageContext page = m_page;
     const QPointer<QWidget> host = page.host;
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
-    if (!page.isAlive() || id.isEmpty())
+    if (!page.isAlive() || id.isEmpty() || m_removing.contains(id))
         co_return;
     const QString source = readText(block, u"source");
     if (source == u"google_calendar") {
@@ -212,6 +213,14 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
         co_return;
     const std::optional<QDate> occurrence = parseServiceDate(block.value(u"occurrence_date"));
     const bool oneDay = *answer == AgendaBlockRemoval::oneDay && occurrence;
+    if (m_removing.contains(id))
+        co_return;
+    QPointer<AgendaBlockActions> self(this);
+    m_removing.insert(id);
+    const auto removing = qScopeGuard([self, id] {
+        if (self)
+            self->m_removing.remove(id);
+    });
     try {
         const AgendaApi& api = readProvider(agendaApiProvider);
         auto removal = oneDay ? api.createAgendaTimeBlockException(id, *occurrence) : api.deleteAgendaTimeBlock(id);
@@ -221,8 +230,12 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
         page.state->load();
         AppNotice::show(host, oneDay ? QString::fromUtf8("Ocorrência removida") : QStringLiteral("Bloqueio removido"));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        // A removal whose answer was lost may be done: the day read again shows whether the block is gone.
+        if (page.isAlive() && isOutcomeUnknown(error))
+            page.state->load();
         if (page.isAlive())
-            AppNotice::show(host, errorNotice(QStringLiteral("Erro ao remover bloqueio"), std::current_exception()));
+            AppNotice::show(host, errorNotice(QStringLiteral("Erro ao remover bloqueio"), error));
     }
 }
 

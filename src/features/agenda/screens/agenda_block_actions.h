@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -21,6 +23,7 @@ class AgendaBlockActions final : public QObject
 public:
     AgendaBlockActions(AgendaPageContext page, QObject* parent);
 
+    // A tap on a block whose removal is on its way does nothing: a second removal would only fail.
     QCoro::Task<> handleBlockTap(QJsonObject block);
     QCoro::Task<> deleteBlock(QJsonObject block);
     // One slot; `time` is its start as "HH:mm", on `day` (the page's day when none is given). Neither
@@ -35,6 +38,7 @@ private:
 
     AgendaPageContext m_page;
     bool m_opening = false;
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela
