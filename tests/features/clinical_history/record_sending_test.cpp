@@ -2,6 +2,7 @@
 // with their message, the clinic's number and an address typed for this sending; a record entry of a
 // patient without e-mail asks for the address, and a kept address shows on the record at once.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/ad_hoc_email_dialog.h"
@@ -146,6 +147,32 @@ TEST_F(ClinicalHistoryPanelTest, ARecordForAPatientWithoutEmailAsksTheAddress)
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AdHocEmailDialog::dialogKey); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/3/medical-records/10/send").size(), 1u);
+}
+
+// The answer of a send was lost (the service may have sent it): the page says it is not known, and the
+// same sending again goes under its first key, so the patient gets it once; after an answer, a new key.
+TEST_F(ClinicalHistoryPanelTest, ARecordSentAgainAfterALostAnswerKeepsItsKey)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/2/send");
+    service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Registro enviado por e-mail."); }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3; }));
+    const auto sent = service().requestsTo("POST", path);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "the retry is the same send";
+    EXPECT_NE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"))
+        << "after an answer, sending again is a new send";
+    closeTopLevelsBut(&window());
 }
 
 } // namespace

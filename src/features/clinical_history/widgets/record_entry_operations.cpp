@@ -35,6 +35,14 @@ void reloadAfterChange(QWidget* view, QCoro::Task<bool> change, MedicalRecordSta
     });
 }
 
+// A lost answer may hide a change the service made: the record is read again to show what it holds.
+void tellChangeFailure(QWidget* view, MedicalRecordState* state, const QString& context, std::exception_ptr error)
+{
+    AppNotice::error(view, errorNotice(context, error));
+    if (isOutcomeUnknown(error))
+        state->reload();
+}
+
 } // namespace
 
 void editHistoryRecord(QWidget* view, MedicalRecordState* state, const QJsonObject& record)
@@ -81,7 +89,7 @@ QCoro::Task<bool> archiveHistoryRecord(QPointer<QWidget> view, MedicalRecordStat
         co_await std::move(archive);
     } catch (...) {
         if (view)
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao arquivar"), std::current_exception()));
+            tellChangeFailure(view, state, QStringLiteral("Erro ao arquivar"), std::current_exception());
         co_return false;
     }
     if (!view)
@@ -111,7 +119,7 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
         co_await std::move(removal);
     } catch (...) {
         if (view)
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+            tellChangeFailure(view, state, QStringLiteral("Erro ao excluir"), std::current_exception());
         co_return false;
     }
     if (view)
