@@ -10,6 +10,7 @@
 #include "features/patient_documents/configure_send_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "lost_answers.h"
 #include "widget_driver.h"
 
 #include <QLineEdit>
@@ -167,11 +168,7 @@ TEST_F(ClinicalHistoryPanelTest, ARecordSentAgainAfterALostAnswerKeepsItsKey)
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
     ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3; }));
-    const auto sent = service().requestsTo("POST", path);
-    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
-    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "the retry is the same send";
-    EXPECT_NE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"))
-        << "after an answer, sending again is a new send";
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", path))));
     closeTopLevelsBut(&window());
 }
 

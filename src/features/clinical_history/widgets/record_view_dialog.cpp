@@ -229,7 +229,7 @@ void RecordViewDialog::rebuildActions()
         expand->setObjectName(QStringLiteral("recordViewExpand"));
         connect(expand, &QPushButton::clicked, this, [this, appointment] {
             QPointer<MedicalRecordState> state(m_record.state);
-            showExecutionGuide(this, appointment, [state] {
+            showExecutionGuide(this, appointment, m_record.state->unansweredSends(), [state] {
                 if (state)
                     state->noteExecutionSignatureSent();
             });
