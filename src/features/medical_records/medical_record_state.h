@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/state/notifier.h"
@@ -60,6 +61,8 @@ public:
     void requestRecordAction(const QString& action, const QJsonObject& record);
     // An execution guide went out for signature from outside the procedures list, whose badges then ask again.
     void noteExecutionSignatureSent() { Q_EMIT executionSignatureSent(); }
+    // The page's sends to the patient whose answer was lost: sent again, each goes under its first keys.
+    const UnansweredSends& unansweredSends() const { return m_unansweredSends; }
 
 Q_SIGNALS:
     // A load failed; `nothingShown` when no earlier load had succeeded (the page cannot show anything).
@@ -81,6 +84,7 @@ private:
     int m_alertCount = 0;
     bool m_loadedOnce = false;
     bool m_saving = false;
+    UnansweredSends m_unansweredSends;
 };
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
 #include "core/api/medical_record/medical_record_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/clinical_history/widgets/history_origin_chips.h"
@@ -487,6 +488,27 @@ TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)
     EXPECT_TRUE(shownTitles().contains("Consulta inicial"));
 }
 
+// A second press while the archiving is on its way sends nothing; an archiving whose answer was lost is told
+// as not known, and the history read again shows that the service archived it.
+TEST_F(ClinicalHistoryPanelTest, ArchivePressedTwiceGoesOnceAndALostAnswerReadsTheHistoryAgain)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/2/archive");
+    service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+    const auto loads = [this] { return service().requestsTo("GET", "/v1/patients/1/medical-records").size(); };
+    const std::size_t before = loads();
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return loads() > before; })) << "the history is read again";
+    EXPECT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }))
+        << "the archived entry leaves the list";
+    closeTopLevelsBut(&window());
+}
+
 TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
 {
     open();
@@ -733,6 +755,21 @@ TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
     ASSERT_TRUE(chooseOrigin("Consulta inicial", "Outros"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().last().startsWith("Erro ao trocar a etiqueta")) << notices().last().toStdString();
+}
+
+TEST_F(ClinicalHistoryPanelTest, AnOriginMoveWhoseAnswerWasLostShowsWhereTheServiceKeptIt)
+{
+    open();
+    const auto loads = [this] { return service().requestsTo("GET", "/v1/patients/1/medical-records").size(); };
+    const std::size_t before = loads();
+    // The service moves it, then the connection closes before the answer.
+    service().injectFault(
+        "POST", "/v1/patients/{id}/medical-records/{item}/origin", FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseOrigin("Retorno", "Outros"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return loads() > before; })) << "the history is read again";
+    EXPECT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }))
+        << "the entry shows where the service put it";
 }
 
 // Each type has its own icon, circle and stripe (an automatic entry the robot's, whatever its type); a focused

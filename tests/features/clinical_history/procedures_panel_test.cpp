@@ -4,6 +4,7 @@
 // correction rules.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -30,6 +31,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "signal_receivers.h"
@@ -226,6 +228,28 @@ TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
     ASSERT_TRUE(waitUntil([this] { return notices().last().startsWith("Erro ao enviar para assinatura"); }));
     EXPECT_EQ(action("Drenagem linfática", "send"), std::optional(true));
     EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
+}
+
+// The answer of a sending was lost (the guide may have gone out): the badges are asked again, and the next
+// sending goes under the first one's key, so the patient gets the guide once; after an answer, a new key.
+TEST_F(ProceduresPanelTest, AGuideSentAgainAfterALostAnswerKeepsItsKey)
+{
+    open();
+    const QString path = QStringLiteral("/v1/appointments/9004/execution-signature/resend");
+    const auto signatureReads
+        = [this] { return service().requestsTo("GET", "/v1/appointments/execution-signatures").size(); };
+    const std::size_t before = signatureReads();
+    service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickAction("Limpeza de pele", "resend"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return signatureReads() > before; })) << "the badges are asked again";
+    ASSERT_TRUE(waitUntil([this] { return action("Limpeza de pele", "resend") == std::optional(true); }));
+    ASSERT_TRUE(clickAction("Limpeza de pele", "resend"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return action("Limpeza de pele", "resend") == std::optional(true); }));
+    ASSERT_TRUE(clickAction("Limpeza de pele", "resend"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3; }));
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", path))));
 }
 
 // A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row;

@@ -1,6 +1,7 @@
 // The controls beside each history entry's title, as a clinician uses them: the pencil and the "Mais
 // ações" menu, clicked on the painted list, with what each choice sends and tells.
 
+#include "core/diagnostics/error_message.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 
 #include "history_panel_fixture.h"
@@ -196,6 +197,19 @@ TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
     ASSERT_TRUE(choose("Fisioterapia", "Excluir"));
     ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").size(), 1u);
+}
+
+// The deletion's answer was lost (the service may have deleted it): told as not known, and the history read
+// again shows that the entry is gone.
+TEST_F(RecordEntryMenuTest, ADeletionWhoseAnswerWasLostReadsTheHistoryAgain)
+{
+    open();
+    service().injectFault(
+        "DELETE", "/v1/patients/{id}/medical-records/{item}", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose("Fisioterapia", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); })) << "the deleted entry leaves the list";
 }
 
 TEST_F(RecordEntryMenuTest, DocumentsLeaveOrMoveFromTheirMenu)

@@ -2,6 +2,7 @@
 // with their message, the clinic's number and an address typed for this sending; a record entry of a
 // patient without e-mail asks for the address, and a kept address shows on the record at once.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/ad_hoc_email_dialog.h"
@@ -9,6 +10,7 @@
 #include "features/patient_documents/configure_send_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "lost_answers.h"
 #include "widget_driver.h"
 
 #include <QLineEdit>
@@ -146,6 +148,28 @@ TEST_F(ClinicalHistoryPanelTest, ARecordForAPatientWithoutEmailAsksTheAddress)
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AdHocEmailDialog::dialogKey); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/3/medical-records/10/send").size(), 1u);
+}
+
+// The answer of a send was lost (the service may have sent it): the page says it is not known, and the
+// same sending again goes under its first key, so the patient gets it once; after an answer, a new key.
+TEST_F(ClinicalHistoryPanelTest, ARecordSentAgainAfterALostAnswerKeepsItsKey)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/2/send");
+    service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Registro enviado por e-mail."); }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3; }));
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", path))));
+    closeTopLevelsBut(&window());
 }
 
 } // namespace

@@ -479,6 +479,23 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     EXPECT_FALSE(button(board, QStringLiteral("Resolvido"))) << "marking resolved needs the right to write";
 }
 
+TEST_F(MedicalRecordScreenTest, FollowUpWhoseResolveAnswerWasLostShowsWhatTheServiceHolds)
+{
+    open();
+    auto* board = screen->findChild<QWidget*>(QStringLiteral("patientFollowUpsBoard"));
+    ASSERT_TRUE(waitUntil([board] { return board->isVisible() && button(board, QStringLiteral("Resolvido")); }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/patients/1/follow-ups").size(); };
+    const std::size_t before = reads();
+    // The service resolves it, then the connection closes before the answer.
+    service().injectFault("PATCH", "/v1/patients/{id}/follow-ups/{item}", FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'\n').contains(QStringLiteral("Não deu para marcar"))) << "not told as a refusal";
+    ASSERT_TRUE(waitUntil([&] { return reads() > before; })) << "the list is read again";
+    EXPECT_TRUE(waitUntil([board] { return openCount(board) == u"3 abertas"; }))
+        << "what the service resolved is not put back as open";
+}
+
 TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
 {
     // 14:30 at the clinic today, an appointment of yesterday evening and one of tomorrow morning.

@@ -520,10 +520,15 @@ void ClinicalHistoryPanel::moveToOrigin(const QString& key, const QString& origi
         this,
         discardValue(
             readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin)),
-        [this] { m_record.state->reload(); },
-        [this](const std::exception_ptr& error) {
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
-        });
+        [this] { m_record.state->reload(); }, [this](const std::exception_ptr& error) { tellOriginFailure(error); });
+}
+
+// A lost answer may hide a move the service made: the list is read again to show where the entry is.
+void ClinicalHistoryPanel::tellOriginFailure(const std::exception_ptr& error)
+{
+    AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
+    if (isOutcomeUnknown(error))
+        m_record.state->reload();
 }
 
 // A document's new origin may suit its namesakes too: asked before the list reloads.
@@ -536,7 +541,7 @@ QCoro::Task<> ClinicalHistoryPanel::moveDocumentToOrigin(
         co_await std::move(update);
     } catch (...) {
         if (self)
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), std::current_exception()));
+            self->tellOriginFailure(std::current_exception());
         co_return;
     }
     if (!self)

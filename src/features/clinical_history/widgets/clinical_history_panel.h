@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -78,6 +80,7 @@ private:
     void downloadHistoryPdf();
     bool canMoveOrigin(const HistoryEntry& entry) const;
     void moveToOrigin(const QString& key, const QString& origin);
+    void tellOriginFailure(const std::exception_ptr& error);
     void refreshProcedureCategories();
     void catalogChanged();
     const ProcedureCatalog& catalog() const;

@@ -20,6 +20,12 @@ QString executionGuideAppointmentId(const QJsonObject& record)
     return jsonIdAsString(readMap(record, u"metadata").value(u"appointment_id")).value_or(QString());
 }
 
+QCoro::Task<QJsonObject> sendGuideForSignature(const UnansweredSends& sends, const QString& appointmentId)
+{
+    return sends.send<QJsonObject>(unansweredSendContent({ QStringLiteral("execution-guide"), appointmentId }),
+        [&appointmentId] { return readProvider(appointmentApiProvider).resendExecutionSignature(appointmentId); });
+}
+
 namespace {
 
 // The guide's signature status; nothing known when the service could not say.
@@ -38,8 +44,8 @@ QCoro::Task<QString> signatureStatus(QString appointmentId)
     co_return QString();
 }
 
-void sendForSignature(
-    DocumentPrintPreviewDialog& preview, const QString& appointmentId, const std::function<void()>& sent)
+void sendForSignature(DocumentPrintPreviewDialog& preview, const QString& appointmentId, const UnansweredSends& sends,
+    const std::function<void()>& sent)
 {
     // One sending at a time: a second click would send the patient the guide twice.
     static constexpr const char* sending = "sendingForSignature";
@@ -48,7 +54,7 @@ void sendForSignature(
     preview.setProperty(sending, true);
     QPointer<DocumentPrintPreviewDialog> dialog(&preview);
     whileAlive(
-        &preview, readProvider(appointmentApiProvider).resendExecutionSignature(appointmentId),
+        &preview, sendGuideForSignature(sends, appointmentId),
         [dialog, sent](const QJsonObject& reply) {
             dialog->setProperty(sending, false);
             AppNotice::info(dialog, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
@@ -63,7 +69,8 @@ void sendForSignature(
 
 } // namespace
 
-QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId, std::function<void()> sent)
+QCoro::Task<> showExecutionGuide(
+    QWidget* context, QString appointmentId, UnansweredSends sends, std::function<void()> sent)
 {
     if (appointmentId.isEmpty())
         co_return;
@@ -77,8 +84,8 @@ QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId, std::f
         const bool wentOut = status == u"pending" || status == u"refused";
         options.extraActions.append(
             { wentOut ? QStringLiteral("Reenviar para assinatura") : QStringLiteral("Enviar para assinatura"),
-                QStringLiteral("send"), false, [appointmentId, sent](DocumentPrintPreviewDialog& preview) {
-                    sendForSignature(preview, appointmentId, sent);
+                QStringLiteral("send"), false, [appointmentId, sends, sent](DocumentPrintPreviewDialog& preview) {
+                    sendForSignature(preview, appointmentId, sends, sent);
                 } });
     }
     QCoro::Task<> preview = DocumentPrintPreviewDialog::show(

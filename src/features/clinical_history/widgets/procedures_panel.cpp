@@ -23,6 +23,7 @@
 #include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
+#include "features/clinical_history/widgets/execution_guide_preview.h"
 #include "features/clinical_history/widgets/lazy_record_model.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
@@ -471,7 +472,7 @@ void ProceduresPanel::resendGuide(const QString& appointment)
     m_resending.insert(appointment);
     refreshList();
     whileAlive(
-        this, readProvider(appointmentApiProvider).resendExecutionSignature(appointment),
+        this, sendGuideForSignature(m_record.state->unansweredSends(), appointment),
         [this, appointment](const QJsonObject& reply) {
             m_resending.remove(appointment);
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
@@ -481,6 +482,9 @@ void ProceduresPanel::resendGuide(const QString& appointment)
             m_resending.remove(appointment);
             refreshList();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), error));
+            // The guide may have gone out: the badges tell.
+            if (isOutcomeUnknown(error))
+                loadSignatures();
         });
 }
 

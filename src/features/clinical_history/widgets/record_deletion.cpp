@@ -25,7 +25,7 @@ QCoro::Task<bool> deleteRecordAfterAsking(QPointer<QWidget> view, MedicalRecordS
         co_await std::move(removal);
     } catch (...) {
         if (view)
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), std::current_exception());
         co_return false;
     }
     if (!view)
@@ -33,6 +33,13 @@ QCoro::Task<bool> deleteRecordAfterAsking(QPointer<QWidget> view, MedicalRecordS
     AppNotice::info(view, QStringLiteral("Registro excluído"));
     state->reload();
     co_return true;
+}
+
+void tellRecordChangeFailure(QWidget* view, MedicalRecordState* state, const QString& context, std::exception_ptr error)
+{
+    AppNotice::error(view, errorNotice(context, error));
+    if (isOutcomeUnknown(error))
+        state->reload();
 }
 
 } // namespace oravela

@@ -4,13 +4,13 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
-#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/services/record_attachment_upload.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
+#include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/patient_documents/document_deletion_requests.h"
@@ -81,7 +81,7 @@ QCoro::Task<bool> archiveHistoryRecord(QPointer<QWidget> view, MedicalRecordStat
         co_await std::move(archive);
     } catch (...) {
         if (view)
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao arquivar"), std::current_exception()));
+            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao arquivar"), std::current_exception());
         co_return false;
     }
     if (!view)
@@ -111,7 +111,7 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
         co_await std::move(removal);
     } catch (...) {
         if (view)
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), std::current_exception());
         co_return false;
     }
     if (view)

@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/conversation/unanswered_sends.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/navigation/permissions.h"
@@ -38,11 +39,21 @@ void copyRecordContent(QWidget* context, const HistoryEntry& entry)
 
 namespace {
 
-// The service's words of a send, kept for the page.
-QCoro::Task<> sendKeepingTold(
-    HistoryEntry entry, QString patientId, RecordDelivery delivery, std::shared_ptr<std::optional<QString>> told)
+// What tells one sending of an entry from another: the same entry sent again the same way is the same send.
+QByteArray recordSendContent(const HistoryEntry& entry, const RecordDelivery& delivery)
 {
-    QCoro::Task<QString> send = sendHistoryRecord(entry, patientId, delivery);
+    const DeliveryOptions& options = delivery.options;
+    return unansweredSendContent({ entry.key, delivery.channel, delivery.email.value_or(QString()),
+        options.saveEmail ? QStringLiteral("1") : QStringLiteral("0"), options.message.value_or(QString()),
+        options.printTemplateId.value_or(QString()), options.whatsappInstanceId.value_or(QString()) });
+}
+
+// The service's words of a send, kept for the page.
+QCoro::Task<> sendKeepingTold(HistoryEntry entry, QString patientId, RecordDelivery delivery, UnansweredSends sends,
+    std::shared_ptr<std::optional<QString>> told)
+{
+    QCoro::Task<QString> send = sends.send<QString>(recordSendContent(entry, delivery),
+        [&entry, &patientId, &delivery] { return sendHistoryRecord(entry, patientId, delivery); });
     auto awaitedTold = co_await std::move(send);
     *told = std::move(awaitedTold);
 }
@@ -52,9 +63,9 @@ QCoro::Task<> sendKeepingTold(
 QCoro::Task<> sendRecordToPatient(QPointer<QWidget> context, HistoryEntry entry, MedicalRecordState* state)
 {
     auto told = std::make_shared<std::optional<QString>>();
-    RecordSender sender = [entry, patientId = state->patientId(), told](RecordDelivery delivery) {
-        return sendKeepingTold(entry, patientId, std::move(delivery), told);
-    };
+    RecordSender sender
+        = [entry, patientId = state->patientId(), sends = state->unansweredSends(), told](
+              RecordDelivery delivery) { return sendKeepingTold(entry, patientId, std::move(delivery), sends, told); };
     QCoro::Task<std::optional<RecordDelivery>> ask = askRecordDelivery(context, entry, state->patient(), sender);
     const std::optional<RecordDelivery> delivery = co_await std::move(ask);
     if (!delivery || !context)

@@ -229,7 +229,7 @@ void RecordViewDialog::rebuildActions()
         expand->setObjectName(QStringLiteral("recordViewExpand"));
         connect(expand, &QPushButton::clicked, this, [this, appointment] {
             QPointer<MedicalRecordState> state(m_record.state);
-            showExecutionGuide(this, appointment, [state] {
+            showExecutionGuide(this, appointment, m_record.state->unansweredSends(), [state] {
                 if (state)
                     state->noteExecutionSignatureSent();
             });
@@ -338,10 +338,19 @@ void RecordViewDialog::attach()
 // The dialog closes once the record is archived, so the outcome is told over what it opened on.
 void RecordViewDialog::archive()
 {
-    whileAlive(this, archiveHistoryRecord(parentWidget(), m_record.state, recordId()), [this](bool archived) {
-        if (archived)
-            accept();
-    });
+    // One archiving at a time: a second press while the first is on its way sends nothing.
+    if (m_archiving)
+        return;
+    m_archiving = true;
+    const auto done = [this] { m_archiving = false; };
+    whileAlive(
+        this, archiveHistoryRecord(parentWidget(), m_record.state, recordId()),
+        [this, done](bool archived) {
+            done();
+            if (archived)
+                accept();
+        },
+        [done](const std::exception_ptr&) { done(); });
 }
 
 } // namespace oravela

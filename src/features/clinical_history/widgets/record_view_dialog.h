@@ -53,6 +53,7 @@ private:
     QHBoxLayout* m_actions;
     QHBoxLayout* m_closingActions;
     bool m_attaching = false;
+    bool m_archiving = false;
     DocumentDeletion m_shownDeletion = DocumentDeletion::none;
 };
 

@@ -247,6 +247,7 @@ void PatientFollowUpsBoard::resolve(const QJsonObject& followUp)
         [this, followUp, index](std::exception_ptr error) {
             putBack(followUp, index);
             AppNotice::error(this, errorNotice(QStringLiteral("Não deu para marcar"), error));
+            readAgainIfUnknown(error);
         });
 }
 
@@ -263,7 +264,15 @@ void PatientFollowUpsBoard::undo(const QJsonObject& followUp, int index)
         this, std::move(*task), [this, followUp, index] { putBack(followUp, index); },
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Não deu para desfazer"), error));
+            readAgainIfUnknown(error);
         });
+}
+
+// A lost answer may hide a change the service made: its list tells, not the guess drawn here.
+void PatientFollowUpsBoard::readAgainIfUnknown(std::exception_ptr error)
+{
+    if (isOutcomeUnknown(error))
+        load();
 }
 
 void PatientFollowUpsBoard::putBack(const QJsonObject& followUp, int index)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <exception>
+
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -41,6 +43,7 @@ private:
     void undo(const QJsonObject& followUp, int index);
     void copy(const QString& category);
     void putBack(const QJsonObject& followUp, int index);
+    void readAgainIfUnknown(std::exception_ptr error);
 
     QString m_patientId;
     bool m_canWrite;
