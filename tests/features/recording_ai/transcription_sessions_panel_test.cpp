@@ -501,6 +501,28 @@ TEST_F(TranscriptionSessionsPanelTest, AnOperationAskedAgainAfterALostAnswerKeep
     }
 }
 
+// Recovering an interrupted recording is asked once however often its button is pressed while on its way.
+TEST_F(TranscriptionSessionsPanelTest, ARecoveryOnItsWayIsNotAskedTwice)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    service().replace("POST", sessionPath("5901", "finalize"), FakeAnswer::hanging());
+    QAbstractButton* recover = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        TranscriptionSessionCard* found = card(panel, "5901");
+        recover = found ? button(found, "Recuperar gravação") : nullptr;
+        return recover != nullptr;
+    }));
+    const QPointer<QAbstractButton> pressed(recover);
+    QTest::mouseClick(recover, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", sessionPath("5901", "finalize")).size() == 1; }));
+    if (pressed)
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    ASSERT_TRUE(menu(panel, "5901", "Recuperar gravação"));
+    for (int i = 0; i < 5; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(service().requestsTo("POST", sessionPath("5901", "finalize")).size(), 1u);
+}
+
 // The deletion dialog keeps the reason typed until the service took the request.
 TEST_F(TranscriptionSessionsPanelTest, TheDeletionDialogKeepsItsReasonUntilTheRequestSucceeded)
 {

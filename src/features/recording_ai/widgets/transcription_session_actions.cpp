@@ -429,11 +429,17 @@ QCoro::Task<> TranscriptionSessionActions::mergeWithAnother(QJsonObject session)
 QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject session)
 {
     const QPointer<TranscriptionSessionActions> self(this);
+    const QString id = idOf(session);
+    // A second press while the first is on its way would close the session twice.
+    if (m_recovering.contains(id))
+        co_return;
+    m_recovering.insert(id);
     try {
-        auto sent = sessionsApi().finalizePatientTranscriptionSession(m_panel.patientId(), idOf(session), {});
+        auto sent = sessionsApi().finalizePatientTranscriptionSession(m_panel.patientId(), id, {});
         co_await std::move(sent);
         if (!self)
             co_return;
+        m_recovering.remove(id);
         AppNotice::info(context(),
             QStringLiteral("Gravação recuperada até o último ponto salvo. Use Transcrever áudio "
                            "para ver o texto."));
@@ -441,6 +447,7 @@ QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject sessio
     } catch (...) {
         if (!self)
             co_return;
+        m_recovering.remove(id);
         const std::exception_ptr failure = std::current_exception();
         if (isOutcomeUnknown(failure)) {
             // The service may have closed it: the list read again shows which.

@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -52,6 +54,7 @@ private:
 
     PatientTranscriptionSessionsPanel& m_panel;
     RetriedWrite<QStringList> m_operations;
+    QSet<QString> m_recovering;
 };
 
 } // namespace oravela
