@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/transcription/transcription_api.h"
+#include "core/api/write_action.h"
 #include "core/audio/consultation_audio_recorder.h"
 #include "core/audio/notification_tone.h"
 #include "core/diagnostics/error_message.h"
@@ -46,11 +47,17 @@ QJsonObject finalizeBody(const QString& fileId, int seconds)
 }
 
 QCoro::Task<void> rescueRecording(
-    TranscriptionApi& transcriptions, QString patientId, QString sessionId, QJsonObject body)
+    TranscriptionApi& transcriptions, WriteAction finalizing, QString patientId, QString sessionId, QJsonObject body)
 {
-    // One more finalize keeps what the service already holds; its failure is not the one the user needs.
+    // One more finalize keeps what the service already holds; its failure is not the one the user needs. It
+    // goes under the first one's key: when only that answer was lost, the service does not finalize twice.
     try {
-        co_await transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
+        std::optional<QCoro::Task<QJsonObject>> again;
+        {
+            const WriteActionGuard keys(finalizing);
+            again.emplace(transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body));
+        }
+        co_await std::move(*again);
     } catch (...) {
         logRecordingFailure("Recuperação da gravação falhou: ", std::current_exception());
     }
@@ -318,15 +325,21 @@ QCoro::Task<FinalizedRecording> RecordingController::finalize(
         throw RecordingEmptyException();
     }
     const QJsonObject body = finalizeBody(*outcome.lastFileId, m_earlierSeconds + outcome.savedSeconds);
+    const WriteAction finalizing;
     std::exception_ptr failure;
     try {
-        co_await m_services.transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
+        std::optional<QCoro::Task<QJsonObject>> sent;
+        {
+            const WriteActionGuard keys(finalizing);
+            sent.emplace(m_services.transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body));
+        }
+        co_await std::move(*sent);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         if (self)
-            co_await rescueRecording(m_services.transcriptions, patientId, sessionId, body);
+            co_await rescueRecording(m_services.transcriptions, finalizing, patientId, sessionId, body);
         std::rethrow_exception(failure);
     }
     if (!self)

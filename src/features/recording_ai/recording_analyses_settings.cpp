@@ -83,6 +83,8 @@ private:
         emptyLayout(m_rows);
         m_save->setEnabled(!m_loading && !m_loadError && !m_saving);
         m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+        // A change made while the save is on its way would close with the dialog unsaved.
+        m_body->setEnabled(!m_saving);
         if (m_loading) {
             m_rows->addWidget(new BusySpinner(20, appColors().sage600, m_body), 0, Qt::AlignHCenter);
             return;

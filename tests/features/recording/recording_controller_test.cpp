@@ -8,6 +8,7 @@
 #include "core/time/app_clock.h"
 #include "features/recording/recording_controller.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_bench.h"
 #include "screen_fixture.h"
@@ -224,6 +225,22 @@ TEST_F(RecordingControllerTest, AFailedFinalizeIsTriedOnceMoreAndReported)
     EXPECT_EQ(sent("POST", sessionPath("finalize")), 2u);
     EXPECT_FALSE(controller().isActive());
     EXPECT_FALSE(controller().handOffs().takeOrphanPending());
+}
+
+// A finalize whose answer was lost is sent once more under its own key: the service, which did it, does not
+// finalize the session twice.
+TEST_F(RecordingControllerTest, AFinalizeWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    startRecording();
+    m_sessionId = sessionIdOfStart();
+    service().injectFault("POST", sessionPath("finalize"), { FakeFault::Kind::dropAfterWork });
+    clock.advance(std::chrono::seconds(30));
+    EXPECT_ANY_THROW(waitForTask(controller().stop()));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", sessionPath("finalize")));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_FALSE(controller().isActive());
 }
 
 TEST_F(RecordingControllerTest, SilenceChimesAsksAndFinallyEndsTheRecording)

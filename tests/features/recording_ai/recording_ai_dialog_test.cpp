@@ -534,6 +534,32 @@ TEST_F(RecordingAiDialogTest, ASummaryInTheMakingCountsDownItsEstimate)
     EXPECT_GT(progress->bar()->value(), 970) << "five times past a 37 s estimate the bar creeps towards 99 %";
 }
 
+// Two reads of the outputs in flight, both asked while the summary was pending, announce it once: the
+// later one finds it already done.
+TEST_F(RecordingAiDialogTest, TwoReadsInFlightAnnounceTheSummaryOnce)
+{
+    const QJsonObject session = devService().store().find("transcription_sessions", "5902").value();
+    int reads = 0;
+    service().replace("GET", outputsPath("5902"), [&reads, session](const RecordedRequest&) {
+        const bool done = ++reads > 1;
+        const QJsonArray outputs { QJsonObject { { "kind", "summary" }, { "status", done ? "done" : "pending" } } };
+        QJsonObject read = session;
+        read.insert("title", QStringLiteral("Leitura %1").arg(reads));
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "outputs", outputs }, { "session", read } });
+        // The second read answers well before the third.
+        return reads == 2 ? answer.after(1500ms) : reads == 3 ? answer.after(3000ms) : answer;
+    });
+    RecordingAiDialog* shown = open(QStringLiteral("5902"));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([&] { return recording_ai::pendingIn(shown->state().outputs, true); }));
+    advance(std::chrono::seconds(5));
+    advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return reads == 3; })) << "both polls were asked before the first answered";
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Resumo pronto.") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().session.value(u"title").toString() == u"Leitura 3"; }));
+    EXPECT_EQ(noticesSaying("Resumo pronto."), 1);
+}
+
 // A new style is stored before its form closes: refused, the form stays with what was typed; stored, it
 // becomes the summary's style.
 TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)

@@ -99,6 +99,24 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
     EXPECT_TRUE(notices().contains("Autoanálise salva."));
 }
 
+// While the save is on its way the settings cannot be changed: the dialog closes with what was sent.
+TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsAreLockedWhileTheySave)
+{
+    service().replace("PUT", "/v1/profile/recording-analyses", FakeAnswer::hanging());
+    auto shown = answerOf(showRecordingAnalysesSettings(page));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Comercial"); }));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/profile/recording-analyses").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando…") != nullptr; }));
+    for (QWidget* control : { static_cast<QWidget*>(findNamed<AppSwitch>(dialog, "analysesAuto")),
+             static_cast<QWidget*>(dialog->findChildren<QCheckBox*>().first()),
+             static_cast<QWidget*>(button(dialog, "Editar o texto")) }) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isEnabled());
+    }
+}
+
 // The instructions' editor starts at ten lines and grows to eighteen; "Voltar ao texto padrão" only fills the
 // field, and the text chosen comes back trimmed.
 TEST_F(RecordingSettingsAndTrimTest, TheTextEditorGrowsAndGoesBackToTheDefaultText)

@@ -22,6 +22,7 @@
 
 #include "../recording/recording_bench.h"
 #include "answered.h"
+#include "lost_answers.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -455,6 +456,72 @@ TEST_F(TranscriptionSessionsPanelTest, AChangeWhoseAnswerIsLostIsToldAsUnknownAn
     ASSERT_TRUE(click(trash, "Restaurar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); })) << "the list was not read again";
+}
+
+// Duplicating or cutting again after a lost answer is the same request under the same key, so the service does
+// it once; asked after an answer, it is a new one.
+TEST_F(TranscriptionSessionsPanelTest, AnOperationAskedAgainAfterALostAnswerKeepsItsKey)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    const QList<PressedWrite> writes {
+        { "duplicate", "POST", sessionPath("5906", "duplicate"),
+            [&] {
+                answers().answerNext(confirmDialogKey, true);
+                return waitUntil([&] { return card(panel, "5906") != nullptr; })
+                    && menu(panel, "5906", "Duplicar gravação");
+            } },
+        { "trim", "POST", sessionPath("5906", "trim"),
+            [&] {
+                answers().answerNext(recordingTrimDialogKey,
+                    QVariant::fromValue(RecordingTrimRange { QStringLiteral("f5911"), 4, std::nullopt, std::nullopt }));
+                QAbstractButton* cut = nullptr;
+                if (!waitUntil([&] {
+                        TranscriptionSessionCard* found = card(panel, "5906");
+                        cut = found ? button(found, "Cortar início e fim do áudio") : nullptr;
+                        return cut && cut->isVisible() && cut->isEnabled();
+                    }))
+                    return false;
+                QTest::mouseClick(cut, Qt::LeftButton);
+                return true;
+            } },
+    };
+    ASSERT_TRUE(expand(panel, "5906"));
+    for (const PressedWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        service().injectFault(write.method, write.path, { FakeFault::Kind::dropAfterWork });
+        for (int press = 0; press < 3; ++press) {
+            const size_t before = service().requestsTo(write.method, write.path).size();
+            const int since = newestNotice();
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] {
+                return service().requestsTo(write.method, write.path).size() == before + 1
+                    && !noticesSince(since).isEmpty();
+            }));
+        }
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
+}
+
+// Recovering an interrupted recording is asked once however often its button is pressed while on its way.
+TEST_F(TranscriptionSessionsPanelTest, ARecoveryOnItsWayIsNotAskedTwice)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    service().replace("POST", sessionPath("5901", "finalize"), FakeAnswer::hanging());
+    QAbstractButton* recover = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        TranscriptionSessionCard* found = card(panel, "5901");
+        recover = found ? button(found, "Recuperar gravação") : nullptr;
+        return recover != nullptr;
+    }));
+    const QPointer<QAbstractButton> pressed(recover);
+    QTest::mouseClick(recover, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", sessionPath("5901", "finalize")).size() == 1; }));
+    if (pressed)
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    ASSERT_TRUE(menu(panel, "5901", "Recuperar gravação"));
+    for (int i = 0; i < 5; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(service().requestsTo("POST", sessionPath("5901", "finalize")).size(), 1u);
 }
 
 // The deletion dialog keeps the reason typed until the service took the request.

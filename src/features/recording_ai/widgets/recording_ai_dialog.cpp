@@ -433,8 +433,6 @@ QCoro::Task<> RecordingAiDialog::loadOutputs()
 {
     const QPointer<RecordingAiDialog> self(this);
     const int ticket = ++m_outputsTicket;
-    const bool summaryWasPending = recording_ai::pendingIn(m_state.outputs, true);
-    const bool analysisWasPending = recording_ai::pendingIn(m_state.outputs, false);
     QJsonObject reply;
     bool failed = false;
     try {
@@ -457,6 +455,9 @@ QCoro::Task<> RecordingAiDialog::loadOutputs()
     if (!self || ticket < m_appliedTicket)
         co_return;
     m_appliedTicket = ticket;
+    // What was pending as last shown, not when this load was asked: two loads in flight announce a job once.
+    const bool summaryWasPending = recording_ai::pendingIn(m_state.outputs, true);
+    const bool analysisWasPending = recording_ai::pendingIn(m_state.outputs, false);
     if (reply.value(u"outputs").isArray())
         m_state.outputs = readList(reply, u"outputs");
     if (reply.contains(u"can_analyze"))

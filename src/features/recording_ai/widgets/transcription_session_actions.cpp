@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/transcription/transcription_api.h"
+#include "core/api/write_action.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/unexpected_error.h"
@@ -33,6 +34,14 @@ using recording_ai::failureText;
 TranscriptionApi& sessionsApi() { return readProvider(transcriptionApiProvider); }
 
 QString idOf(const QJsonObject& session) { return jsonIdAsString(session.value(u"id")).value_or(QString()); }
+
+// What tells one cut from another: the same range asked again is the same cut.
+QString trimAttemptText(const TranscriptionTrim& trim)
+{
+    return QStringList { trim.startStoredFileId.value_or(QString()), QString::number(trim.startSeconds),
+        trim.endStoredFileId.value_or(QString()), trim.endSeconds ? QString::number(*trim.endSeconds) : QString() }
+        .join(u'|');
+}
 
 QString messageOr(const QJsonObject& reply, const QString& fallback)
 {
@@ -83,11 +92,14 @@ QCoro::Task<> TranscriptionSessionActions::duplicate(QJsonObject session)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto sent = sessionsApi().duplicatePatientTranscriptionSession(m_panel.patientId(), idOf(session));
+    const QString id = idOf(session);
     const QPointer<PatientTranscriptionSessionsPanel> panel(&m_panel);
     // The copy opens expanded once the list shows it.
-    auto duplicated = runOperation(std::move(sent), QStringLiteral("Gravação duplicada."),
-        QStringLiteral("Não foi possível duplicar a gravação"), QStringLiteral("Erro ao duplicar a gravação"),
+    auto duplicated = runOperation(
+        { QStringLiteral("duplicate"), id },
+        [this, id] { return sessionsApi().duplicatePatientTranscriptionSession(m_panel.patientId(), id); },
+        QStringLiteral("Gravação duplicada."), QStringLiteral("Não foi possível duplicar a gravação"),
+        QStringLiteral("Erro ao duplicar a gravação"),
         [panel](const QJsonObject& reply) {
             const std::optional<QString> copy = jsonIdAsString(readMap(reply, u"duplicated_session").value(u"id"));
             if (panel && copy)
@@ -108,23 +120,32 @@ QCoro::Task<> TranscriptionSessionActions::trimAudio(QJsonObject session)
         co_return;
     const QString id = idOf(session);
     m_panel.setTrimming(id);
-    auto sent = sessionsApi().trimPatientTranscriptionSession(
-        m_panel.patientId(), id, { range->startPartId, range->startSeconds, range->endPartId, range->endSeconds });
-    auto trimmed = runOperation(std::move(sent), QStringLiteral("Áudio cortado."),
-        QStringLiteral("Não foi possível cortar o áudio"), QStringLiteral("Erro ao cortar o áudio"));
+    const TranscriptionTrim trim { range->startPartId, range->startSeconds, range->endPartId, range->endSeconds };
+    auto trimmed = runOperation(
+        { QStringLiteral("trim"), id, trimAttemptText(trim) },
+        [this, id, trim] { return sessionsApi().trimPatientTranscriptionSession(m_panel.patientId(), id, trim); },
+        QStringLiteral("Áudio cortado."), QStringLiteral("Não foi possível cortar o áudio"),
+        QStringLiteral("Erro ao cortar o áudio"));
     co_await std::move(trimmed);
     if (self)
         m_panel.setTrimming(QString());
 }
 
-QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject> request, QString done,
-    QString fallback, QString prefix, std::function<void(const QJsonObject&)> beforeReload)
+QCoro::Task<> TranscriptionSessionActions::runOperation(QStringList attempt,
+    std::function<QCoro::Task<QJsonObject>()> send, QString done, QString fallback, QString prefix,
+    std::function<void(const QJsonObject&)> beforeReload)
 {
     const QPointer<TranscriptionSessionActions> self(this);
     std::exception_ptr failure;
     QJsonObject reply;
     try {
-        auto awaitedReply = co_await std::move(request);
+        std::optional<QCoro::Task<QJsonObject>> request;
+        {
+            // The same operation asked again after a lost answer goes under the key it had.
+            const WriteActionGuard keys(m_operations.begin(attempt));
+            request.emplace(send());
+        }
+        auto awaitedReply = co_await std::move(*request);
         reply = std::move(awaitedReply);
     } catch (...) {
         failure = std::current_exception();
@@ -132,6 +153,7 @@ QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject>
     if (!self)
         co_return;
     if (failure) {
+        m_operations.failed(attempt, failure);
         // The list is read again only after the service did the work, or may have (a lost answer).
         if (isOutcomeUnknown(failure)) {
             AppNotice::warning(context(), unconfirmedSaveText(failure));
@@ -239,10 +261,13 @@ QCoro::Task<> TranscriptionSessionActions::splitAt(QJsonObject session, int part
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto sent = sessionsApi().splitPatientTranscriptionSession(
-        m_panel.patientId(), idOf(session), jsonIdAsString(parts[partIndex].value(u"id")).value_or(QString()));
-    auto split = runOperation(std::move(sent), QStringLiteral("Gravação cortada."),
-        QStringLiteral("Não foi possível cortar a gravação"), QStringLiteral("Erro ao cortar a gravação"));
+    const QString id = idOf(session);
+    const QString at = jsonIdAsString(parts[partIndex].value(u"id")).value_or(QString());
+    auto split = runOperation(
+        { QStringLiteral("split"), id, at },
+        [this, id, at] { return sessionsApi().splitPatientTranscriptionSession(m_panel.patientId(), id, at); },
+        QStringLiteral("Gravação cortada."), QStringLiteral("Não foi possível cortar a gravação"),
+        QStringLiteral("Erro ao cortar a gravação"));
     co_await std::move(split);
 }
 
@@ -359,10 +384,13 @@ QCoro::Task<> TranscriptionSessionActions::transferToAnotherPatient(QJsonObject 
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto sent = sessionsApi().transferPatientTranscriptionSession(
-        m_panel.patientId(), idOf(session), jsonIdAsString(patient->value(u"id")).value_or(QString()));
-    auto moved = runOperation(std::move(sent), QStringLiteral("Gravação passada para o outro paciente."),
-        QStringLiteral("Não foi possível passar a gravação"), QStringLiteral("Erro ao passar a gravação"));
+    const QString id = idOf(session);
+    const QString to = jsonIdAsString(patient->value(u"id")).value_or(QString());
+    auto moved = runOperation(
+        { QStringLiteral("transfer"), id, to },
+        [this, id, to] { return sessionsApi().transferPatientTranscriptionSession(m_panel.patientId(), id, to); },
+        QStringLiteral("Gravação passada para o outro paciente."), QStringLiteral("Não foi possível passar a gravação"),
+        QStringLiteral("Erro ao passar a gravação"));
     co_await std::move(moved);
 }
 
@@ -388,20 +416,30 @@ QCoro::Task<> TranscriptionSessionActions::mergeWithAnother(QJsonObject session)
     const std::optional<QVariant> chosen = co_await std::move(asked);
     if (!self || !chosen)
         co_return;
-    auto sent = sessionsApi().mergePatientTranscriptionSessions(m_panel.patientId(), idOf(session), chosen->toString());
-    auto merged = runOperation(std::move(sent), QStringLiteral("Gravações unidas."),
-        QStringLiteral("Não foi possível unir as gravações"), QStringLiteral("Erro ao unir as gravações"));
+    const QString id = idOf(session);
+    const QString other = chosen->toString();
+    auto merged = runOperation(
+        { QStringLiteral("merge"), id, other },
+        [this, id, other] { return sessionsApi().mergePatientTranscriptionSessions(m_panel.patientId(), id, other); },
+        QStringLiteral("Gravações unidas."), QStringLiteral("Não foi possível unir as gravações"),
+        QStringLiteral("Erro ao unir as gravações"));
     co_await std::move(merged);
 }
 
 QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject session)
 {
     const QPointer<TranscriptionSessionActions> self(this);
+    const QString id = idOf(session);
+    // A second press while the first is on its way would close the session twice.
+    if (m_recovering.contains(id))
+        co_return;
+    m_recovering.insert(id);
     try {
-        auto sent = sessionsApi().finalizePatientTranscriptionSession(m_panel.patientId(), idOf(session), {});
+        auto sent = sessionsApi().finalizePatientTranscriptionSession(m_panel.patientId(), id, {});
         co_await std::move(sent);
         if (!self)
             co_return;
+        m_recovering.remove(id);
         AppNotice::info(context(),
             QStringLiteral("Gravação recuperada até o último ponto salvo. Use Transcrever áudio "
                            "para ver o texto."));
@@ -409,6 +447,7 @@ QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject sessio
     } catch (...) {
         if (!self)
             co_return;
+        m_recovering.remove(id);
         const std::exception_ptr failure = std::current_exception();
         if (isOutcomeUnknown(failure)) {
             // The service may have closed it: the list read again shows which.

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -38,14 +43,18 @@ public:
 private:
     // Sends one operation, reads the list again and tells the service's message, else `done`; a failed
     // request tells its message, else `fallback`, any other failure `prefix`: reason.
-    QCoro::Task<> runOperation(QCoro::Task<QJsonObject> request, QString done, QString fallback, QString prefix,
-        std::function<void(const QJsonObject&)> beforeReload = {});
+    // `attempt` names the operation and what it is done to: asked again after a lost answer, it is sent
+    // under the key it had.
+    QCoro::Task<> runOperation(QStringList attempt, std::function<QCoro::Task<QJsonObject>()> send, QString done,
+        QString fallback, QString prefix, std::function<void(const QJsonObject&)> beforeReload = {});
     // The stored file's address (none when the service gives none); none at all when it could not be asked.
     QCoro::Task<std::optional<std::optional<QString>>> storedFileUrl(QString storedFileId);
     void openAudio(const QString& address);
     QWidget* context() const;
 
     PatientTranscriptionSessionsPanel& m_panel;
+    RetriedWrite<QStringList> m_operations;
+    QSet<QString> m_recovering;
 };
 
 } // namespace oravela
