@@ -284,11 +284,11 @@ TEST(AnalyticsNumbers, ChangesAndShares)
 TEST(AnalyticsKpis, FiguresShowTheirChangeAsGoodOrBad)
 {
     const QJsonObject cards = analyticsJson(R"({"expenses_cents":{"value":123456,"delta_percent":5},
-        "revenue_cents":{"value":1999.7,"delta_percent":-5},"revenue_daily_cents":{"value":1000},
+        "revenue_cents":{"value":1999.7,"delta_percent":-5},"revenue_daily_cents":{"value":999.5},
         "sales_count":{"value":3},"sales_daily_count":{"value":0.5}})");
     const QList<AnalyticsKpi> kpis = analyticsKpis();
     const AnalyticsKpiView revenue = analyticsKpiView(cards, kpis.at(1));
-    EXPECT_EQ(revenue.value, QString::fromUtf8("R$\u00a019,99")) << "cents are read as whole numbers";
+    EXPECT_EQ(revenue.value, QString::fromUtf8("R$\u00a020,00")) << "a fraction of a cent goes to the nearest cent";
     EXPECT_EQ(revenue.subtitle, QString::fromUtf8("▼ 5% · R$\u00a010,00/dia"));
     EXPECT_EQ(revenue.good, false);
     const AnalyticsKpiView expenses = analyticsKpiView(cards, kpis.at(2));
@@ -306,6 +306,7 @@ TEST(AnalyticsKpis, FiguresShowTheirChangeAsGoodOrBad)
         QJsonObject(
             { { "label", "Despesa" }, { "value", QString::fromUtf8("R$\u00a01.234,56") }, { "delta", "+5%" } }));
     EXPECT_FALSE(rows.at(0).toObject().contains("delta"));
+    EXPECT_EQ(rows.at(1).toObject().value("value").toString(), QString::fromUtf8("R$\u00a020,00"));
 }
 
 TEST(AnalyticsTables, DetailTablesSpellOutEachChart)

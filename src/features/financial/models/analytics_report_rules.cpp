@@ -15,6 +15,12 @@ namespace oravela {
 
 namespace {
 
+// An average may come with a fraction of a cent: the nearest cent, as the money text would show it.
+qint64 analyticsCentsOf(const QJsonValue& value)
+{
+    return value.isDouble() ? roundedCents(value.toDouble()).value_or(0) : 0;
+}
+
 QString analyticsMoneyOf(const QJsonObject& record, QStringView key)
 {
     return formatCents(analyticsWhole(record, key));
@@ -43,7 +49,7 @@ qint64 analyticsWholeSumOf(const QJsonObject& record, QStringView key)
 {
     qint64 sum = 0;
     for (const QJsonValue& value : record.value(key).toArray())
-        sum = addCentsHeld(sum, jsonWholePart(value).value_or(0));
+        sum = addCentsHeld(sum, analyticsCentsOf(value));
     return sum;
 }
 
@@ -296,10 +302,7 @@ QString analyticsSignedMoney(qint64 cents)
     return (cents >= 0 ? u'+' : u'-') + formatCents(cents < 0 ? -cents : cents);
 }
 
-qint64 analyticsWhole(const QJsonObject& record, QStringView key)
-{
-    return jsonWholePart(record.value(key)).value_or(0);
-}
+qint64 analyticsWhole(const QJsonObject& record, QStringView key) { return analyticsCentsOf(record.value(key)); }
 
 double analyticsNumber(const QJsonObject& record, QStringView key) { return record.value(key).toDouble(); }
 

@@ -45,7 +45,8 @@ QString analyticsSignedPercent(double percent);
 // "+R$ 50,00" / "-R$ 20,00".
 QString analyticsSignedMoney(qint64 cents);
 
-// A whole number of cents or a count read from a record (absent, null or not a number: 0).
+// A whole number of cents or a count read from a record, rounded half away from zero (absent, null or not a
+// number: 0).
 qint64 analyticsWhole(const QJsonObject& record, QStringView key);
 // A number as the service sent it (absent: 0).
 double analyticsNumber(const QJsonObject& record, QStringView key);
