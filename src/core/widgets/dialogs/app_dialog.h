@@ -82,6 +82,12 @@ private:
 // (or destroyed with its parent). The dialog is deleted afterwards. When a test queued an answer under
 // `answerKey` (ModalAnswers), the dialog is not shown and that answer comes back at once.
 QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString answerKey);
+// The same for a key written as plain text: its string is made here, outside the caller's awaited expression,
+// where this compiler's optimised builds would free a converted argument twice.
+inline QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, const char* answerKey)
+{
+    return runAppDialog(dialog, QString::fromUtf8(answerKey));
+}
 
 // The window a dialog opened from `context` belongs to.
 QWidget* dialogParentFor(QWidget* context);
