@@ -79,10 +79,22 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// Opens the instance select's menu and hands its "Gerenciar WhatsApp" entry (null when none shows).
+AppManageEntry* openManageEntry(AppSelectField* numbers)
+{
+    numbers->open();
+    AppSelectSearchMenu* menu = nullptr;
+    if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+        return nullptr;
+    return menu->findChild<AppManageEntry*>();
+}
 
 class RemindersTest : public ScreenTest
 {
@@ -686,16 +698,43 @@ TEST_F(RemindersTest, TheRuleFormManagesWhatsAppAndReadsTheNumbersAgain)
     const QVariant chosen = numbers->value();
     const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
     answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
-    numbers->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    auto* entry = openManageEntry(numbers);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), u"Gerenciar WhatsApp");
     EXPECT_TRUE(entry->isEnabled());
     entry->click();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > reads; }));
     EXPECT_EQ(numbers->value(), chosen);
+    delete form;
+}
+
+// The numbers read when the form opened may answer after those read once the WhatsApp settings closed:
+// the older list never replaces the newer one.
+TEST_F(RemindersTest, AnOlderReadingOfTheNumbersNeverReplacesANewerOne)
+{
+    using namespace std::chrono_literals;
+    const QJsonObject old { { "instances", QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" } } } } };
+    const QJsonObject newer { { "instances",
+        QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" } },
+            QJsonObject { { "id", "w9" }, { "name", "Número novo" } } } } };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(old).after(600ms));
+    auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
+    form->show();
+    auto* numbers = findNamed<AppSelectField>(form, QStringLiteral("reminder-instance"));
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() == 1; }));
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(newer));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    auto* entry = openManageEntry(numbers);
+    ASSERT_TRUE(entry);
+    entry->click();
+    const auto offers = [numbers](const QString& label) {
+        const auto options = numbers->options();
+        return std::any_of(options.begin(), options.end(), [&label](const auto& o) { return o.label == label; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Número novo")); }));
+    // Past the older answer's arrival, the newer list still stands.
+    EXPECT_FALSE(waitUntil([&] { return !offers(QStringLiteral("Número novo")); }, 1500ms));
     delete form;
 }
 
