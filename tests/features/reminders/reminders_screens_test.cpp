@@ -1361,6 +1361,50 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
 }
 
 // Holidays are added only to a list that was read, and two the service holds on one date are removed one at a time.
+// "Tentar novamente" pressed twice reads the list twice: only the newest reading is shown, so an earlier
+// answer never lets the user edit a list the later one then replaces.
+TEST_F(RemindersTest, OnlyTheNewestReadingOfTheHolidaysIsShown)
+{
+    using namespace std::chrono_literals;
+    const auto reads = std::make_shared<int>(0);
+    const QJsonArray two { QJsonObject { { "date", "2026-04-21" }, { "name", "Tiradentes" } },
+        QJsonObject { { "date", "2026-11-20" }, { "name", "Consciência Negra" } } };
+    service().replace("GET", "/v1/agenda/reminder-holidays", [reads, two](const RecordedRequest&) {
+        ++*reads;
+        if (*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "holidays", two } }).after(*reads == 2 ? 800ms : 1600ms);
+    });
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(
+        waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
+    QPointer<QPushButton> retry;
+    for (QPushButton* candidate : holidays->findChildren<QPushButton*>()) {
+        if (candidate->isVisible() && candidate->text() == QStringLiteral("Tentar novamente"))
+            retry = candidate;
+    }
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 3; }));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(holidays->holidays().size(), 1);
+    // Past the time the later reading could still answer, the removal stands.
+    EXPECT_FALSE(waitUntil([holidays] { return holidays->holidays().size() != 1; }, 1500ms));
+    delete holidays;
+}
+
 TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
 {
     const auto failing = std::make_shared<bool>(true);
