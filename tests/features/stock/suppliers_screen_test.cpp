@@ -35,11 +35,14 @@
 #include "widget_driver.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -509,6 +512,35 @@ TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
         details->reject();
         ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
     }
+}
+
+// The names read when the field opened may answer after those read once the manager closed: the older list
+// never takes a supplier just registered out of the suggestions.
+TEST_F(SuppliersTest, AnOlderReadingOfTheSupplierNamesNeverReplacesANewerOne)
+{
+    using namespace std::chrono_literals;
+    const QJsonObject known { { "id", 1 }, { "name", "Dental Sul" } };
+    const QJsonObject added { { "id", 2 }, { "name", "Casa das Brocas" } };
+    const auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/suppliers", [reads, known, added](const RecordedRequest&) {
+        if (++*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { known } } }).after(1500ms);
+        return FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { known, added } } });
+    });
+    auto* field = show(new SupplierAutocompleteField(
+        QString(), [](const QString&) {}, QStringLiteral("Fornecedor")));
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 1; }));
+    answers().answerNext(SuppliersManagerDialog::dialogKey, QVariant());
+    AppIconButton* manage = nullptr;
+    for (auto* candidate : field->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Gerenciar fornecedores")
+            manage = candidate;
+    }
+    ASSERT_TRUE(manage);
+    QTest::mouseClick(manage, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([field] { return field->names().contains(QStringLiteral("Casa das Brocas")); }));
+    // Past the older reading's arrival, the newer names still stand.
+    EXPECT_FALSE(waitUntil([field] { return !field->names().contains(QStringLiteral("Casa das Brocas")); }, 2500ms));
 }
 
 TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)
