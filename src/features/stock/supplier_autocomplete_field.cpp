@@ -74,14 +74,19 @@ QStringList SupplierAutocompleteField::suggestions() const
 
 void SupplierAutocompleteField::load()
 {
+    const int reading = ++m_reading;
     whileAlive(
         this, readProvider(supplierApiProvider).getSuppliers(),
-        [this](JsonList suppliers) {
+        [this, reading](JsonList suppliers) {
+            if (reading != m_reading)
+                return;
             m_names = supplierNames(suppliers);
             m_loaded = true;
             refreshSuggestions(false);
         },
-        [this](std::exception_ptr) {
+        [this, reading](std::exception_ptr) {
+            if (reading != m_reading)
+                return;
             // The suggestions stay as they were; the field still takes any text.
             m_loaded = true;
         });

@@ -46,6 +46,8 @@ private:
     QStringList m_names;
     bool m_showAll = false;
     bool m_loaded = false;
+    // The names read at opening may answer after those read once the manager closed: only the newest count.
+    int m_reading = 0;
     QLineEdit* m_edit = nullptr;
     AppFieldFrame* m_frame = nullptr;
     QStringListModel* m_model = nullptr;

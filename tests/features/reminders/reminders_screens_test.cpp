@@ -79,10 +79,22 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// Opens the instance select's menu and hands its "Gerenciar WhatsApp" entry (null when none shows).
+AppManageEntry* openManageEntry(AppSelectField* numbers)
+{
+    numbers->open();
+    AppSelectSearchMenu* menu = nullptr;
+    if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+        return nullptr;
+    return menu->findChild<AppManageEntry*>();
+}
 
 class RemindersTest : public ScreenTest
 {
@@ -686,16 +698,43 @@ TEST_F(RemindersTest, TheRuleFormManagesWhatsAppAndReadsTheNumbersAgain)
     const QVariant chosen = numbers->value();
     const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
     answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
-    numbers->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    auto* entry = openManageEntry(numbers);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), u"Gerenciar WhatsApp");
     EXPECT_TRUE(entry->isEnabled());
     entry->click();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > reads; }));
     EXPECT_EQ(numbers->value(), chosen);
+    delete form;
+}
+
+// The numbers read when the form opened may answer after those read once the WhatsApp settings closed:
+// the older list never replaces the newer one.
+TEST_F(RemindersTest, AnOlderReadingOfTheNumbersNeverReplacesANewerOne)
+{
+    using namespace std::chrono_literals;
+    const QJsonObject old { { "instances", QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" } } } } };
+    const QJsonObject newer { { "instances",
+        QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" } },
+            QJsonObject { { "id", "w9" }, { "name", "Número novo" } } } } };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(old).after(600ms));
+    auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
+    form->show();
+    auto* numbers = findNamed<AppSelectField>(form, QStringLiteral("reminder-instance"));
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() == 1; }));
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(newer));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    auto* entry = openManageEntry(numbers);
+    ASSERT_TRUE(entry);
+    entry->click();
+    const auto offers = [numbers](const QString& label) {
+        const auto options = numbers->options();
+        return std::any_of(options.begin(), options.end(), [&label](const auto& o) { return o.label == label; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Número novo")); }));
+    // Past the older answer's arrival, the newer list still stands.
+    EXPECT_FALSE(waitUntil([&] { return !offers(QStringLiteral("Número novo")); }, 1500ms));
     delete form;
 }
 
@@ -1322,6 +1361,50 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
 }
 
 // Holidays are added only to a list that was read, and two the service holds on one date are removed one at a time.
+// "Tentar novamente" pressed twice reads the list twice: only the newest reading is shown, so an earlier
+// answer never lets the user edit a list the later one then replaces.
+TEST_F(RemindersTest, OnlyTheNewestReadingOfTheHolidaysIsShown)
+{
+    using namespace std::chrono_literals;
+    const auto reads = std::make_shared<int>(0);
+    const QJsonArray two { QJsonObject { { "date", "2026-04-21" }, { "name", "Tiradentes" } },
+        QJsonObject { { "date", "2026-11-20" }, { "name", "Consciência Negra" } } };
+    service().replace("GET", "/v1/agenda/reminder-holidays", [reads, two](const RecordedRequest&) {
+        ++*reads;
+        if (*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "holidays", two } }).after(*reads == 2 ? 800ms : 1600ms);
+    });
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(
+        waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
+    QPointer<QPushButton> retry;
+    for (QPushButton* candidate : holidays->findChildren<QPushButton*>()) {
+        if (candidate->isVisible() && candidate->text() == QStringLiteral("Tentar novamente"))
+            retry = candidate;
+    }
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 3; }));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(holidays->holidays().size(), 1);
+    // Past the time the later reading could still answer, the removal stands.
+    EXPECT_FALSE(waitUntil([holidays] { return holidays->holidays().size() != 1; }, 1500ms));
+    delete holidays;
+}
+
 TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
 {
     const auto failing = std::make_shared<bool>(true);

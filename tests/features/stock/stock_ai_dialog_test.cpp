@@ -22,6 +22,8 @@
 #include <QTextBlock>
 #include <QTextFragment>
 
+#include <memory>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -405,4 +407,28 @@ TEST_F(StockAiDialogTest, ALateConversationDoesNotReplaceWhatTheUserTurnedTo)
     EXPECT_TRUE(answers(dialog).contains("Vinte caixas.")) << "and so does its reply";
     EXPECT_FALSE(shows(dialog, "O que preciso comprar este mês?"));
     EXPECT_EQ(dialog->currentTab(), 1);
+}
+
+// The history read at opening may answer after the one read once a question was answered: the older list never
+// takes the new conversation away.
+TEST_F(StockAiDialogTest, AnOlderHistoryNeverReplacesTheOneReadAfterAnAnswer)
+{
+    using namespace std::chrono_literals;
+    const QJsonObject month { { "id", "cv1" }, { "title", "O que comprar este mês?" } };
+    const QJsonObject asked { { "id", "cv7" }, { "title", "Luvas" } };
+    const auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/stock/ai/conversations", [reads, month, asked](const RecordedRequest&) {
+        if (++*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { month } } }).after(1500ms);
+        return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { asked, month } } });
+    });
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    type(dialog->questionField(), "Quanto tenho de luva?");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return answers(dialog).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->conversations().size() == 2; }));
+    // Past the older reading's arrival, the newer history still stands.
+    EXPECT_FALSE(waitUntil([&] { return dialog->conversations().size() != 2; }, 2500ms));
 }

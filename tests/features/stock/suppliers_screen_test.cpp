@@ -35,11 +35,14 @@
 #include "widget_driver.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -76,6 +79,22 @@ protected:
     {
         closeDialogsAndWait(&window());
         ScreenTest::TearDown();
+    }
+
+    // The first reading of the suppliers answers late with one of them; every later one at once with "Casa das
+    // Brocas" added. Hands the count of readings.
+    std::shared_ptr<int> answerTheFirstReadingLate()
+    {
+        using namespace std::chrono_literals;
+        const QJsonObject known { { "id", 1 }, { "name", "Dental Sul" } };
+        const QJsonObject added { { "id", 2 }, { "name", "Casa das Brocas" } };
+        auto reads = std::make_shared<int>(0);
+        service().replace("GET", "/v1/suppliers", [reads, known, added](const RecordedRequest&) {
+            if (++*reads == 1)
+                return FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { known } } }).after(1500ms);
+            return FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { known, added } } });
+        });
+        return reads;
     }
 
     SuppliersScreen* openPage(std::optional<QString> supplier = std::nullopt)
@@ -509,6 +528,44 @@ TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
         details->reject();
         ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
     }
+}
+
+// The names read when the field opened may answer after those read once the manager closed: the older list
+// never takes a supplier just registered out of the suggestions.
+TEST_F(SuppliersTest, AnOlderReadingOfTheSupplierNamesNeverReplacesANewerOne)
+{
+    using namespace std::chrono_literals;
+    const auto reads = answerTheFirstReadingLate();
+    auto* field = show(new SupplierAutocompleteField(
+        QString(), [](const QString&) {}, QStringLiteral("Fornecedor")));
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 1; }));
+    answers().answerNext(SuppliersManagerDialog::dialogKey, QVariant());
+    AppIconButton* manage = nullptr;
+    for (auto* candidate : field->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Gerenciar fornecedores")
+            manage = candidate;
+    }
+    ASSERT_TRUE(manage);
+    QTest::mouseClick(manage, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([field] { return field->names().contains(QStringLiteral("Casa das Brocas")); }));
+    // Past the older reading's arrival, the newer names still stand.
+    EXPECT_FALSE(waitUntil([field] { return !field->names().contains(QStringLiteral("Casa das Brocas")); }, 2500ms));
+}
+
+// In the manager too, the list read on opening never replaces the one read after a supplier was saved.
+TEST_F(SuppliersTest, TheManagerShowsTheListReadAfterASaveOverAnOlderOne)
+{
+    using namespace std::chrono_literals;
+    const auto reads = answerTheFirstReadingLate();
+    auto* manager = new SuppliersManagerDialog(&window());
+    manager->show();
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 1; }));
+    answers().answerNext(SupplierFormDialog::dialogKey, QStringLiteral("Casa das Brocas"));
+    ASSERT_TRUE(click(manager, QStringLiteral("Novo")));
+    ASSERT_TRUE(waitUntil([manager] { return manager->hasLoaded() && manager->list()->model()->rowCount() == 2; }));
+    // Past the older reading's arrival, the newer list still stands.
+    EXPECT_FALSE(waitUntil([manager] { return manager->list()->model()->rowCount() != 2; }, 2500ms));
+    delete manager;
 }
 
 TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)

@@ -83,15 +83,20 @@ ClinicHolidaysDialog::ClinicHolidaysDialog(QWidget* context)
 
 void ClinicHolidaysDialog::load()
 {
+    const int reading = ++m_reading;
     whileAlive(
         this, readProvider(agendaApiProvider).getAgendaHolidays(),
-        [this](JsonList holidays) {
+        [this, reading](JsonList holidays) {
+            if (reading != m_reading)
+                return;
             m_holidays = std::move(holidays);
             m_loading = false;
             m_failed = false;
             redraw();
         },
-        [this](std::exception_ptr) {
+        [this, reading](std::exception_ptr) {
+            if (reading != m_reading)
+                return;
             m_loading = false;
             m_failed = true;
             redraw();

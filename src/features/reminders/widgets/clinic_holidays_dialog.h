@@ -38,6 +38,8 @@ private:
     JsonList m_holidays;
     bool m_loading = true;
     bool m_failed = false;
+    // A retry pressed twice reads twice: only the newest reading is shown.
+    int m_reading = 0;
     QDate m_chosen;
     QLineEdit* m_name;
     QPushButton* m_date;

@@ -512,7 +512,8 @@ QWidget* ReminderRuleFormDialog::responseCard(
 void ReminderRuleFormDialog::loadOptions()
 {
     QPointer<ReminderRuleFormDialog> self(this);
-    [](QPointer<ReminderRuleFormDialog> dialog) -> QCoro::Task<> {
+    const int reading = ++m_optionsReading;
+    [](QPointer<ReminderRuleFormDialog> dialog, int reading) -> QCoro::Task<> {
         JsonList instances;
         JsonList members;
         bool instancesLoaded = true;
@@ -530,9 +531,9 @@ void ReminderRuleFormDialog::loadOptions()
         } catch (...) {
             members.clear();
         }
-        if (dialog)
+        if (dialog && dialog->m_optionsReading == reading)
             dialog->applyOptions(std::move(instances), instancesLoaded, std::move(members));
-    }(self);
+    }(self, reading);
 }
 
 void ReminderRuleFormDialog::manageWhatsApp()

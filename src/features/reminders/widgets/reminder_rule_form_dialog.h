@@ -68,6 +68,9 @@ private:
     ReminderRuleDraft m_draft;
     // The body the form would have sent as it opened: an edit sends what differs from it.
     QJsonObject m_opened;
+    // Only the newest reading of the numbers and members is shown: one read before the WhatsApp settings
+    // changed may answer after the one read since.
+    int m_optionsReading = 0;
     JsonList m_members;
     QPlainTextEdit* m_name;
     QLineEdit* m_trigger;

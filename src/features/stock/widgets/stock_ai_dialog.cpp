@@ -275,9 +275,12 @@ void StockAiDialog::loadInsights()
 
 void StockAiDialog::loadConversations()
 {
+    const int ticket = ++m_historyTicket;
     whileAlive(
         this, readProvider(stockAssistantApiProvider).getStockAiConversations(),
-        [this](JsonList conversations) {
+        [this, ticket](JsonList conversations) {
+            if (ticket != m_historyTicket)
+                return;
             m_conversations = conversations;
             renderHistory();
         },

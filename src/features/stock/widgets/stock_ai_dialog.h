@@ -68,6 +68,8 @@ private:
     QString m_insightsError;
     int m_insightsTicket = 0;
     int m_openTicket = 0;
+    // The history read at opening may answer after the one read once a question was answered.
+    int m_historyTicket = 0;
     // Conversations whose deletion is on its way: a second click would ask for a record already going.
     QSet<QString> m_deleting;
     int m_tab = 0;

@@ -98,14 +98,19 @@ void SuppliersManagerDialog::showEvent(QShowEvent* event)
 
 void SuppliersManagerDialog::load()
 {
+    const int reading = ++m_reading;
     whileAlive(
         this, readProvider(supplierApiProvider).getSuppliers(),
-        [this](JsonList suppliers) {
+        [this, reading](JsonList suppliers) {
+            if (reading != m_reading)
+                return;
             m_suppliers = std::move(suppliers);
             m_failed = false;
             redraw();
         },
-        [this](std::exception_ptr) {
+        [this, reading](std::exception_ptr) {
+            if (reading != m_reading)
+                return;
             m_failed = true;
             redraw();
         });

@@ -36,6 +36,8 @@ private:
 
     std::optional<JsonList> m_suppliers;
     bool m_failed = false;
+    // The list read on opening may answer after the one read once a save or a deletion changed it.
+    int m_reading = 0;
     bool m_started = false;
     std::optional<QString> m_savedName;
     QLabel* m_message = nullptr;
