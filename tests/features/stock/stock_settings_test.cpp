@@ -1,7 +1,8 @@
 // The stock settings dialog against the development service: a stock created with Enter (once, however
 // often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
 // refused for a blank name, a failed load that offers a retry and lets nothing be written, and the quick adds
-// of a stock, a category, a unit and a place whose answer was lost.
+// of a stock, a category, a unit and a place whose answer was lost, removals and a default pressed twice or
+// left unanswered.
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
@@ -721,3 +722,92 @@ INSTANTIATE_TEST_SUITE_P(StockSettings, StockQuickAddLostAnswerTest,
         LostAnswerCase { "places", StockSettingsTab::locations, placesForm, "/v1/stock/physical-locations",
             { QStringLiteral("Geladeira") } }),
     [](const ::testing::TestParamInfo<LostAnswerCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A removal of the settings: its tab and the route its records are deleted under.
+struct LostRemovalCase
+{
+    const char* name;
+    StockSettingsTab tab;
+    QString route;
+};
+
+void PrintTo(const LostRemovalCase& c, std::ostream* out) { *out << c.name; }
+
+class StockRemovalLostAnswerTest : public StockSettingsTest, public ::testing::WithParamInterface<LostRemovalCase>
+{
+protected:
+    QWidget* question()
+    {
+        QWidget* found = nullptr;
+        waitUntil([&found] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                    found = widget;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+} // namespace
+
+// A second press on the bin while the first removal is asked or sent sends nothing more; a removal whose
+// answer was lost is told as unconfirmed, not as a failure, and the list is read again (it may be gone).
+TEST_P(StockRemovalLostAnswerTest, ARemovalIsSentOnceAndALostAnswerReadsTheListAgain)
+{
+    const LostRemovalCase& c = GetParam();
+    StockSettingsDialog* dialog = open(c.tab);
+    ASSERT_TRUE(dialog);
+    dialog->showTab(c.tab);
+    settleLayouts();
+    StockSettingsListTab* tab = dialog->tab(c.tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->list()->model()->rowCount() > 0; }));
+    const QString id = jsonIdAsString(tab->list()->model()->record(0).value(u"id")).value_or(QString());
+    const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), "DELETE", c.route + "/" + id);
+    ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0)) << "the bin";
+    QWidget* asked = question();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0));
+    QAbstractButton* confirm = button(asked, QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirm);
+    const int before = loads();
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(reloaded(dialog, before)) << "the list shows what the service holds";
+    settleLayouts();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->objectName() == u"confirmDialog" && widget->isVisible()) << "the second press asked";
+    EXPECT_EQ(*calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StockSettings, StockRemovalLostAnswerTest,
+    ::testing::Values(LostRemovalCase { "stocks", StockSettingsTab::locations, "/v1/stock/locations" },
+        LostRemovalCase { "categories", StockSettingsTab::categories, "/v1/stock/categories" },
+        LostRemovalCase { "units", StockSettingsTab::units, "/v1/stock/units" }),
+    [](const ::testing::TestParamInfo<LostRemovalCase>& info) { return std::string(info.param.name); });
+
+// Making a stock the default sends once however often the star is pressed; unanswered, the cards are read
+// again to show where the default is.
+TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    settleLayouts();
+    const int row = rowOf(stocks, "Consultório 1");
+    ASSERT_GE(row, 0);
+    const QString id = jsonIdAsString(record(stocks, "Consultório 1").value(u"id")).value_or(QString());
+    service().replace("PUT", "/v1/stock/locations/" + id,
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(80)); });
+    const int before = loads();
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(reloaded(dialog, before));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/locations/" + id).size(), 1u) << "the second press sent";
+}
