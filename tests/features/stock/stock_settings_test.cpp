@@ -811,3 +811,28 @@ TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
     EXPECT_TRUE(reloaded(dialog, before));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/locations/" + id).size(), 1u) << "the second press sent";
 }
+
+// A place removed without an answer is told as unconfirmed and the manager reads the places again.
+TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+    StockPlacesDialog* places = nullptr;
+    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+    settleLayouts();
+    int row = 0;
+    const JsonRecordModel* model = places->list()->model();
+    while (row < model->rowCount() && model->record(row).value(u"name").toString() != u"Prateleira B")
+        ++row;
+    ASSERT_LT(row, model->rowCount());
+    const std::shared_ptr<int> calls
+        = loseFirstAnswerBeforeWork(service(), "DELETE", QStringLiteral("/v1/stock/physical-locations/sp2"));
+    const std::size_t before = service().requestsTo("GET", "/v1/stock/physical-locations").size();
+    ASSERT_TRUE(clickCardPart(*places->list(), row, RecordCardDelegate::Part::button, 0)) << "the bin";
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*places).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > before; }));
+    EXPECT_EQ(*calls, 1);
+}
