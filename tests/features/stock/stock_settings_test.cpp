@@ -111,6 +111,28 @@ protected:
         return edit;
     }
 
+    // The places manager of Almoxarifado, opened from its card.
+    StockPlacesDialog* openAlmoxarifadoPlaces(StockSettingsDialog* dialog)
+    {
+        StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+        EXPECT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+        StockPlacesDialog* places = nullptr;
+        EXPECT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+        settleLayouts();
+        return places;
+    }
+
+    // The questions ("Excluir …?") on screen now.
+    static QList<QWidget*> visibleQuestions()
+    {
+        QList<QWidget*> questions;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                questions.append(widget);
+        }
+        return questions;
+    }
+
     QWidget* host = nullptr;
 };
 
@@ -461,11 +483,8 @@ TEST_F(StockSettingsTest, APlacesSuppliesAreListedFromItsCard)
 {
     StockSettingsDialog* dialog = open();
     ASSERT_TRUE(dialog);
-    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
-    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
-    StockPlacesDialog* places = nullptr;
-    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
-    settleLayouts();
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
     // The eye is the third button from the right: items, rename, delete.
     ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
     StockPlaceItemsDialog* items = nullptr;
@@ -737,19 +756,6 @@ void PrintTo(const LostRemovalCase& c, std::ostream* out) { *out << c.name; }
 
 class StockRemovalLostAnswerTest : public StockSettingsTest, public ::testing::WithParamInterface<LostRemovalCase>
 {
-protected:
-    QWidget* question()
-    {
-        QWidget* found = nullptr;
-        waitUntil([&found] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == u"confirmDialog" && widget->isVisible())
-                    found = widget;
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
 };
 
 } // namespace
@@ -768,8 +774,8 @@ TEST_P(StockRemovalLostAnswerTest, ARemovalIsSentOnceAndALostAnswerReadsTheListA
     const QString id = jsonIdAsString(tab->list()->model()->record(0).value(u"id")).value_or(QString());
     const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), "DELETE", c.route + "/" + id);
     ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0)) << "the bin";
-    QWidget* asked = question();
-    ASSERT_TRUE(asked);
+    QWidget* asked = nullptr;
+    ASSERT_TRUE(waitUntil([&asked] { return (asked = visibleQuestions().value(0)) != nullptr; }));
     ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0));
     QAbstractButton* confirm = button(asked, QStringLiteral("Excluir"));
     ASSERT_TRUE(confirm);
@@ -779,8 +785,7 @@ TEST_P(StockRemovalLostAnswerTest, ARemovalIsSentOnceAndALostAnswerReadsTheListA
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(reloaded(dialog, before)) << "the list shows what the service holds";
     settleLayouts();
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        EXPECT_FALSE(widget->objectName() == u"confirmDialog" && widget->isVisible()) << "the second press asked";
+    EXPECT_TRUE(visibleQuestions().isEmpty()) << "the second press asked";
     EXPECT_EQ(*calls, 1);
 }
 
@@ -817,11 +822,8 @@ TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
 {
     StockSettingsDialog* dialog = open();
     ASSERT_TRUE(dialog);
-    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
-    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
-    StockPlacesDialog* places = nullptr;
-    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
-    settleLayouts();
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
     int row = 0;
     const JsonRecordModel* model = places->list()->model();
     while (row < model->rowCount() && model->record(row).value(u"name").toString() != u"Prateleira B")
@@ -835,4 +837,27 @@ TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > before; }));
     EXPECT_EQ(*calls, 1);
+}
+
+// A supplier's bin pressed again while its question is open asks nothing more, and one removal is sent.
+TEST_F(StockSettingsTest, ASupplierIsAskedAndRemovedOnceHoweverOftenItsBinIsPressed)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* suppliers = dialog->tab(StockSettingsTab::suppliers);
+    ASSERT_TRUE(waitUntil([suppliers] { return suppliers->list()->model()->rowCount() > 0; }));
+    settleLayouts();
+    const QString id = jsonIdAsString(suppliers->list()->model()->record(0).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    QList<QWidget*> questions;
+    ASSERT_TRUE(waitUntil([&questions] { return !(questions = visibleQuestions()).isEmpty(); }));
+    settleLayouts();
+    questions = visibleQuestions();
+    ASSERT_EQ(questions.size(), 1) << "the second press asked again";
+    QAbstractButton* confirm = button(questions.front(), QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Fornecedor excluído."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
 }
