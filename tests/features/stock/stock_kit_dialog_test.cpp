@@ -3,6 +3,7 @@
 // a pending deletion).
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -20,6 +21,7 @@
 #include "stock_screen_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -395,4 +397,28 @@ TEST_F(StockKitDialogTest, ApprovingTheDeletionOfTheWholeKitClosesTheWindow)
     ASSERT_TRUE(click(dialog, QStringLiteral("Aprovar exclusão")));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockKitDialog>() == nullptr; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/deletion-requests/dr9/approve").size(), 1u);
+}
+
+// A component removed twice in a row is asked and sent once; unanswered, it is told as unconfirmed and the
+// window reads the composition again.
+TEST_F(StockKitDialogTest, AComponentRemovalIsSentOnceAndALostAnswerReadsTheCompositionAgain)
+{
+    StockScreen* screen = openKits();
+    StockKitDialog* dialog = openKit(screen, "si13");
+    ASSERT_NE(dialog, nullptr);
+    const QString route = QStringLiteral("/v1/stock/items/si13/kit-components/kc4");
+    service().replace("DELETE", route,
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(80)); });
+    const size_t loads = service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(waitUntil([&] { return clickTip(dialog, QStringLiteral("Remover do kit")); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", route).size() == 1u; }));
+    ASSERT_TRUE(clickTip(dialog, QStringLiteral("Remover do kit")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size() > loads; }));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->objectName() == u"confirmDialog" && widget->isVisible()) << "the second press asked";
+    EXPECT_EQ(service().requestsTo("DELETE", route).size(), 1u);
 }

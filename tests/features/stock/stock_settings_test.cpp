@@ -1,7 +1,8 @@
 // The stock settings dialog against the development service: a stock created with Enter (once, however
 // often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
 // refused for a blank name, a failed load that offers a retry and lets nothing be written, and the quick adds
-// of a stock, a category, a unit and a place whose answer was lost.
+// of a stock, a category, a unit and a place whose answer was lost, removals and a default pressed twice or
+// left unanswered.
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
@@ -108,6 +109,28 @@ protected:
         StockRecordEditDialog* edit = nullptr;
         EXPECT_TRUE(waitUntil([&edit] { return (edit = visibleDialog<StockRecordEditDialog>()) != nullptr; }));
         return edit;
+    }
+
+    // The places manager of Almoxarifado, opened from its card.
+    StockPlacesDialog* openAlmoxarifadoPlaces(StockSettingsDialog* dialog)
+    {
+        StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+        EXPECT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+        StockPlacesDialog* places = nullptr;
+        EXPECT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+        settleLayouts();
+        return places;
+    }
+
+    // The questions ("Excluir …?") on screen now.
+    static QList<QWidget*> visibleQuestions()
+    {
+        QList<QWidget*> questions;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                questions.append(widget);
+        }
+        return questions;
     }
 
     QWidget* host = nullptr;
@@ -460,11 +483,8 @@ TEST_F(StockSettingsTest, APlacesSuppliesAreListedFromItsCard)
 {
     StockSettingsDialog* dialog = open();
     ASSERT_TRUE(dialog);
-    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
-    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
-    StockPlacesDialog* places = nullptr;
-    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
-    settleLayouts();
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
     // The eye is the third button from the right: items, rename, delete.
     ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
     StockPlaceItemsDialog* items = nullptr;
@@ -721,3 +741,123 @@ INSTANTIATE_TEST_SUITE_P(StockSettings, StockQuickAddLostAnswerTest,
         LostAnswerCase { "places", StockSettingsTab::locations, placesForm, "/v1/stock/physical-locations",
             { QStringLiteral("Geladeira") } }),
     [](const ::testing::TestParamInfo<LostAnswerCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A removal of the settings: its tab and the route its records are deleted under.
+struct LostRemovalCase
+{
+    const char* name;
+    StockSettingsTab tab;
+    QString route;
+};
+
+void PrintTo(const LostRemovalCase& c, std::ostream* out) { *out << c.name; }
+
+class StockRemovalLostAnswerTest : public StockSettingsTest, public ::testing::WithParamInterface<LostRemovalCase>
+{
+};
+
+} // namespace
+
+// A second press on the bin while the first removal is asked or sent sends nothing more; a removal whose
+// answer was lost is told as unconfirmed, not as a failure, and the list is read again (it may be gone).
+TEST_P(StockRemovalLostAnswerTest, ARemovalIsSentOnceAndALostAnswerReadsTheListAgain)
+{
+    const LostRemovalCase& c = GetParam();
+    StockSettingsDialog* dialog = open(c.tab);
+    ASSERT_TRUE(dialog);
+    dialog->showTab(c.tab);
+    settleLayouts();
+    StockSettingsListTab* tab = dialog->tab(c.tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->list()->model()->rowCount() > 0; }));
+    const QString id = jsonIdAsString(tab->list()->model()->record(0).value(u"id")).value_or(QString());
+    const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), "DELETE", c.route + "/" + id);
+    ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0)) << "the bin";
+    QWidget* asked = nullptr;
+    ASSERT_TRUE(waitUntil([&asked] { return (asked = visibleQuestions().value(0)) != nullptr; }));
+    ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0));
+    QAbstractButton* confirm = button(asked, QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirm);
+    const int before = loads();
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(reloaded(dialog, before)) << "the list shows what the service holds";
+    settleLayouts();
+    EXPECT_TRUE(visibleQuestions().isEmpty()) << "the second press asked";
+    EXPECT_EQ(*calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StockSettings, StockRemovalLostAnswerTest,
+    ::testing::Values(LostRemovalCase { "stocks", StockSettingsTab::locations, "/v1/stock/locations" },
+        LostRemovalCase { "categories", StockSettingsTab::categories, "/v1/stock/categories" },
+        LostRemovalCase { "units", StockSettingsTab::units, "/v1/stock/units" }),
+    [](const ::testing::TestParamInfo<LostRemovalCase>& info) { return std::string(info.param.name); });
+
+// Making a stock the default sends once however often the star is pressed; unanswered, the cards are read
+// again to show where the default is.
+TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    settleLayouts();
+    const int row = rowOf(stocks, "Consultório 1");
+    ASSERT_GE(row, 0);
+    const QString id = jsonIdAsString(record(stocks, "Consultório 1").value(u"id")).value_or(QString());
+    service().replace("PUT", "/v1/stock/locations/" + id,
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(80)); });
+    const int before = loads();
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(reloaded(dialog, before));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/locations/" + id).size(), 1u) << "the second press sent";
+}
+
+// A place removed without an answer is told as unconfirmed and the manager reads the places again.
+TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
+    int row = 0;
+    const JsonRecordModel* model = places->list()->model();
+    while (row < model->rowCount() && model->record(row).value(u"name").toString() != u"Prateleira B")
+        ++row;
+    ASSERT_LT(row, model->rowCount());
+    const std::shared_ptr<int> calls
+        = loseFirstAnswerBeforeWork(service(), "DELETE", QStringLiteral("/v1/stock/physical-locations/sp2"));
+    const std::size_t before = service().requestsTo("GET", "/v1/stock/physical-locations").size();
+    ASSERT_TRUE(clickCardPart(*places->list(), row, RecordCardDelegate::Part::button, 0)) << "the bin";
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*places).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > before; }));
+    EXPECT_EQ(*calls, 1);
+}
+
+// A supplier's bin pressed again while its question is open asks nothing more, and one removal is sent.
+TEST_F(StockSettingsTest, ASupplierIsAskedAndRemovedOnceHoweverOftenItsBinIsPressed)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* suppliers = dialog->tab(StockSettingsTab::suppliers);
+    ASSERT_TRUE(waitUntil([suppliers] { return suppliers->list()->model()->rowCount() > 0; }));
+    settleLayouts();
+    const QString id = jsonIdAsString(suppliers->list()->model()->record(0).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    QList<QWidget*> questions;
+    ASSERT_TRUE(waitUntil([&questions] { return !(questions = visibleQuestions()).isEmpty(); }));
+    settleLayouts();
+    questions = visibleQuestions();
+    ASSERT_EQ(questions.size(), 1) << "the second press asked again";
+    QAbstractButton* confirm = button(questions.front(), QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Fornecedor excluído."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
+}

@@ -54,7 +54,8 @@ StockCategoriesTab::StockCategoriesTab(QWidget* parent)
             return;
         }
         confirmRemoval(
-            QStringLiteral("Excluir categoria"), readText(category, u"name"),
+            jsonIdAsString(category.value(u"id")).value_or(QString()), QStringLiteral("Excluir categoria"),
+            readText(category, u"name"),
             [id = jsonIdAsString(category.value(u"id")).value_or(QString())] {
                 return readProvider(stockRegisterApiProvider).deleteStockCategory(id);
             },

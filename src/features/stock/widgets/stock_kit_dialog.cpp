@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -393,26 +394,26 @@ void StockKitDialog::editComposition()
 
 void StockKitDialog::removeComponent(const QJsonObject& record)
 {
-    ConfirmOptions options;
-    options.title = QStringLiteral("Remover componente");
-    options.message = QStringLiteral("Remover \"") + record.value(u"component").toObject().value(u"name").toString()
-        + QStringLiteral("\" do kit?");
-    options.confirmLabel = QStringLiteral("Remover");
-    options.destructive = true;
+    ConfirmedWrite removal;
+    removal.question.title = QStringLiteral("Remover componente");
+    removal.question.message = QStringLiteral("Remover \"")
+        + record.value(u"component").toObject().value(u"name").toString() + QStringLiteral("\" do kit?");
+    removal.question.confirmLabel = QStringLiteral("Remover");
+    removal.question.destructive = true;
     const QString recordId = stockItemId(record);
-    whileAlive(this, confirmAction(this, options), [this, recordId](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(stockApiProvider).deleteStockKitComponent(stockItemId(m_inputs.item), recordId),
-            [this] {
-                AppNotice::success(this, QStringLiteral("Componente removido."));
-                load();
-            },
-            [this](const std::exception_ptr& error) {
-                AppNotice::show(this, errorNotice(QStringLiteral("Erro ao remover componente"), error));
-            });
-    });
+    removal.write = [kitId = stockItemId(m_inputs.item), recordId] {
+        return readProvider(stockApiProvider).deleteStockKitComponent(kitId, recordId);
+    };
+    removal.done = [this] {
+        AppNotice::success(this, QStringLiteral("Componente removido."));
+        load();
+    };
+    removal.failed = [this](std::exception_ptr error) {
+        AppNotice::show(this, errorNotice(QStringLiteral("Erro ao remover componente"), error));
+    };
+    // Unanswered, the component may be gone: the composition is read again.
+    removal.reload = [this] { load(); };
+    confirmThenWriteOnce(this, m_removing, recordId, std::move(removal));
 }
 
 void StockKitDialog::editSet(const QJsonObject& lot)

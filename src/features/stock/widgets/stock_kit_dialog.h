@@ -5,6 +5,8 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -83,6 +85,8 @@ private:
     bool m_shownMayDecide = false;
     LoadState<Load> m_load;
     bool m_zeroedOpen = false;
+    // Components whose removal is asked or on its way: another press waits for that answer.
+    QSet<QString> m_removing;
     AppSegmentedBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_compositionTab = nullptr;

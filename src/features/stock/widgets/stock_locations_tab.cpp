@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/data/data_card_list.h"
@@ -120,7 +121,7 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
             edit(stock);
         else
             confirmRemoval(
-                QStringLiteral("Excluir estoque"), readText(stock, u"name"),
+                stockId(stock), QStringLiteral("Excluir estoque"), readText(stock, u"name"),
                 [id = stockId(stock)] { return readProvider(stockRegisterApiProvider).deleteStockLocation(id); },
                 QStringLiteral("Erro ao excluir estoque"));
     });
@@ -146,12 +147,22 @@ void StockLocationsTab::setData(const StockSettingsData& data)
 
 void StockLocationsTab::makeDefault(const QJsonObject& stock)
 {
+    if (m_makingDefault)
+        return;
+    m_makingDefault = true;
     const QJsonObject body { { "is_default", true } };
     whileAlive(
         this, readProvider(stockRegisterApiProvider).updateStockLocation(stockId(stock), body),
-        [this](QJsonObject) { Q_EMIT changed(); },
+        [this](QJsonObject) {
+            m_makingDefault = false;
+            Q_EMIT changed();
+        },
         [this](std::exception_ptr error) {
+            m_makingDefault = false;
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao definir o estoque padrão"), error));
+            // Unanswered, the default may have moved at the service: the cards show where it is.
+            if (isOutcomeUnknown(error))
+                Q_EMIT changed();
         });
 }
 

@@ -22,6 +22,8 @@ private:
 
     StockSettingsData m_data;
     QString m_nextColor = QStringLiteral("#F59E0B");
+    // Set while a stock is being made the default: another press waits for that answer.
+    bool m_makingDefault = false;
 };
 
 } // namespace oravela

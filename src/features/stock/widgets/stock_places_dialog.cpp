@@ -4,6 +4,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -211,6 +212,9 @@ void StockPlacesDialog::writeOnce(
         [this, placeId, failurePrefix](std::exception_ptr error) {
             m_writing.remove(placeId);
             failed(failurePrefix, error);
+            // Unanswered, the change may be made: the list shows what the service holds.
+            if (isOutcomeUnknown(error))
+                refresh();
         });
 }
 

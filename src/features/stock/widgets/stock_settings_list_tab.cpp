@@ -1,9 +1,9 @@
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
-#include "core/api/error_texts.h"
-#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 
@@ -47,19 +47,18 @@ void StockSettingsListTab::setRecords(const JsonList& records)
     m_empty->setVisible(records.isEmpty());
 }
 
-void StockSettingsListTab::confirmRemoval(
-    const QString& title, const QString& name, std::function<QCoro::Task<>()> remove, const QString& failurePrefix)
+void StockSettingsListTab::confirmRemoval(const QString& id, const QString& title, const QString& name,
+    std::function<QCoro::Task<>()> remove, const QString& failurePrefix)
 {
-    const ConfirmOptions question { title, QStringLiteral("Excluir \"%1\"?").arg(name), QStringLiteral("Excluir"),
+    ConfirmedWrite write;
+    write.question = ConfirmOptions { title, QStringLiteral("Excluir \"%1\"?").arg(name), QStringLiteral("Excluir"),
         QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, remove = std::move(remove), failurePrefix](bool yes) {
-        if (!yes)
-            return;
-        whileAlive(
-            this, remove(), [this] { Q_EMIT changed(); },
-            [this, failurePrefix](
-                std::exception_ptr error) { AppNotice::error(this, errorNotice(failurePrefix, error)); });
-    });
+    write.write = std::move(remove);
+    write.done = [this] { Q_EMIT changed(); };
+    write.failed = [this, failurePrefix](
+                       std::exception_ptr error) { AppNotice::error(this, errorNotice(failurePrefix, error)); };
+    write.reload = [this] { Q_EMIT changed(); };
+    confirmThenWriteOnce(this, m_removing, id, std::move(write));
 }
 
 void StockSettingsListTab::setQuickAdd(StockQuickAddForm* form)

@@ -2,6 +2,8 @@
 
 #include "features/stock/services/stock_settings_fetch.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -32,9 +34,10 @@ protected:
     StockSettingsListTab(QString emptyText, QWidget* parent);
     void build(QWidget* top, DataCardList* list);
     void setRecords(const JsonList& records);
-    // Asks "Excluir <title>" for the record's name; `remove` runs only on "Excluir".
-    void confirmRemoval(
-        const QString& title, const QString& name, std::function<QCoro::Task<>()> remove, const QString& failurePrefix);
+    // Asks "Excluir <title>" for the record's name; `remove` runs only on "Excluir", once while it is under
+    // way for the record `id`. A removal whose answer was lost is a change too: the record may be gone.
+    void confirmRemoval(const QString& id, const QString& title, const QString& name,
+        std::function<QCoro::Task<>()> remove, const QString& failurePrefix);
     // A record it adds, or may have added (its answer lost), is a change.
     void setQuickAdd(StockQuickAddForm* form);
 
@@ -43,6 +46,7 @@ private:
     DataCardList* m_list = nullptr;
     QLabel* m_empty = nullptr;
     StockQuickAddForm* m_quickAdd = nullptr;
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela

@@ -2,6 +2,9 @@
 
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
+#include <QSet>
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -28,6 +31,8 @@ private:
 
     QBoxLayout* m_addRow = nullptr;
     QPushButton* m_add = nullptr;
+    // Suppliers whose removal is asked or on its way: another press waits for that answer.
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela

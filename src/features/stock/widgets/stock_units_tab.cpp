@@ -44,7 +44,8 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
             return;
         }
         confirmRemoval(
-            QStringLiteral("Excluir unidade"), readText(unit, u"name"),
+            jsonIdAsString(unit.value(u"id")).value_or(QString()), QStringLiteral("Excluir unidade"),
+            readText(unit, u"name"),
             [id = jsonIdAsString(unit.value(u"id")).value_or(QString())] {
                 return readProvider(stockRegisterApiProvider).deleteStockUnit(id);
             },
