@@ -7,6 +7,7 @@
 #include "core/api/session_rejections.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/time/clinic_clock.h"
@@ -563,7 +564,9 @@ QCoro::Task<bool> AuthNotifier::updateMarketingConsent(bool optedIn, QString ver
         notify();
         co_return true;
     } catch (const RequestFailure& failure) {
-        showError(messageFromRequestError(failure, text));
+        // A lost answer may hide a stored change: say so rather than that it failed.
+        showError(isOutcomeUnknown(std::current_exception()) ? unconfirmedSaveText(std::current_exception())
+                                                             : messageFromRequestError(failure, text));
         co_return false;
     } catch (const std::exception&) {
     }

@@ -2,6 +2,7 @@
 // the procedure's own, the confirmation mode, switching, deleting and restoring, each change sent at once
 // and only over what was read, and the editor the concierge module provides.
 
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -253,6 +254,33 @@ TEST_F(ProcedureConciergeTest, NothingChangesBeforeALoadSucceededAndAFailedSaveK
     ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && !section->errorText().isEmpty(); }));
     EXPECT_EQ(section->errorText(), u"Recusado");
     EXPECT_FALSE(section->automations(QStringLiteral("pre")).first().enabled) << "the change stays on screen";
+}
+
+TEST_F(ProcedureConciergeTest, ALostAnswerOfASaveOrARestoreIsToldAsUnknown)
+{
+    m_id = QStringLiteral("101");
+    ProcedureConciergeSection* section = openTab(m_id, 3);
+    showMoment(section, 3);
+    shownIn<AppIconButton>(section, "conciergeAutomationDelete")->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Automação excluída.")); }));
+    ASSERT_TRUE(settled(section));
+
+    service().injectFault("DELETE", "/v1/settings/procedures/101/concierge/acompanhamento", FakeFault {});
+    QPushButton* restore = shownIn<QPushButton>(section, "conciergeRestore");
+    ASSERT_TRUE(restore);
+    restore->click();
+    ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && !section->errorText().isEmpty(); }));
+    EXPECT_EQ(section->errorText(), ErrorTexts::unconfirmedSave) << "a restore whose answer was lost";
+
+    showMoment(section, 2);
+    service().injectFault("PUT", "/v1/settings/procedures/101/concierge", FakeFault {});
+    AppSwitch* toggle = shownIn<AppSwitch>(section, "conciergeAutomationEnabled");
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && !section->errorText().isEmpty(); }));
+    EXPECT_EQ(section->errorText(), ErrorTexts::unconfirmedSave) << "a save whose answer was lost";
+    EXPECT_EQ(shownIn<QLabel>(section, "conciergeError")->property("textRole").toString(), u"muted")
+        << "not shown as a failure";
 }
 
 TEST_F(ProcedureConciergeTest, TheEditorAddsAndOpensAutomationsWithTheMeetingLinkForVideoProcedures)

@@ -3,6 +3,7 @@
 // shares, and the marketing consent switch.
 
 #include "core/api/http_client.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/page/error_state.h"
@@ -205,6 +206,22 @@ TEST_F(ClinicDataTest, TheMarketingSwitchSavesAsItMoves)
     consent->click();
     ASSERT_TRUE(waitUntil([consent] { return consent->isEnabled(); }));
     ASSERT_TRUE(waitUntil([consent, before] { return consent->isChecked() == !before; }));
+}
+
+TEST_F(ClinicDataTest, AConsentChangeWhoseAnswerWasLostSaysSoAndShowsWhatTheServiceHolds)
+{
+    ClinicDataTab* tab = openTab();
+    AppSwitch* consent = tab->marketingSwitch();
+    ASSERT_TRUE(waitUntil([consent] { return consent->isVisible(); }));
+    const bool before = consent->isChecked();
+    const std::size_t reads = service().requestsTo("GET", "/v1/legal/status").size();
+    service().injectFault("PATCH", "/v1/legal/marketing-consent", FakeFault {});
+    consent->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << "not told as a failure";
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/legal/status").size() > reads; }));
+    ASSERT_TRUE(waitUntil([consent] { return consent->isVisible() && consent->isEnabled(); }));
+    EXPECT_EQ(tab->marketingSwitch()->isChecked(), !before) << "the stored change is shown";
 }
 
 // The time zone box is narrow beside a row of paired fields and as wide as the fields once they stack, also

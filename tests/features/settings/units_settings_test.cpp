@@ -146,6 +146,29 @@ TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
     EXPECT_EQ(names(tab), (QStringList { "Unidade Centro", "Unidade Jardins", "Unidade Moema" }));
 }
 
+TEST_F(UnitsTabTest, AReloadThatFailsAfterACreationOpensNoSetupLater)
+{
+    UnitsSettingsTab* tab = openTab();
+    changeUser({ { "feature_flags", QJsonObject {} } });
+    click(tab, QStringLiteral("Nova unidade"));
+    auto* dialog = visibleDialog<UnitFormDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("unitName")), QStringLiteral("Unidade Moema"));
+    // A lost read takes two spoiled answers.
+    service().injectFault("GET", "/v1/units", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::failed; }));
+    service().clearFaults();
+
+    // The next reload, asked for by the user, is not taken for the creation's.
+    answers().answerNext(UnitSetupDialog::dialogKey, false);
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers().hasPending(UnitSetupDialog::dialogKey)) << "no set-up opened out of the blue";
+    EXPECT_TRUE(names(tab).contains(QStringLiteral("Unidade Moema")));
+}
+
 TEST_F(UnitsTabTest, TheDefaultAndActiveSwitchesHoldEachOther)
 {
     UnitsSettingsTab* tab = openTab();

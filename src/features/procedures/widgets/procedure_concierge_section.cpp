@@ -205,7 +205,8 @@ QWidget* ProcedureConciergeSection::momentPage(const ConciergeMomentDef& moment)
         column->addWidget(restore, 0, Qt::AlignRight);
     }
     if (!m_error.isEmpty()) {
-        auto* error = makeWrappedLabel(m_error, page, "danger");
+        // A lost answer is no failure: the change may well be stored.
+        auto* error = makeWrappedLabel(m_error, page, tellsOfLostAnswer(m_error) ? "muted" : "danger");
         error->setObjectName(QStringLiteral("conciergeError"));
         column->addWidget(error);
     }
@@ -542,7 +543,7 @@ QCoro::Task<> ProcedureConciergeSection::persist(QString momentKey, QString succ
             AppNotice::info(this, successText);
     } catch (...) {
         if (self)
-            m_error = messageFromError(std::current_exception(), QStringLiteral("Erro ao salvar automação."));
+            m_error = writeFailureText(std::current_exception(), QStringLiteral("Erro ao salvar automação."));
     }
     if (!self)
         co_return;
@@ -574,7 +575,7 @@ QCoro::Task<> ProcedureConciergeSection::reset(QString momentKey)
         }
     } catch (...) {
         if (self)
-            m_error = messageFromError(std::current_exception(), QStringLiteral("Erro ao restaurar."));
+            m_error = writeFailureText(std::current_exception(), QStringLiteral("Erro ao restaurar."));
     }
     if (!self)
         co_return;

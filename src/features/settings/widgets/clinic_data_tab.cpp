@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -313,6 +314,11 @@ void ClinicDataTab::updateMarketingConsent(bool optedIn)
         } else {
             AppNotice::show(this,
                 auth.error().isEmpty() ? QStringLiteral("Erro ao atualizar preferência de marketing.") : auth.error());
+            // The change may have been stored: the switch then shows what the service holds.
+            if (tellsOfLostAnswer(auth.error())) {
+                loadMarketingConsent();
+                return;
+            }
         }
         showMarketing();
     });

@@ -25,6 +25,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -145,10 +148,11 @@ void UnitsSettingsTab::loaded(std::exception_ptr error)
     if (error)
         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar unidades"), error));
     redraw();
-    if (error || !m_setupAfterLoad)
+    // Only the load that follows the creation may open its set-up: after a failed one no unit counts as created.
+    const std::optional<QString> createdId = std::exchange(m_setupAfterLoad, std::nullopt);
+    if (error || !createdId)
         return;
-    const std::optional<QJsonObject> created = unitWithId(units(), *m_setupAfterLoad);
-    m_setupAfterLoad.reset();
+    const std::optional<QJsonObject> created = unitWithId(units(), *createdId);
     if (created)
         openUnitSetup(*created);
 }
