@@ -498,6 +498,27 @@ TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorO
     }
 }
 
+// An expense whose answer was lost may be stored: left with "Cancelar", the form answers an outcome without an
+// entry, so the page reads its list again (and opens no payment of an expense it cannot name).
+TEST_F(ExpenseDialogsTest, ANewExpenseLeftAfterALostAnswerHasThePageReadAgain)
+{
+    service().replace("POST", "/v1/financial/entries", FakeAnswer::dropped());
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Luvas"), QStringLiteral("4590"), QStringLiteral("20122026"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar e pagar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)))
+        << notices().join(u'|').toStdString();
+    ASSERT_EQ(visibleDialog<ExpenseFormDialog>(), dialog);
+    ASSERT_FALSE(formResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    ASSERT_TRUE(*formResult) << "the page is told to read its list again";
+    EXPECT_TRUE((*formResult)->entry.isEmpty());
+    EXPECT_FALSE((*formResult)->payNow) << "no payment of an expense that may not exist";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 1u);
+}
+
 TEST_F(ExpenseDialogsTest, PayingPartOfAnExpenseLeavesTheRestOpen)
 {
     const QJsonObject entry = demoEntry("fe47");
