@@ -49,7 +49,8 @@ inline const QString bulkPayExpensesDialogKey = QStringLiteral("bulk_pay_expense
 QCoro::Task<std::optional<ExpenseFormOutcome>> showExpenseFormDialog(QWidget* context, ExpenseFormInputs inputs);
 
 // Registers the payment of one expense (part of it, all, or more), or attaches receipts to a paid one.
-// False at once for an entry without an id; true when something was registered.
+// False at once for an entry without an id; true when something was registered, or may have been (a payment's
+// answer was lost): the page reads itself again.
 QCoro::Task<bool> showPayExpenseDialog(QWidget* context, QJsonObject entry);
 
 // Pays several expenses with one payment date, each with its own method, account, fine and interest.

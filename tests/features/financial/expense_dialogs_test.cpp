@@ -605,6 +605,24 @@ TEST_F(ExpenseDialogsTest, PayingAnExpenseTwiceQuicklyOrAfterALostAnswerPaysOnce
     EXPECT_EQ(demoEntry("fe47").value(u"paid_amount_cents").toInteger(), paidBefore + 145000) << "paid once";
 }
 
+// A payment whose answer was lost may be registered: left with "Cancelar", the dialog answers so that the page
+// reads the expense again rather than offer to pay it once more.
+TEST_F(ExpenseDialogsTest, APaymentLeftAfterALostAnswerHasThePageReadAgain)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe47/register-payment");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork });
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, demoEntry("fe47")));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)))
+        << notices().join(" | ").toStdString();
+    ASSERT_FALSE(paymentResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u);
+}
+
 TEST_F(ExpenseDialogsTest, APaidExpenseOnlyTakesReceipts)
 {
     const QJsonObject entry = demoEntry("fe59");
