@@ -274,9 +274,8 @@ void PayExpenseDialog::submit()
     job.payment.bankAccountId = m_accountId;
     job.payment.notes = m_notes->toPlainText();
     job.notice = expensePaymentNotice(m_attachOnly, job.payment.paidCents, m_openCents);
-    m_saveAction->run([job, self = QPointer<QWidget>(this), lost = m_answerLost] {
-        return registerExpensePayment(job, self, lost);
-    });
+    m_saveAction->run(
+        [job, self = QPointer<QWidget>(this), lost = m_answerLost] { return registerExpensePayment(job, self, lost); });
 }
 
 QCoro::Task<bool> showPayExpenseDialog(QWidget* context, QJsonObject entry)
