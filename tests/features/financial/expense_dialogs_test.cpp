@@ -744,6 +744,20 @@ TEST_F(ExpenseDialogsTest, PayingSeveralAgainAfterALostAnswerPaysOnce)
     EXPECT_EQ(demoEntry("fe48").value(u"paid_amount_cents").toInteger(), paidBefore + total) << "paid once";
 }
 
+// Only lost answers, then "Cancelar": those payments may be registered, so the page is told to read again.
+TEST_F(ExpenseDialogsTest, PayingSeveralLeftAfterOnlyLostAnswersTellsThePage)
+{
+    service().injectFault("POST", "/v1/financial/entries/fe48/register-payment", { FakeFault::Kind::dropAfterWork });
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)));
+    ASSERT_FALSE(paymentResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+}
+
 TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment",
