@@ -44,11 +44,13 @@ inline const QString payExpenseDialogKey = QStringLiteral("pay_expense");
 inline const QString bulkPayExpensesDialogKey = QStringLiteral("bulk_pay_expenses");
 
 // Enters a new expense or edits one ("Lançar despesa" / "Editar despesa"): instalments, recurrence,
-// reminder and receipts. The outcome once the service saved it; none when closed without saving.
+// reminder and receipts. The outcome once the service saved it; none when closed without saving. Left after a
+// save whose answer was lost, an outcome without an entry: it may be stored, so the page reads itself again.
 QCoro::Task<std::optional<ExpenseFormOutcome>> showExpenseFormDialog(QWidget* context, ExpenseFormInputs inputs);
 
 // Registers the payment of one expense (part of it, all, or more), or attaches receipts to a paid one.
-// False at once for an entry without an id; true when something was registered.
+// False at once for an entry without an id; true when something was registered, or may have been (a payment's
+// answer was lost): the page reads itself again.
 QCoro::Task<bool> showPayExpenseDialog(QWidget* context, QJsonObject entry);
 
 // Pays several expenses with one payment date, each with its own method, account, fine and interest.

@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -51,6 +52,8 @@ struct RegisterPaymentJob
     QList<ChosenFile> files;
     std::optional<std::optional<QString>> nfseChange;
     std::function<void()> onPrintReceipt;
+    // Set when a write's answer was lost: the payment may be stored even if the dialog is then left.
+    std::shared_ptr<bool> lost;
 };
 
 // Outside the coroutine: GCC 12 mis-builds designated initialisers inside a coroutine frame.
@@ -96,10 +99,12 @@ QCoro::Task<> runRegisterPayment(RegisterPaymentJob job, QPointer<QWidget> notic
     }
     if (job.nfseChange) {
         const auto nfseBody = nfseModeBody(*job.nfseChange);
-        co_await financial.updateFinancialEntry(job.entryId, nfseBody);
+        auto updating = notingLostAnswer(financial.updateFinancialEntry(job.entryId, nfseBody), job.lost);
+        co_await std::move(updating);
     }
     const auto paymentBody = registerPaymentBody(job.draft, receiptIds).toJson();
-    co_await financial.registerFinancialPayment(job.entryId, paymentBody);
+    auto registering = notingLostAnswer(financial.registerFinancialPayment(job.entryId, paymentBody), job.lost);
+    co_await std::move(registering);
     if (!noticeContext)
         co_return;
     announceRegisteredPayment(
@@ -620,7 +625,8 @@ void RegisterPaymentDialog::submit()
         AppNotice::warning(this, *problem);
         return;
     }
-    RegisterPaymentJob job { financialEntryId(m_entry).value_or(QString()), current, m_receipts->files(), {}, {} };
+    RegisterPaymentJob job { financialEntryId(m_entry).value_or(QString()), current, m_receipts->files(), {}, {},
+        m_answerLost };
     if (!m_opening.isPlanEntry && !m_opening.alreadyPaid && m_remainingCents > 0 && m_nfseMode != m_opening.nfseMode)
         job.nfseChange = m_nfseMode;
     if (m_options.onPrintReceipt && !m_opening.alreadyPaid && m_remainingCents >= 1
@@ -633,9 +639,11 @@ QCoro::Task<bool> showRegisterPaymentDialog(QWidget* context, QJsonObject entry,
 {
     if (!financialEntryId(entry))
         co_return false;
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new RegisterPaymentDialog(context, std::move(entry), std::move(options)), RegisterPaymentDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new RegisterPaymentDialog(context, std::move(entry), std::move(options));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, RegisterPaymentDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -53,6 +54,8 @@ public:
     ~RegisterPaymentDialog() override;
 
     RegisterPaymentDraft draft() const;
+    // Set once a payment's answer was lost: it may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
     bool isSaving() const;
 
 private:
@@ -114,11 +117,12 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     SaveAction* m_creditAction = nullptr;
 };
 
-// Opens the dialog for `entry`; true once a payment, receipt, settlement or credit use was stored. An entry
-// without id opens nothing.
+// Opens the dialog for `entry`; true once a payment, receipt, settlement or credit use was stored, or may have
+// been (a payment's answer was lost): the opener reads again. An entry without id opens nothing.
 QCoro::Task<bool> showRegisterPaymentDialog(QWidget* context, QJsonObject entry, RegisterPaymentOptions options = {});
 
 } // namespace oravela

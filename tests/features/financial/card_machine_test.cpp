@@ -1,6 +1,7 @@
 // Card machines in the financial settings: the fee table read from and sent to the service, the checks
 // that keep rates within 0–100 and brands named, and the "Maquininhas" sub-tab as a manager uses it.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "features/financial/models/card_machine_rules.h"
@@ -258,4 +259,29 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return closing.isNull(); })) << "the dialog is gone and its opener has finished";
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/card-machines/cm1").empty());
+}
+
+// A machine whose answer was lost may be stored: left with "Cancelar", the list is read again, and a retry from
+// the dialog before that reuses its key instead of registering it a second time.
+TEST_F(CardMachineScreenTest, ANewMachineLeftAfterALostAnswerIsReadAgain)
+{
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    ASSERT_TRUE(click(machines, QStringLiteral("Adicionar")));
+    CardMachineDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    type(findNamed<QLineEdit>(dialog, "machineName"), QStringLiteral("Rede — sala 3"));
+    service().replace("POST", "/v1/financial/card-machines", FakeAnswer::dropped());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/financial/card-machines").size() == 2u; }));
+    const auto sent = service().requestsTo("POST", "/v1/financial/card-machines");
+    EXPECT_FALSE(sent.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent.front().header("Idempotency-Key"), sent.back().header("Idempotency-Key"));
+    ASSERT_EQ(visibleDialog<CardMachineDialog>(), dialog);
+    const size_t reads = service().requestsTo("GET", "/v1/financial/card-machines").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/card-machines").size() > reads; }));
 }

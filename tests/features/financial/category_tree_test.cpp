@@ -2,6 +2,7 @@
 // and their arrows, the place a new category takes, what an edit sends, each category's colour dot, and the
 // actions each row keeps in its menu.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "features/financial/models/financial_settings_rules.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -276,6 +278,42 @@ TEST_F(CategoryTreeTest, TheDialogTakesNoChangeWhileItIsSaving)
     EXPECT_FALSE(alive->findChild<QLineEdit*>(QStringLiteral("categoryName"))->isEnabled());
     EXPECT_FALSE(alive->findChild<QAbstractButton*>(QStringLiteral("categoryColor2"))->isEnabled());
     EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+}
+
+// A category whose answer was lost may be stored: left with "Cancelar", the tree asks for its list again and
+// says nothing of a save, new or edited.
+TEST_F(CategoryTreeTest, ACategoryLeftAfterALostAnswerIsReadAgainWithoutASavedNotice)
+{
+    FinancialCategorySettings* tree = openTree(QStringLiteral("expense"), { category("c1", "Aluguel", 0) });
+    const struct
+    {
+        const char* name;
+        QByteArray method;
+        const char* path;
+    } cases[] = {
+        { "new", "POST", "/v1/financial/categories" },
+        { "edited", "PUT", "/v1/financial/categories/{id}" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace(c.method, QString::fromLatin1(c.path), FakeAnswer::dropped());
+        QSignalSpy reloads(tree, &FinancialCategorySettings::reloadRequested);
+        if (c.method == "POST") {
+            ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
+        } else {
+            ASSERT_TRUE(chooseMenuEntry(
+                row(tree, QStringLiteral("c1"))->findChild<QAbstractButton*>(QStringLiteral("categoryMenu")),
+                QStringLiteral("Editar")));
+        }
+        FinancialCategoryDialog* dialog = saveDialog(QStringLiteral("Pessoal"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+            << notices().join(u'|').toStdString();
+        ASSERT_EQ(visibleDialog<FinancialCategoryDialog>(), dialog);
+        ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] { return reloads.count() == 1; }));
+        EXPECT_FALSE(notices().contains(QStringLiteral("Categoria salva.")));
+    }
 }
 
 TEST_F(CategoryTreeTest, TheDialogShowsTheTenColoursAsWholeSmallCircles)

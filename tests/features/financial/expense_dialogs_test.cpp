@@ -498,6 +498,27 @@ TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorO
     }
 }
 
+// An expense whose answer was lost may be stored: left with "Cancelar", the form answers an outcome without an
+// entry, so the page reads its list again (and opens no payment of an expense it cannot name).
+TEST_F(ExpenseDialogsTest, ANewExpenseLeftAfterALostAnswerHasThePageReadAgain)
+{
+    service().replace("POST", "/v1/financial/entries", FakeAnswer::dropped());
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Luvas"), QStringLiteral("4590"), QStringLiteral("20122026"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar e pagar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)))
+        << notices().join(u'|').toStdString();
+    ASSERT_EQ(visibleDialog<ExpenseFormDialog>(), dialog);
+    ASSERT_FALSE(formResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    ASSERT_TRUE(*formResult) << "the page is told to read its list again";
+    EXPECT_TRUE((*formResult)->entry.isEmpty());
+    EXPECT_FALSE((*formResult)->payNow) << "no payment of an expense that may not exist";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 1u);
+}
+
 TEST_F(ExpenseDialogsTest, PayingPartOfAnExpenseLeavesTheRestOpen)
 {
     const QJsonObject entry = demoEntry("fe47");
@@ -582,6 +603,24 @@ TEST_F(ExpenseDialogsTest, PayingAnExpenseTwiceQuicklyOrAfterALostAnswerPaysOnce
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
     EXPECT_EQ(demoEntry("fe47").value(u"paid_amount_cents").toInteger(), paidBefore + 145000) << "paid once";
+}
+
+// A payment whose answer was lost may be registered: left with "Cancelar", the dialog answers so that the page
+// reads the expense again rather than offer to pay it once more.
+TEST_F(ExpenseDialogsTest, APaymentLeftAfterALostAnswerHasThePageReadAgain)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe47/register-payment");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork });
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, demoEntry("fe47")));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)))
+        << notices().join(" | ").toStdString();
+    ASSERT_FALSE(paymentResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u);
 }
 
 TEST_F(ExpenseDialogsTest, APaidExpenseOnlyTakesReceipts)
@@ -703,6 +742,20 @@ TEST_F(ExpenseDialogsTest, PayingSeveralAgainAfterALostAnswerPaysOnce)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
     EXPECT_EQ(demoEntry("fe48").value(u"paid_amount_cents").toInteger(), paidBefore + total) << "paid once";
+}
+
+// Only lost answers, then "Cancelar": those payments may be registered, so the page is told to read again.
+TEST_F(ExpenseDialogsTest, PayingSeveralLeftAfterOnlyLostAnswersTellsThePage)
+{
+    service().injectFault("POST", "/v1/financial/entries/fe48/register-payment", { FakeFault::Kind::dropAfterWork });
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)));
+    ASSERT_FALSE(paymentResult.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
 }
 
 TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)

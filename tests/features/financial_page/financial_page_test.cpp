@@ -1514,24 +1514,38 @@ TEST_F(FinancialPageTest, TheNewCategoryColoursFitTheirDialog)
     dialog->reject();
 }
 
+namespace {
+
+// Filters the flat list to `name` and opens its "Editar".
+FinancialCategoryDialog* editShownCategory(FinancialCategoriesManager* manager, const QString& name)
+{
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), name);
+    QAbstractButton* edit = nullptr;
+    const bool shown = waitUntil([&] {
+        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Editar" && candidate->isVisible())
+                edit = candidate;
+        }
+        return edit != nullptr;
+    });
+    if (!shown)
+        return nullptr;
+    edit->click();
+    FinancialCategoryDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = visibleDialog<FinancialCategoryDialog>()) != nullptr; });
+    return dialog;
+}
+
+} // namespace
+
 // "Editar" of the flat list changes the name and the type (which the tree keeps fixed), and the list reads the
 // category again under its new type.
 TEST_F(FinancialPageTest, TheCategoriesManagerChangesACategorysType)
 {
     auto* manager = show(new FinancialCategoriesManager(true));
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Consultas")); }));
-    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Consultas"));
-    QAbstractButton* edit = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
-            if (candidate->toolTip() == u"Editar" && candidate->isVisible())
-                edit = candidate;
-        }
-        return edit != nullptr;
-    }));
-    edit->click();
-    FinancialCategoryDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialCategoryDialog>()) != nullptr; }));
+    FinancialCategoryDialog* dialog = editShownCategory(manager, QStringLiteral("Consultas"));
+    ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Editar categoria"));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Cor")));
     ASSERT_NE(dialog->typeField(), nullptr);
@@ -1545,6 +1559,23 @@ TEST_F(FinancialPageTest, TheCategoriesManagerChangesACategorysType)
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("avulsas"));
     ASSERT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Despesa")); }));
     EXPECT_EQ(manager->shownNames(), QStringList { "Consultas avulsas" });
+}
+
+// An edit whose answer was lost may be stored: left with "Cancelar", the flat list reads the categories again.
+TEST_F(FinancialPageTest, TheCategoriesManagerReadsAgainAnEditLeftAfterALostAnswer)
+{
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Consultas")); }));
+    FinancialCategoryDialog* dialog = editShownCategory(manager, QStringLiteral("Consultas"));
+    ASSERT_TRUE(dialog);
+    service().replace("PUT", "/v1/financial/categories/fc1", FakeAnswer::dropped());
+    retype(dialog->nameField(), QStringLiteral("Consultas avulsas"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << notices().join(u'|').toStdString();
+    const size_t reads = service().requestsTo("GET", "/v1/financial/categories").size();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/categories").size() > reads; }));
 }
 
 // The accounts a form manages over itself read the clinic's accounts and pricing defaults on their own.

@@ -71,6 +71,19 @@ protected:
         return dialog;
     }
 
+    // Opens the dialog for `entryId` with its one split going to the Itaú account.
+    RegisterPaymentDialog* openToItau(const QString& entryId)
+    {
+        RegisterPaymentDialog* dialog = open(entryId);
+        if (!dialog)
+            return nullptr;
+        waitForAccounts(dialog);
+        auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+        EXPECT_TRUE(
+            chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+        return dialog;
+    }
+
     // Waits until the accounts reached the split's destination select.
     static void waitForAccounts(RegisterPaymentDialog* dialog)
     {
@@ -442,11 +455,8 @@ TEST_F(RegisterPaymentDialogTest, WithoutAccountsTheHintFollowsWhatTheMethodReac
 TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment", FakeAnswer::hanging());
-    RegisterPaymentDialog* dialog = open("fe1");
-    waitForAccounts(dialog);
-    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
-    ASSERT_TRUE(
-        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    RegisterPaymentDialog* dialog = openToItau("fe1");
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("POST", "/v1/financial/entries/fe1/register-payment").empty(); }));
@@ -467,17 +477,14 @@ TEST_F(RegisterPaymentDialogTest, RefusedPaymentKeepsTheDialogOpen)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment",
         FakeAnswer::json(QJsonObject { { "message", "Conta bloqueada." } }, 422));
-    RegisterPaymentDialog* dialog = open("fe1");
-    waitForAccounts(dialog);
-    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
-    ASSERT_TRUE(
-        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    RegisterPaymentDialog* dialog = openToItau("fe1");
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil([this] { return !noticesOn(window()).isEmpty(); }));
     EXPECT_TRUE(noticesOn(window()).first().startsWith("Erro ao registrar pagamento: "));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isSaving());
-    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0250,00");
+    EXPECT_EQ(part<PaymentSplitRow>(dialog, "paymentSplitRow")->amountInput()->text(), "R$\u00a0250,00");
     leave(dialog);
 }
 
@@ -632,6 +639,23 @@ TEST_F(RegisterPaymentDialogTest, APaymentWhoseAnswerIsLostIsSentAgainUnderItsKe
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(idempotencyKeys(posts).at(1), idempotencyKeys(posts).at(0));
     EXPECT_EQ(*stored, 1) << "the service holds one payment";
+}
+
+// The payment may be stored when its answer was lost: leaving with "Cancelar" tells the opener to read again.
+TEST_F(RegisterPaymentDialogTest, APaymentLeftAfterALostAnswerHasTheOpenerReadAgain)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe1/register-payment");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork });
+    RegisterPaymentDialog* dialog = openToItau("fe1");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u);
 }
 
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)

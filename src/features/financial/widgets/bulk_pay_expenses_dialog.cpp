@@ -80,6 +80,8 @@ QCoro::Task<> sendBulkPayments(
         // Refused: the corrected payment sent next is a new one.
         if (failure && !isOutcomeUnknown(failure))
             job.keys->renew();
+        if (failure && isOutcomeUnknown(failure))
+            round.outcomeUnknown = true;
         if (failure)
             round.failures.insert(job.entryId, bulkFailureText(failure));
         else
@@ -332,7 +334,7 @@ void BulkPayExpensesDialog::submit()
 void BulkPayExpensesDialog::finishRound(const BulkPayRound& round)
 {
     const int attempted = int(m_rows.size());
-    if (!round.registered.isEmpty())
+    if (!round.registered.isEmpty() || round.outcomeUnknown)
         m_registered = true;
     if (round.failures.isEmpty()) {
         AppNotice::success(this, bulkSuccessNotice(attempted));

@@ -26,6 +26,8 @@ struct BulkPayRound
 {
     QStringList registered;
     QHash<QString, QString> failures;
+    // Some answer was lost: that payment may be registered.
+    bool outcomeUnknown = false;
 };
 
 // Pays several expenses in one go: one payment day, and per expense its method, account, fine, interest and
@@ -41,6 +43,7 @@ public:
 
     // The rows still to pay, in order.
     QList<BulkPayRow*> rows() const { return m_rows; }
+    // Some payment went through, or may have (its answer was lost): leaving tells the page to read again.
     bool hasRegistered() const { return m_registered; }
     qint64 grandTotalCents() const;
     // Left with Esc or the window's close button after some payments went through: the page must still hear

@@ -1,6 +1,7 @@
 #include "features/financial/widgets/card_machine_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -238,19 +239,26 @@ void CardMachineDialog::save()
     }
     const QJsonObject body = cardMachineBody(typed);
     const auto& registers = readProvider(financialRegisterApiProvider);
+    const std::shared_ptr<bool> lost = m_answerLost;
     if (m_editing) {
         const QString id = jsonIdAsString(m_editing->value(u"id")).value_or(QString());
-        m_saveAction->run([&registers, id, body] { return discardValue(registers.updateCardMachine(id, body)); });
+        m_saveAction->run([&registers, id, body, lost] {
+            return notingLostAnswer(discardValue(registers.updateCardMachine(id, body)), lost);
+        });
     } else {
-        m_saveAction->run([&registers, body] { return discardValue(registers.createCardMachine(body)); });
+        m_saveAction->run([&registers, body, lost] {
+            return notingLostAnswer(discardValue(registers.createCardMachine(body)), lost);
+        });
     }
 }
 
 QCoro::Task<bool> showCardMachineDialog(QWidget* context, std::optional<QJsonObject> editing, JsonList bankAccounts)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new CardMachineDialog(context, std::move(editing), bankAccounts), CardMachineDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new CardMachineDialog(context, std::move(editing), bankAccounts);
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, CardMachineDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
 
     CardMachineForm form() const;
     QList<CardBrandEditor*> brandEditors() const;
+    // Set once a save's answer was lost: the machine may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     void buildFields(const CardMachineForm& form, const JsonList& bankAccounts);
@@ -55,9 +58,11 @@ private:
     QVBoxLayout* m_rateRows = nullptr;
     QPushButton* m_save = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Opens the dialog; true once the service kept the machine.
+// Opens the dialog; true once the service kept the machine, or may have (a save's answer was lost): the list
+// is to be read again.
 QCoro::Task<bool> showCardMachineDialog(QWidget* context, std::optional<QJsonObject> editing, JsonList bankAccounts);
 
 } // namespace oravela

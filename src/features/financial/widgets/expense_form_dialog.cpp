@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
@@ -86,14 +87,12 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
     }
     const QJsonObject body = job.entryId ? changedEntries(job.opened, expenseEntryBody(job.values))
                                          : expenseCreationBody(job.values, job.creation);
-    QJsonObject reply;
-    if (job.entryId) {
-        auto awaitedReply = co_await financial.updateFinancialEntry(*job.entryId, body);
-        reply = std::move(awaitedReply);
-    } else {
-        auto awaitedReply = co_await financial.createFinancialEntry(body);
-        reply = std::move(awaitedReply);
-    }
+    // Each request is made in its own statement: GCC 12 mishandles a co_await inside a conditional.
+    QCoro::Task<QJsonObject> request
+        = job.entryId ? financial.updateFinancialEntry(*job.entryId, body) : financial.createFinancialEntry(body);
+    QCoro::Task<QJsonObject> noted
+        = notingLostAnswer(std::move(request), std::shared_ptr<bool>(result, &result->answerLost));
+    const QJsonObject reply = co_await std::move(noted);
     // The service answered with success: the expense exists even when the answer lacks it, and saving again
     // would enter it twice.
     result->outcome.entry = readMap(reply, u"entry");
@@ -571,6 +570,8 @@ QCoro::Task<std::optional<ExpenseFormOutcome>> showExpenseFormDialog(QWidget* co
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, expenseFormDialogKey);
     if (answer && answer->userType() == qMetaTypeId<ExpenseFormOutcome>())
         co_return answer->value<ExpenseFormOutcome>();
+    if ((!answer || !answer->toBool()) && result->answerLost)
+        co_return ExpenseFormOutcome {};
     if (!answer || !answer->toBool())
         co_return std::nullopt;
     if (opener)

@@ -28,6 +28,8 @@ struct ExpenseFormResult
 {
     ExpenseFormOutcome outcome;
     QString notice;
+    // A save's answer was lost: the expense may be stored even if the dialog is then left.
+    bool answerLost = false;
 };
 
 // The expense form: name, category and subcategory, class, amount, due date, method, source account,

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -43,6 +44,8 @@ public:
     QLineEdit* nameField() const { return m_name; }
     AppSelectField* typeField() const { return m_type; }
     const QString& color() const { return m_color; }
+    // Set once a save's answer was lost: the category may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QWidget* buildPalette();
@@ -56,8 +59,13 @@ private:
     QList<QPushButton*> m_swatches;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-QCoro::Task<bool> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
+// How the dialog ended: left unsaved, saved, or left after a save whose answer was lost (the category may be
+// stored: the list is to be read again, without telling it saved).
+enum class FinancialCategoryDialogEnd { left, saved, unconfirmed };
+
+QCoro::Task<FinancialCategoryDialogEnd> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
 
 } // namespace oravela

@@ -244,24 +244,26 @@ void FinancialCategorySettings::addCategory(const std::optional<QString>& parent
 {
     FinancialCategoryTarget target { m_type, std::nullopt, parentId,
         nextFinancialCategoryOrder(m_categories, m_type, parentId) };
-    whileAlive(this, showFinancialCategoryDialog(this, target), [this, parentId](bool saved) {
-        if (!saved)
-            return;
-        if (parentId)
+    whileAlive(this, showFinancialCategoryDialog(this, target), [this, parentId](FinancialCategoryDialogEnd end) {
+        if (end == FinancialCategoryDialogEnd::saved && parentId)
             m_expanded.insert(*parentId);
-        AppNotice::info(this, QStringLiteral("Categoria salva."));
-        emit reloadRequested();
+        afterDialog(end);
     });
 }
 
 void FinancialCategorySettings::editCategory(const QJsonObject& category)
 {
-    whileAlive(this, showFinancialCategoryDialog(this, { m_type, category }), [this](bool saved) {
-        if (!saved)
-            return;
+    whileAlive(this, showFinancialCategoryDialog(this, { m_type, category }),
+        [this](FinancialCategoryDialogEnd end) { afterDialog(end); });
+}
+
+void FinancialCategorySettings::afterDialog(FinancialCategoryDialogEnd end)
+{
+    if (end == FinancialCategoryDialogEnd::left)
+        return;
+    if (end == FinancialCategoryDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Categoria salva."));
-        emit reloadRequested();
-    });
+    emit reloadRequested();
 }
 
 void FinancialCategorySettings::deleteCategory(const QJsonObject& category)

@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+enum class FinancialCategoryDialogEnd;
+
 // The category tree of one type ("Cat. Receita", "Cat. Despesa"): top-level categories in their order,
 // each with its subcategories when expanded; moving, adding, editing and deleting them.
 class FinancialCategorySettings : public QWidget
@@ -34,6 +36,8 @@ private:
     void popRowMenu(QWidget* opener, const QJsonObject& category, bool child);
     void addCategory(const std::optional<QString>& parentId);
     void editCategory(const QJsonObject& category);
+    // A saved category is told and read again; one whose answer was lost is only read again.
+    void afterDialog(FinancialCategoryDialogEnd end);
     void deleteCategory(const QJsonObject& category);
     void seedDefaults();
     void reorder(JsonList siblings, int index, int step);

@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/service_files/stored_file_uploader.h"
@@ -45,7 +46,7 @@ struct ExpensePaymentJob
     QString notice;
 };
 
-QCoro::Task<> registerExpensePayment(ExpensePaymentJob job, QPointer<QWidget> dialog)
+QCoro::Task<> registerExpensePayment(ExpensePaymentJob job, QPointer<QWidget> dialog, std::shared_ptr<bool> lost)
 {
     FileApi& files = readProvider(fileApiProvider);
     const FinancialApi& financial = readProvider(financialApiProvider);
@@ -56,7 +57,7 @@ QCoro::Task<> registerExpensePayment(ExpensePaymentJob job, QPointer<QWidget> di
         job.payment.receiptStoredFileIds.append(id);
     }
     const QJsonObject body = expensePaymentBody(job.payment).toJson();
-    auto registering = financial.registerFinancialPayment(job.entryId, body);
+    auto registering = notingLostAnswer(financial.registerFinancialPayment(job.entryId, body), std::move(lost));
     co_await std::move(registering);
     if (dialog)
         AppNotice::success(dialog, job.notice);
@@ -273,16 +274,19 @@ void PayExpenseDialog::submit()
     job.payment.bankAccountId = m_accountId;
     job.payment.notes = m_notes->toPlainText();
     job.notice = expensePaymentNotice(m_attachOnly, job.payment.paidCents, m_openCents);
-    m_saveAction->run([job, self = QPointer<QWidget>(this)] { return registerExpensePayment(job, self); });
+    m_saveAction->run(
+        [job, self = QPointer<QWidget>(this), lost = m_answerLost] { return registerExpensePayment(job, self, lost); });
 }
 
 QCoro::Task<bool> showPayExpenseDialog(QWidget* context, QJsonObject entry)
 {
     if (!financialEntryId(entry))
         co_return false;
-    auto run = runAppDialog(new PayExpenseDialog(context, std::move(entry)), payExpenseDialogKey);
+    auto* dialog = new PayExpenseDialog(context, std::move(entry));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto run = runAppDialog(dialog, payExpenseDialogKey);
     const std::optional<QVariant> answer = co_await std::move(run);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -32,6 +33,8 @@ public:
     bool isAttachOnly() const { return m_attachOnly; }
     qint64 openCents() const { return m_openCents; }
     qint64 paidCents() const;
+    // Set once a payment's answer was lost: it may be registered even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     void addSummary();
@@ -60,6 +63,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 // The summary card shared by the payment dialogs: a muted label column and the values beside it.
