@@ -160,7 +160,7 @@ TEST_F(NotificationsControllerTest, AReadMarkDuringALoadIsNotUndoneByThatLoadsAn
                 unreadCount += record.toObject().value("read_at").isNull() ? 1 : 0;
             }
             return FakeAnswer::json(QJsonObject { { "notifications", records }, { "unread_count", unreadCount } })
-                .after(100ms);
+                .after(1500ms);
         });
         clock.advance(20s);
         ASSERT_TRUE(waitUntil([&] { return listRequests() == before + 1; }));

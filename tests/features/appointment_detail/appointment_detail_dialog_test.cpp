@@ -953,9 +953,10 @@ TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceCon
     ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
     ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
     ASSERT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
-    // A second press while the discard is on its way asks nothing and sends nothing.
+    // A second press while the discard is on its way asks nothing and sends nothing. The answer is held long
+    // enough for a loaded machine to press again before it lands.
     service().replace("DELETE", "/v1/appointments/{id}/execution-draft",
-        FakeAnswer::empty(204).after(std::chrono::milliseconds(300)));
+        FakeAnswer::empty(204).after(std::chrono::milliseconds(2500)));
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
     ASSERT_TRUE(
@@ -1008,7 +1009,7 @@ TEST_F(AppointmentDetailDialogTest, ALoadThatLandsKeepsTheKeyboardWhereItWas)
         SCOPED_TRACE(control);
         service().replace("GET", "/v1/patients/{id}",
             FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "phone", "11987654321" } } } })
-                .after(std::chrono::milliseconds(400)));
+                .after(std::chrono::milliseconds(2000)));
         AppointmentDetailDialog* dialog = open(appointment());
         ASSERT_TRUE(dialog);
         QAbstractButton* target = nullptr;

@@ -588,9 +588,9 @@ TEST_F(EvolutionComposerTest, ATemplateArrivingWhileTheNoteSavesStartsTheNextNot
         FakeAnswer::json(
             QJsonObject { { "document",
                 QJsonObject { { "id", "4501" }, { "title", "Retorno" }, { "body", "Texto do modelo." } } } })
-            .after(300ms));
+            .after(1500ms));
     service().replace("POST", recordsPath,
-        FakeAnswer::json(QJsonObject { { "record", QJsonObject { { "id", "n-1" } } } }, 201).after(600ms));
+        FakeAnswer::json(QJsonObject { { "record", QJsonObject { { "id", "n-1" } } } }, 201).after(3000ms));
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
     QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/documents/4501").empty(); }));

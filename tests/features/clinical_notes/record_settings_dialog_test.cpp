@@ -283,7 +283,7 @@ TEST_F(RecordSettingsDialogTest, AnOlderMembersListArrivingLateDoesNotReplaceThe
         if (*reads == 1)
             return FakeAnswer::json(listWith(QJsonValue()));
         if (*reads == 2)
-            return FakeAnswer::json(listWith("read")).after(400ms);
+            return FakeAnswer::json(listWith("read")).after(2000ms);
         return FakeAnswer::json(listWith("write"));
     });
     auto* tab = show(new MembersAccessTab);

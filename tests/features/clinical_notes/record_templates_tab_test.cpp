@@ -230,7 +230,7 @@ TEST_F(RecordTemplatesTabTest, AnOlderListArrivingLateDoesNotReplaceTheNewerOne)
     auto reads = std::make_shared<int>(0);
     service().replace("GET", "/v1/documents", [reads, older, kept](const RecordedRequest&) {
         if (++*reads == 1)
-            return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { older, kept } } }).after(400ms);
+            return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { older, kept } } }).after(2000ms);
         return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { kept } } });
     });
     service().replace("DELETE", "/v1/documents/{id}", FakeAnswer::json(QJsonObject()));

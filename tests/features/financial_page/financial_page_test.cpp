@@ -603,7 +603,7 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
 
     // A refused save keeps the dialog and what was typed.
     service().replace("PUT", "/v1/financial/bank-accounts/ba2",
-        FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422).after(std::chrono::milliseconds(200)));
+        FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422).after(std::chrono::milliseconds(1500)));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     // Nothing typed while the save travels can be left behind.
     EXPECT_FALSE(dialog->field("bankName")->isEnabled());

@@ -316,7 +316,7 @@ TEST_F(SocialInboxScreenTest, AFailedReloadShowsItsErrorThoughAPollTickCameMeanw
     SocialInboxScreen* screen = open();
     const std::size_t listed = lists().size();
     service().replace("GET", "/v1/atendimento/conversations",
-        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(2000ms));
     ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
     ASSERT_TRUE(waitUntil([&] { return lists().size() == listed + 1; }));
     clock.advance(8s);

@@ -482,7 +482,7 @@ TEST_F(PatientDetailScreenTest, AStatusChangeWhoseAnswerWasLostShowsTheStatusSto
     service().replace("PUT", "/v1/patients/{id}", [this](const RecordedRequest&) {
         devService().store().update(QStringLiteral("patients"), QStringLiteral("1"),
             QJsonObject { { "is_active", false }, { "status", "Inativo" } });
-        FakeAnswer lost = FakeAnswer::json(QJsonObject {}).after(300ms);
+        FakeAnswer lost = FakeAnswer::json(QJsonObject {}).after(2000ms);
         lost.dropConnection = true;
         return lost;
     });

@@ -717,7 +717,7 @@ TEST_F(RemindersTest, AnOlderReadingOfTheNumbersNeverReplacesANewerOne)
     const QJsonObject newer { { "instances",
         QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" } },
             QJsonObject { { "id", "w9" }, { "name", "Número novo" } } } } };
-    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(old).after(600ms));
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(old).after(3000ms));
     auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
     form->show();
     auto* numbers = findNamed<AppSelectField>(form, QStringLiteral("reminder-instance"));

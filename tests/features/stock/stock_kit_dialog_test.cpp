@@ -408,7 +408,7 @@ TEST_F(StockKitDialogTest, AComponentRemovalIsSentOnceAndALostAnswerReadsTheComp
     ASSERT_NE(dialog, nullptr);
     const QString route = QStringLiteral("/v1/stock/items/si13/kit-components/kc4");
     service().replace("DELETE", route,
-        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(80)); });
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(1500)); });
     const size_t loads = service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size();
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return clickTip(dialog, QStringLiteral("Remover do kit")); }));

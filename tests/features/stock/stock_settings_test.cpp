@@ -807,7 +807,7 @@ TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
     ASSERT_GE(row, 0);
     const QString id = jsonIdAsString(record(stocks, "Consultório 1").value(u"id")).value_or(QString());
     service().replace("PUT", "/v1/stock/locations/" + id,
-        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(80)); });
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(1500)); });
     const int before = loads();
     ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
     ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3));
