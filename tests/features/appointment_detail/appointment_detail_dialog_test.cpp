@@ -953,16 +953,17 @@ TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceCon
     ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
     ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
     ASSERT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
-    // A second press while the discard is on its way asks nothing and sends nothing. The answer is held long
-    // enough for a loaded machine to press again before it lands.
+    // A second press while the discard is on its way asks nothing and sends nothing: pressed twice at once.
     service().replace("DELETE", "/v1/appointments/{id}/execution-draft",
-        FakeAnswer::empty(204).after(std::chrono::milliseconds(2500)));
+        FakeAnswer::empty(204).after(std::chrono::milliseconds(300)));
+    QPushButton* again = findNamed<QPushButton>(dialog, "appointmentDetailDiscardDraft");
+    ASSERT_TRUE(again);
     answers().answerNext(confirmDialogKey, QVariant(true));
-    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    again->click();
+    again->click();
     ASSERT_TRUE(
         waitUntil([&] { return service().requestsTo("DELETE", "/v1/appointments/a1/execution-draft").size() == 2u; }));
-    answers().answerNext(confirmDialogKey, QVariant(true));
-    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
     EXPECT_TRUE(answers().hasPending(confirmDialogKey));
     answers().take(confirmDialogKey);
     ASSERT_TRUE(noticeShown(QString::fromUtf8("Execução em andamento descartada.")));
