@@ -610,15 +610,18 @@ TEST_F(CrmMetaLeadsTest, ARenewalWhoseAnswerIsLostReadsTheKeyAgain)
     ASSERT_TRUE(waitUntil([&] {
         return readText(tab->tabState().integration().value_or(QJsonObject()), u"google_webhook_key") == renewed;
     }));
-    settleLayouts();
-    MetaLeadsValueCard* key = nullptr;
-    for (MetaLeadsValueCard* card : tab->findChildren<MetaLeadsValueCard*>()) {
-        if (card->isVisible() && shownTexts(card).contains(QStringLiteral("Chave do webhook (google_key)")))
-            key = card;
-    }
-    ASSERT_TRUE(key);
-    QTest::mouseClick(key->revealButton(), Qt::LeftButton);
-    EXPECT_EQ(key->shownText(), renewed);
+    // The cards are drawn again from the state on a later turn: the one read now may still be the old one.
+    EXPECT_TRUE(waitUntil([&] {
+        for (MetaLeadsValueCard* card : tab->findChildren<MetaLeadsValueCard*>()) {
+            if (!card->isVisible() || !shownTexts(card).contains(QStringLiteral("Chave do webhook (google_key)")))
+                continue;
+            if (card->shownText() != renewed)
+                QTest::mouseClick(card->revealButton(), Qt::LeftButton);
+            if (card->shownText() == renewed)
+                return true;
+        }
+        return false;
+    })) << "the key card never showed the renewed key";
 }
 
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
