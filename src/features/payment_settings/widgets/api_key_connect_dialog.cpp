@@ -129,8 +129,9 @@ void ApiKeyConnectDialog::connectAccount()
 
 QCoro::Task<bool> showApiKeyConnectDialog(QWidget* context, std::shared_ptr<bool> lost)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new ApiKeyConnectDialog(context, std::move(lost)), QStringLiteral("api_key_connect"));
+    const QString key = QStringLiteral("api_key_connect");
+    auto running = runAppDialog(new ApiKeyConnectDialog(context, std::move(lost)), key);
+    const std::optional<QVariant> answer = co_await std::move(running);
     co_return answer && answer->toBool();
 }
 

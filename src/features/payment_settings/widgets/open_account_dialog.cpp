@@ -202,8 +202,9 @@ void OpenAccountDialog::submit()
 
 QCoro::Task<bool> showOpenAccountDialog(QWidget* context, QJsonObject prefill, std::shared_ptr<bool> lost)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new OpenAccountDialog(context, prefill, std::move(lost)), QStringLiteral("open_account"));
+    const QString key = QStringLiteral("open_account");
+    auto running = runAppDialog(new OpenAccountDialog(context, prefill, std::move(lost)), key);
+    const std::optional<QVariant> answer = co_await std::move(running);
     co_return answer && answer->toBool();
 }
 
