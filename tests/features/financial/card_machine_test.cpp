@@ -261,6 +261,24 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/card-machines/cm1").empty());
 }
 
+// Without the right to delete, a machine's menu offers editing alone.
+TEST_F(CardMachineScreenTest, WithoutTheDeleteRightAMachineIsOnlyEdited)
+{
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "financial.read", "financial.write" } } });
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
+    ASSERT_TRUE(tile);
+    QTest::mouseClick(findNamed<QWidget>(tile, "cardMachineMenu"), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = machines->findChild<QMenu*>("cardMachineActions")) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Editar" }));
+    menu->close();
+}
+
 // A machine whose answer was lost may be stored: left with "Cancelar", the list is read again, and a retry from
 // the dialog before that reuses its key instead of registering it a second time.
 TEST_F(CardMachineScreenTest, ANewMachineLeftAfterALostAnswerIsReadAgain)

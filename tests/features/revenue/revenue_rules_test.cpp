@@ -129,6 +129,10 @@ TEST(RevenueRules, TheStandaloneFormFillsItsPricesUntilOneIsTyped)
     form.toggleDiscountMode(QStringLiteral("percentage"));
     EXPECT_EQ(form.discount.text, QStringLiteral("10,0"));
     EXPECT_EQ(form.finalText, money("R$ 288,00")) << "switching restates the discount only";
+    form.discount.text = QStringLiteral("55");
+    form.toggleDiscountMode(QStringLiteral("percentage"));
+    EXPECT_EQ(form.discount.text, QStringLiteral("55")) << "choosing the mode in use changes nothing";
+    form.discount.text = QStringLiteral("10,0");
     form.quantityText = QStringLiteral("3");
     form.prefillPricing();
     EXPECT_EQ(form.integralText, money("R$ 320,00")) << "a typed price is never replaced";
