@@ -358,6 +358,17 @@ TEST(RevenueRules, ATemplateFillsTheCompositionAndThePaymentTerms)
     EXPECT_EQ(form.payment.splits.at(1).method, QStringLiteral("bank_transfer"));
     EXPECT_EQ(form.payment.splits.at(0).dueDate, revenueRulesToday) << "undated: today";
     EXPECT_TRUE(form.payment.splits.at(1).installmentsText.isEmpty());
+
+    for (const auto& [count, text] : { std::pair { 3, "3" }, std::pair { 1, "" } }) {
+        applyPlanTemplate(form,
+            { { "payments",
+                QJsonArray { QJsonObject { { "method", "cartao_credito" }, { "installments", count } } } } },
+            revenueRulesToday);
+        EXPECT_FALSE(form.payment.isHybrid());
+        EXPECT_TRUE(form.payment.splits.isEmpty());
+        EXPECT_EQ(form.payment.method, QStringLiteral("credit_card"));
+        EXPECT_EQ(form.payment.installmentsText, QString::fromLatin1(text)) << count << " installments";
+    }
 }
 
 TEST(RevenueRules, ThePlansSheetQuotesNeutralisesAndFillsEveryColumn)
