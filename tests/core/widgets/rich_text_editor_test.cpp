@@ -37,6 +37,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -701,6 +703,33 @@ TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
     RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
     shown->grab();
     EXPECT_FALSE(shown->embedView()->tableButtonRect(0, RichTextEmbedObject::TableAction::Remove));
+}
+
+// A stored table may be the JSON object itself rather than its text: it draws and edits the same.
+TEST_F(RichTextEditorTest, ATableKeptAsAnObjectDrawsAndEditsLikeItsText)
+{
+    const QString text = DocumentTableData::empty().encode();
+    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    RichTextController asText(textAroundTable(text));
+    RichTextController asObject(Delta()
+                                    .insert(QStringLiteral("antes\n"))
+                                    .insertEmbed({ { QStringLiteral("ovl-table"), object } })
+                                    .insert(QStringLiteral("\ndepois\n")));
+    RichTextEditor* textEditor = editorOn(asText, { .minHeight = 300 });
+    RichTextEditor* objectEditor = editorOn(asObject, { .minHeight = 300 });
+    objectEditor->resize(textEditor->size());
+    tests::settleLayouts();
+    EXPECT_EQ(
+        objectEditor->textEdit()->viewport()->grab().toImage(), textEditor->textEdit()->viewport()->grab().toImage());
+
+    DocumentTableData edited = DocumentTableData::empty();
+    edited.rows().append(edited.rows().first());
+    answers().answerNext(DocumentTableEditor::dialogKey, edited.encode());
+    const auto rect = objectEditor->embedView()->tableButtonRect(6, RichTextEmbedObject::TableAction::Edit);
+    ASSERT_TRUE(rect);
+    QTest::mouseClick(objectEditor->textEdit()->viewport(), Qt::LeftButton, {}, rect->center().toPoint());
+    ASSERT_TRUE(tests::waitUntil(
+        [&] { return asObject.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
 }
 
 // The table's buttons are drawn on the page, out of Tab's reach: the context menu, which the keyboard opens at
