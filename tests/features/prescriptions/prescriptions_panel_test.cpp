@@ -599,7 +599,7 @@ TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTook
     EXPECT_TRUE(waitUntil([&] { return linesMore(2); }));
     dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
     dialog->requestButton()->click();
-    ASSERT_TRUE(noticed("Serviço indisponível."));
+    ASSERT_TRUE(noticed("Erro ao solicitar exclusão: Serviço indisponível."));
     QPointer<DeletionReasonDialog> alive(dialog);
     ASSERT_TRUE(alive && alive->isVisible());
     EXPECT_EQ(alive->reasonField()->toPlainText(), " Duplicada ");
@@ -626,6 +626,12 @@ TEST_F(PrescriptionsPanelTest, AFreshPrescriptionIsDeletedAndAPendingRequestDeci
                      .contains(PrescriptionMenuEntry {
                          QStringLiteral("Aprovar exclusão"), QStringLiteral("approve_deletion") }));
     changeUser(QJsonObject { { "permissions", QJsonArray { "medical_records.approve_prescription_deletion" } } });
+    // A refused decision says so with the reason, and the list stays as it was.
+    service().replace("POST", "/v1/prescription-deletion-requests/{id}/deny",
+        FakeAnswer::json(QJsonObject { { "message", "Solicitação já decidida." } }, 409));
+    ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Negar exclusão"));
+    ASSERT_TRUE(noticed("Erro ao decidir a exclusão: Solicitação já decidida."));
+    EXPECT_EQ(panel->rows().size(), 7);
     ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
     ASSERT_TRUE(noticed("Exclusão aprovada e executada."));
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 6; }));

@@ -51,7 +51,8 @@ QCoro::Task<> PrescriptionRecordActions::requestDeletion(QJsonObject prescriptio
     const std::optional<QString> id = prescriptionId(prescription);
     if (!id || !panel())
         co_return;
-    QCoro::Task<bool> requesting = requestPrescriptionDeletion(panel(), m_context.patientId, *id);
+    QCoro::Task<bool> requesting
+        = requestPrescriptionDeletion(panel(), m_context.patientId, *id, QStringLiteral("Erro ao solicitar exclusão"));
     const bool requested = co_await std::move(requesting);
     if (requested && self)
         m_context.reload();
@@ -64,7 +65,8 @@ QCoro::Task<> PrescriptionRecordActions::decideDeletion(QJsonObject prescription
         = jsonIdAsString(prescription.value(u"pending_deletion").toObject().value(u"id"));
     if (!requestId || !panel())
         co_return;
-    QCoro::Task<bool> deciding = decidePrescriptionDeletion(panel(), *requestId, approve);
+    QCoro::Task<bool> deciding
+        = decidePrescriptionDeletion(panel(), *requestId, approve, QStringLiteral("Erro ao decidir a exclusão"));
     const bool decided = co_await std::move(deciding);
     if (decided && self)
         m_context.reload();
