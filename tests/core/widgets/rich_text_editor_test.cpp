@@ -666,6 +666,31 @@ TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
     EXPECT_FALSE(editing.removeColumnButton()->isEnabled());
 }
 
+// Tables never nest: a table pasted into a cell stays as its text, and the edited table still reads back.
+TEST_F(RichTextEditorTest, ATablePastedIntoACellStaysAsItsText)
+{
+    DocumentTableData copied = DocumentTableData::empty();
+    copied.rows()[0][0] = { QJsonObject { { "insert", "Dose\n" } } };
+    RichTextController source(
+        Delta().insertEmbed({ { QStringLiteral("ovl-table"), copied.encode() } }).insert(QStringLiteral("\n")));
+    RichTextEditor* from = editorOn(source);
+    source.setSelection({ 0, 1 });
+    press(from, Qt::Key_C, Qt::ControlModifier);
+
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller, { .allowTables = true });
+    editor->tableButton()->click();
+    DocumentTableEditor* dialog = nullptr;
+    ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
+    dialog->cellEditor()->textEdit()->setFocus();
+    press(dialog->cellEditor(), Qt::Key_V, Qt::ControlModifier);
+    tests::click(dialog, QStringLiteral("Aplicar tabela"));
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.length() == 2; })) << "the edited table was lost";
+    const auto table = DocumentTableData::parse(controller.document().ops().first().embed().value(u"ovl-table"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows()[0][0].first().value(u"insert").toString(), copied.plainText());
+}
+
 // "antes", the table at position 6, "depois".
 Delta textAroundTable(const QString& table)
 {
