@@ -743,6 +743,9 @@ TEST_F(RichTextEditorTest, ATableKeptAsAnObjectDrawsAndEditsLikeItsText)
     RichTextEditor* textEditor = editorOn(asText, { .minHeight = 300 });
     RichTextEditor* objectEditor = editorOn(asObject, { .minHeight = 300 });
     objectEditor->resize(textEditor->size());
+    // No caret in either picture: only the tables are compared.
+    textEditor->textEdit()->clearFocus();
+    objectEditor->textEdit()->clearFocus();
     tests::settleLayouts();
     EXPECT_EQ(
         objectEditor->textEdit()->viewport()->grab().toImage(), textEditor->textEdit()->viewport()->grab().toImage());
