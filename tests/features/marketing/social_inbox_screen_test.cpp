@@ -805,6 +805,35 @@ TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARe
     EXPECT_EQ(notices().join(u'|').count(u"Erro ao excluir tag: "), 1) << "only the refusal above was told";
 }
 
+// A tag deleted whose answer was lost may be gone: the chips follow the clinic's tags read again, so its
+// remover is not offered for a tag the service no longer has.
+TEST_F(SocialInboxScreenTest, ATagDeletionWhoseAnswerWasLostShowsTheTagsReadAgain)
+{
+    SocialInboxScreen* screen = open();
+    QTest::mouseClick(screen->tagsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
+    auto* dialog = visibleDialog<SocialTagManagerDialog>();
+    const auto removeOf = [dialog](const QString& name) -> AppIconButton* {
+        for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
+            if (shows(chip, name))
+                return chip->findChild<AppIconButton*>();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return removeOf(QStringLiteral("Reclamação")) != nullptr; }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/conversation-tags").size();
+    service().injectFault(
+        "DELETE", "/v1/atendimento/conversation-tags/tg_social_2", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(removeOf(QStringLiteral("Reclamação")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/atendimento/conversation-tags").size() > reads
+            && !shows(dialog, QStringLiteral("Reclamação"));
+    })) << "the tag the service deleted is no longer offered";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Novo paciente")));
+}
+
 TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
 {
     SocialInboxScreen* screen = open();
