@@ -22,6 +22,7 @@
 #include "features/procedures/widgets/procedure_concierge_section.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
 
+#include "answered.h"
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -658,6 +659,35 @@ TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorA
     manageDialog()->reject();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > numberReads; }));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ConciergeAutomationDialogTest, AnOlderReadOfTheNumbersAnsweringLateDoesNotReplaceTheNewerList)
+{
+    // The opening's read answers late with the list from before the numbers were managed.
+    int reads = 0;
+    service().replace("GET", "/v1/whatsapp/instances", [&reads](const RecordedRequest&) {
+        const bool first = reads++ == 0;
+        const QJsonObject number { { "id", first ? "inst-antigo" : "inst-novo" },
+            { "name", first ? "Número antigo" : "Número novo" } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "instances", QJsonArray { number } } });
+        return first ? answer.after(std::chrono::milliseconds(2500)) : answer;
+    });
+    const ConciergeMomentDef pre = conciergeMomentByKey(QStringLiteral("pre")).value();
+    ConciergeAutomationDialog* dialog = openDirect(pre.key, ConciergeAutomation::blank(pre, 1));
+    ASSERT_TRUE(dialog);
+    auto* numbers = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeInstance"));
+    ASSERT_TRUE(clickManageEntry(numbers, QStringLiteral("Gerenciar WhatsApp")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    manageDialog()->reject();
+    const auto offered = [dialog](const char* id) {
+        auto* shown = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeInstance"));
+        return shown && indexOfOptionValue(shown->options(), QString::fromLatin1(id)) >= 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offered("inst-novo"); }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", "/v1/whatsapp/instances"));
+    settleLayouts();
+    EXPECT_TRUE(offered("inst-novo"));
+    EXPECT_FALSE(offered("inst-antigo")) << "the late answer of the older read is dropped";
 }
 
 TEST_F(ConciergeAutomationDialogTest, AFailedReadOfTheFormsAfterManagingThemIsSaidAndKeepsTheOffer)
