@@ -472,8 +472,8 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
 TEST_F(AutomationsScreenTest, NoNextPageIsAskedWhileTheFirstPageOfNewFiltersIsOnItsWay)
 {
     const auto page = [](const QString& id, int current) {
-        return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", id } } } },
-            { "current_page", current }, { "last_page", 2 } });
+        return FakeAnswer::json(QJsonObject {
+            { "data", QJsonArray { QJsonObject { { "id", id } } } }, { "current_page", current }, { "last_page", 2 } });
     };
     service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
         if (request.queryValue("page") == u"2")
