@@ -628,6 +628,30 @@ TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutA
     EXPECT_FALSE(handling.value(u"indeterminate").toObject().contains(u"reply_mode"));
 }
 
+TEST_F(ConciergeAutomationDialogTest, AnAnswerBranchChangedByKeyboardKeepsTheKeyboardOnTheControlUsed)
+{
+    const ConciergeMomentDef confirmation = conciergeMomentByKey(QStringLiteral("confirmacao")).value();
+    ConciergeAutomationDialog* dialog = openDirect(confirmation.key, ConciergeAutomation::blank(confirmation, 1));
+    ASSERT_TRUE(dialog);
+    const QList<ConciergeBranchEditor*> branches
+        = allShownIn<ConciergeBranchEditor>(dialog, QStringLiteral("conciergeBranchEditor"));
+    ASSERT_EQ(branches.size(), 3);
+    auto* notify = shownIn<AppSwitch>(branches.at(0), QStringLiteral("conciergeBranchNotify"));
+    ASSERT_TRUE(notify);
+    notify->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(notify->window()));
+    notify->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notify->hasFocus());
+    QTest::keyClick(notify, Qt::Key_Space);
+    ASSERT_TRUE(
+        waitUntil([&] { return shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchTask")); }));
+    QWidget* focused = dialog->window()->focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), u"conciergeBranchNotify");
+    EXPECT_TRUE(branches.at(0)->isAncestorOf(focused)) << "not sent on to the next answer's editor";
+    EXPECT_TRUE(static_cast<AppSwitch*>(focused)->isChecked());
+}
+
 TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorAndReadAgainAfter)
 {
     const ConciergeMomentDef form = conciergeMomentByKey(QStringLiteral("formulario")).value();
