@@ -469,6 +469,34 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
     EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
 }
 
+TEST_F(AutomationsScreenTest, NoNextPageIsAskedWhileTheFirstPageOfNewFiltersIsOnItsWay)
+{
+    const auto page = [](const QString& id, int current) {
+        return FakeAnswer::json(QJsonObject {
+            { "data", QJsonArray { QJsonObject { { "id", id } } } }, { "current_page", current }, { "last_page", 2 } });
+    };
+    service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
+        if (request.queryValue("page") == u"2")
+            return page(QStringLiteral("p2:1"), 2);
+        if (request.queryValue("module") == u"crm")
+            return page(QStringLiteral("crm:1"), 1).after(std::chrono::milliseconds(800));
+        return page(QStringLiteral("run:1"), 1);
+    });
+    AutomationsScreen* screen = openPage();
+    auto* more = findNamed<QPushButton>(screen, QStringLiteral("automationsMore"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isEnabled());
+    ASSERT_TRUE(
+        chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    EXPECT_FALSE(more->isEnabled()) << "the rows shown are those of the filters before";
+    more->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
+    ASSERT_EQ(screen->rows().rows.size(), 1);
+    for (const RecordedRequest& request : requestsOf(itemsPath))
+        EXPECT_NE(request.queryValue("page"), u"2");
+    EXPECT_TRUE(more->isEnabled());
+}
+
 TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)
 {
     resizeWindow(1000, 400);

@@ -422,7 +422,8 @@ void AutomationsScreen::showList()
     m_counter->setVisible(!failed && hasRows);
     m_list->setVisible(!failed && hasRows);
     m_more->setVisible(!failed && hasRows && m_rows.hasMore());
-    m_more->setEnabled(!m_loadingMore);
+    // While a first page of new filters is on its way the next page would follow the rows of the old ones.
+    m_more->setEnabled(!m_loadingMore && !m_items.isLoading());
     m_more->setText(m_loadingMore ? QString() : QStringLiteral("Carregar mais"));
     m_more->setIcon(m_loadingMore ? QIcon() : themedIcon(u"expand_more", appColors().sage700));
     m_moreSpinner->setVisible(m_loadingMore);
