@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -235,6 +236,19 @@ TEST_F(ImageUploadPickerTest, StorageBannerOnlyWhenStorageIsMissing)
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(banner->isVisible(), shown);
     }
+    // Made before it has a parent (as the pages build it, then lay it out): it waits for one instead of
+    // opening as a window of its own for a moment.
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    auto* early = new StorageUploadBanner(false);
+    EXPECT_FALSE(early->isVisible()) << "a bar of its own on the desktop";
+    column->addWidget(early);
+    holder.show();
+    EXPECT_TRUE(early->isVisible());
+    early->setAvailable(true);
+    EXPECT_FALSE(early->isVisible());
+    early->setAvailable(false);
+    EXPECT_TRUE(early->isVisible());
 }
 
 } // namespace
