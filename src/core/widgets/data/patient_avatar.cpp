@@ -42,12 +42,19 @@ void PatientAvatar::setPatient(const QString& name, const QString& photoUrl)
     const QString trimmed = photoUrl.trimmed();
     const QUrl photo = trimmed.isEmpty() ? QUrl() : QUrl(trimmed);
     if (photo != m_photo) {
-        m_previous = photo.isEmpty() ? QImage() : loadedPhoto().value_or(m_previous);
+        const QImage shown = loadedPhoto().value_or(m_previous);
+        m_previous = QImage();
         m_photo = photo;
         m_photoFailed = false;
         NetworkImageCache* cache = m_photo.isEmpty() ? nullptr : currentImageCache();
-        if (cache && !cache->imageFor(m_photo))
+        const std::optional<QImage> known = cache ? cache->imageFor(m_photo) : std::nullopt;
+        if (known) {
+            // Failed lately: the letter at once, as no answer is coming.
+            m_photoFailed = known->isNull();
+        } else if (cache) {
+            m_previous = shown;
             cache->request(m_photo);
+        }
     }
     updateAffordance();
     update();
