@@ -1389,6 +1389,36 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_FALSE(waitForTask(showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"))).has_value());
 }
 
+// The palette's swatches and the presets are Tab stops that show the keyboard's ring; Space takes the colour.
+TEST_F(KitWidgetsTest, ColourSwatchesShowTheKeyboardFocusAndTakeSpace)
+{
+    auto picking = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Cor do texto"));
+    ColorPickerDialog* swatches = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (swatches = visibleDialog<ColorPickerDialog>()) != nullptr; }));
+    swatches->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(swatches));
+    ColorSwatchButton* red = swatches->swatches().at(16);
+    swatches->swatches().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(swatches, red, 20));
+    EXPECT_TRUE(showsFocus(red)) << "the focus ring is drawn";
+    grabToPng(red, QStringLiteral("swatch_focused"));
+    QTest::keyClick(red, Qt::Key_Space);
+    const std::optional<ColorPick> pick = waitForTask(std::move(picking));
+    ASSERT_TRUE(pick && pick->color);
+    EXPECT_EQ(pick->color->rgba(), 0xFFE53935);
+
+    HsvColorDialog presets(m_page, QString());
+    presets.show();
+    presets.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&presets));
+    ColorSwatchButton* green = presets.presets().at(2);
+    presets.presets().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(&presets, green, 5));
+    EXPECT_TRUE(showsFocus(green)) << "the focus ring is drawn";
+    QTest::keyClick(green, Qt::Key_Space);
+    EXPECT_EQ(presets.currentHex(), QStringLiteral("#22C55E"));
+}
+
 TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
 {
     HsvColorDialog empty(m_page, QString());
