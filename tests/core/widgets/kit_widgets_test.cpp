@@ -768,6 +768,30 @@ TEST_F(KitWidgetsTest, ChipBarScrollsOnlyForASelectedChipAndEndsWithTheChipsSpac
     EXPECT_FALSE(fits->leftArrowVisible() || fits->rightArrowVisible());
 }
 
+// From the keyboard the chips are the stops: Tab goes from the control before the bar to its first chip, never to
+// an arrow, and on to the last chip, which the strip scrolls into view.
+TEST_F(KitWidgetsTest, ChipBarIsWalkedByTabThroughItsChipsAlone)
+{
+    auto* before = place(new QPushButton(QStringLiteral("Antes")));
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 15; ++i)
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 7 });
+    auto* bar = place(new AppTabChipBar(items));
+    bar->setFixedWidth(400);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed() && bar->leftArrowVisible() && bar->rightArrowVisible(); }));
+    for (const AppTabScrollArrow* arrow : bar->findChildren<AppTabScrollArrow*>())
+        EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->chips().first());
+    ASSERT_TRUE(tabTo(&m_window, bar->chips().last(), 20));
+    const HorizontalDragScrollView* strip = bar->findChild<HorizontalDragScrollView*>();
+    const QRect last(bar->chips().last()->mapTo(strip->viewport(), QPoint(0, 0)), bar->chips().last()->size());
+    EXPECT_TRUE(strip->viewport()->rect().contains(last));
+}
+
 namespace {
 
 // Counts the times a widget is shown.
