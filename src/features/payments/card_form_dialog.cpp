@@ -1,6 +1,7 @@
 #include "features/payments/card_form_dialog.h"
 
 #include "core/api/error_texts.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/secret_redaction.h"
@@ -293,13 +294,17 @@ void CardFormDialog::save()
     if (isSaving() || !validateAndScrollToFirstError(scrollArea()->widget()))
         return;
     m_failureBox->hide();
-    m_saveAction->run([save = m_save, card = cardMap()] { return saveCard(save, card); });
+    m_saveAction->run(
+        [save = m_save, card = cardMap(), lost = m_lost] { return notingLostAnswer(saveCard(save, card), lost); });
 }
 
-QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note)
+QCoro::Task<std::optional<bool>> showCardFormDialog(
+    QWidget* context, CardFormDialog::SaveCard save, QString note, std::shared_ptr<bool> answerLost)
 {
     // The dialog's arguments live in this frame, not in the awaited expression.
     auto* dialog = new CardFormDialog(context, std::move(save), note);
+    if (answerLost)
+        dialog->noteLostAnswersIn(std::move(answerLost));
     QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, CardFormDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(showing);
     if (!answer)
