@@ -768,6 +768,30 @@ TEST_F(KitWidgetsTest, ChipBarScrollsOnlyForASelectedChipAndEndsWithTheChipsSpac
     EXPECT_FALSE(fits->leftArrowVisible() || fits->rightArrowVisible());
 }
 
+// From the keyboard the chips are the stops: Tab goes from the control before the bar to its first chip, never to
+// an arrow, and on to the last chip, which the strip scrolls into view.
+TEST_F(KitWidgetsTest, ChipBarIsWalkedByTabThroughItsChipsAlone)
+{
+    auto* before = place(new QPushButton(QStringLiteral("Antes")));
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 15; ++i)
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 7 });
+    auto* bar = place(new AppTabChipBar(items));
+    bar->setFixedWidth(400);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed() && bar->leftArrowVisible() && bar->rightArrowVisible(); }));
+    for (const AppTabScrollArrow* arrow : bar->findChildren<AppTabScrollArrow*>())
+        EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->chips().first());
+    ASSERT_TRUE(tabTo(&m_window, bar->chips().last(), 20));
+    const HorizontalDragScrollView* strip = bar->findChild<HorizontalDragScrollView*>();
+    const QRect last(bar->chips().last()->mapTo(strip->viewport(), QPoint(0, 0)), bar->chips().last()->size());
+    EXPECT_TRUE(strip->viewport()->rect().contains(last));
+}
+
 namespace {
 
 // Counts the times a widget is shown.
@@ -1387,6 +1411,36 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
 
     answers().answerNext(ColorPickerDialog::dialogKey, std::nullopt);
     EXPECT_FALSE(waitForTask(showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"))).has_value());
+}
+
+// The palette's swatches and the presets are Tab stops that show the keyboard's ring; Space takes the colour.
+TEST_F(KitWidgetsTest, ColourSwatchesShowTheKeyboardFocusAndTakeSpace)
+{
+    auto picking = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Cor do texto"));
+    ColorPickerDialog* swatches = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (swatches = visibleDialog<ColorPickerDialog>()) != nullptr; }));
+    swatches->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(swatches));
+    ColorSwatchButton* red = swatches->swatches().at(16);
+    swatches->swatches().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(swatches, red, 20));
+    EXPECT_TRUE(showsFocus(red)) << "the focus ring is drawn";
+    grabToPng(red, QStringLiteral("swatch_focused"));
+    QTest::keyClick(red, Qt::Key_Space);
+    const std::optional<ColorPick> pick = waitForTask(std::move(picking));
+    ASSERT_TRUE(pick && pick->color);
+    EXPECT_EQ(pick->color->rgba(), 0xFFE53935);
+
+    HsvColorDialog presets(m_page, QString());
+    presets.show();
+    presets.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&presets));
+    ColorSwatchButton* green = presets.presets().at(2);
+    presets.presets().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(&presets, green, 5));
+    EXPECT_TRUE(showsFocus(green)) << "the focus ring is drawn";
+    QTest::keyClick(green, Qt::Key_Space);
+    EXPECT_EQ(presets.currentHex(), QStringLiteral("#22C55E"));
 }
 
 TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
