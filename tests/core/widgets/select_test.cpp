@@ -774,6 +774,29 @@ TEST_F(SelectTest, TheSearchMenusOptionsAreReachedFromTheKeyboard)
     EXPECT_EQ(chosen.first().first(), QVariant(3));
 }
 
+TEST_F(SelectTest, TheManageEntryIsReachedByTabShowsItsFocusAndAnswersEnter)
+{
+    int managed = 0;
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    field->setManage(AppSelectManage { [&] { ++managed; }, true, QStringLiteral("Gerenciar salas") });
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    const QImage unfocused = entry->grab().toImage();
+    ASSERT_TRUE(waitUntil([&] { return menu->searchBox()->hasFocus(); }));
+    QTest::keyClick(menu->searchBox(), Qt::Key_Tab);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    QTest::keyClick(menu->list(), Qt::Key_Tab);
+    ASSERT_TRUE(entry->hasFocus());
+    EXPECT_NE(entry->grab().toImage(), unfocused) << "the entry the keyboard is on shows it";
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return managed == 1; }));
+    EXPECT_EQ(visibleDialog<AppSelectSearchMenu>(), nullptr);
+}
+
 TEST_F(SelectTest, AShortChipMenuTakesTheKeyboardAtItsChosenOption)
 {
     auto* chip = place(new AppChipSelect(QStringLiteral("Status")));
