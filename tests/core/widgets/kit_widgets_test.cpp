@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -74,6 +75,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace oravela;
 using oravela::tests::grabDialogToPng;
@@ -539,6 +542,35 @@ TEST_F(KitWidgetsTest, ATappableCardIsReachedAndPressedFromTheKeyboard)
     EXPECT_EQ(card->focusPolicy(), Qt::NoFocus);
     QTest::keyClick(card, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 2);
+}
+
+// The pills of filter rows and headers and the round icon buttons (a dialog's "Fechar", a field's "Limpar")
+// answer Enter as Space, as the tab chips beside them do.
+TEST_F(KitWidgetsTest, ChipsAndIconButtonsArePressedWithEnterOrSpace)
+{
+    const std::function<QAbstractButton*()> makers[] = {
+        [] { return new AppSettingsButton(); },
+        [] { return new AppSettingsButton(QStringLiteral("Ajustes")); },
+        [] {
+            return new AppCreateButton(
+                QStringLiteral("Novo item"), AppIconKind::add, AppCreateButtonStyle::tonal, true);
+        },
+        [] { return new AppIconButton(AppIconKind::close, QStringLiteral("Fechar")); },
+    };
+    for (const auto& make : makers) {
+        QAbstractButton* button = place(make());
+        SCOPED_TRACE(button->metaObject()->className());
+        ASSERT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(clicked.count(), 3);
+        button->setEnabled(false);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicked.count(), 3);
+    }
 }
 
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
