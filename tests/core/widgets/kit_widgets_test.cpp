@@ -24,6 +24,7 @@
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -571,6 +572,37 @@ TEST_F(KitWidgetsTest, ChipsAndIconButtonsArePressedWithEnterOrSpace)
         QTest::keyClick(button, Qt::Key_Return);
         EXPECT_EQ(clicked.count(), 3);
     }
+}
+
+// "Limpar" comes with a value; Tab reaches it right after its field, not after every control of the window.
+TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QLineEdit(column);
+    auto* picker
+        = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, column);
+    auto* after = new QLineEdit(column);
+    for (QWidget* widget :
+        { static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after) })
+        layout->addWidget(widget);
+    QSignalSpy cleared(picker, &AppPickerField::clearRequested);
+    picker->setClearable(true);
+    picker->setValueText(QStringLiteral("12/03/2027"));
+    QAbstractButton* clear = buttonWithTip(picker, QStringLiteral("Limpar"));
+    ASSERT_NE(clear, nullptr);
+    QWidget* window = column->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(window, picker->box(), 3));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), clear);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), after);
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Return);
+    EXPECT_EQ(cleared.count(), 1);
 }
 
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
