@@ -1553,6 +1553,36 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_FALSE(more->isHintShown());
 }
 
+// "Corrigir" leaves the user typing on in the address, from the mouse or the keyboard, not on the next control.
+TEST_F(KitWidgetsTest, TheEmailFixGivesTheFocusBackToTheAddressWithTheCursorAtItsEnd)
+{
+    for (const bool keyboard : { false, true }) {
+        SCOPED_TRACE(keyboard);
+        auto* column = place(new QWidget);
+        auto* layout = new QVBoxLayout(column);
+        auto* edit = new QLineEdit;
+        layout->addWidget(new EmailTypoHint(edit, edit, column));
+        layout->addWidget(new QLineEdit(column));
+        QWidget* window = column->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        edit->setFocus(Qt::TabFocusReason);
+        type(edit, QStringLiteral("ana@gmial.com"));
+        auto* hint = column->findChild<EmailTypoHint*>();
+        ASSERT_TRUE(waitUntil([&] { return hint->fixButton()->isVisible(); }));
+        if (keyboard) {
+            ASSERT_TRUE(tabTo(window, hint->fixButton(), 1)) << "the stop right after the address";
+            QTest::keyClick(hint->fixButton(), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(hint->fixButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
+        EXPECT_EQ(window->focusWidget(), edit);
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        delete column;
+    }
+}
+
 // A list that grows while it glides (rows laid out again, the page's header sliding away) is still taken to its end.
 TEST_F(KitWidgetsTest, JumpButtonsGlideToTheEndTheListHasWhenTheyArrive)
 {
