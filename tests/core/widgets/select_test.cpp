@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -721,6 +722,30 @@ TEST_F(SelectTest, TheAddButtonBesideAFieldIsReachedByTabAndPressedWithEnter)
     EXPECT_EQ(field->addButton()->accessibleName(), QStringLiteral("Cadastrar paciente"));
     QTest::keyClick(field->addButton(), Qt::Key_Return);
     EXPECT_EQ(added.count(), 1);
+}
+
+// A field made before its row (the appointment form's patient picker) still comes before its add button.
+TEST_F(SelectTest, TheAddButtonIsTheTabStopBetweenItsFieldAndTheNextOne)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QLineEdit(column);
+    auto* input = new QLineEdit;
+    auto* field
+        = new AppFieldWithAddButton(input, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, column);
+    auto* after = new QLineEdit(column);
+    for (QWidget* widget :
+        { static_cast<QWidget*>(before), static_cast<QWidget*>(field), static_cast<QWidget*>(after) })
+        layout->addWidget(widget);
+    QWidget* window = column->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> expected { input, field->addButton(), after };
+    for (QWidget* next : expected) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), next);
+    }
 }
 
 TEST_F(SelectTest, TheMultiChoiceMenuIsWorkedWithTheKeyboard)
