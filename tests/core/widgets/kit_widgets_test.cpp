@@ -545,9 +545,8 @@ TEST_F(KitWidgetsTest, ATappableCardIsReachedAndPressedFromTheKeyboard)
     EXPECT_EQ(clicked.count(), 2);
 }
 
-// The pills of filter rows and headers and the round icon buttons (a dialog's "Fechar", a field's "Limpar")
-// answer Enter as Space, as the tab chips beside them do.
-TEST_F(KitWidgetsTest, ChipsAndIconButtonsArePressedWithEnterOrSpace)
+// The pills of filter rows and headers answer Enter as Space, as the tab chips beside them do.
+TEST_F(KitWidgetsTest, ChipsArePressedWithEnterOrSpace)
 {
     const std::function<QAbstractButton*()> makers[] = {
         [] { return new AppSettingsButton(); },
@@ -556,7 +555,6 @@ TEST_F(KitWidgetsTest, ChipsAndIconButtonsArePressedWithEnterOrSpace)
             return new AppCreateButton(
                 QStringLiteral("Novo item"), AppIconKind::add, AppCreateButtonStyle::tonal, true);
         },
-        [] { return new AppIconButton(AppIconKind::close, QStringLiteral("Fechar")); },
     };
     for (const auto& make : makers) {
         QAbstractButton* button = place(make());
@@ -601,7 +599,7 @@ TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
     QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(window->focusWidget(), after);
     clear->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(clear, Qt::Key_Return);
+    QTest::keyClick(clear, Qt::Key_Space);
     EXPECT_EQ(cleared.count(), 1);
 }
 

@@ -1,7 +1,6 @@
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 
@@ -19,7 +18,6 @@ AppIconButton::AppIconButton(AppIconKind kind, const QString& tooltip, QWidget* 
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    new EnterKeyClick(this);
     setFixedSize(buttonSize, buttonSize);
 }
 
