@@ -638,6 +638,28 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
 }
 
+TEST_F(FormDialogTest, AChoiceCardIsTakenFromTheKeyboard)
+{
+    const QList<AppChoiceOption> options { { 1, AppIconKind::calendar, "Receita", "Serviço avulso" },
+        { 2, AppIconKind::add, "Despesa", "Conta a pagar" }, { 3, AppIconKind::palette, "Outro", "Outro lançamento" } };
+    const struct
+    {
+        Qt::Key key;
+        int card;
+    } cases[] = { { Qt::Key_Return, 1 }, { Qt::Key_Enter, 2 }, { Qt::Key_Space, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto task = showAppChoiceDialog(m_page, options, "", "Registrar");
+        AppChoiceDialog* open = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+        AppChoiceCard* card = open->cards().at(c.card);
+        ASSERT_NE(card->focusPolicy() & Qt::TabFocus, 0);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, c.key);
+        EXPECT_EQ(waitForTask(std::move(task)), QVariant(c.card + 1));
+    }
+}
+
 TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
 {
     CompactDateRangeDialog dialog(m_page, std::nullopt, {});

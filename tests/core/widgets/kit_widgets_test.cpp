@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -74,6 +76,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace oravela;
 using oravela::tests::grabDialogToPng;
@@ -541,6 +545,64 @@ TEST_F(KitWidgetsTest, ATappableCardIsReachedAndPressedFromTheKeyboard)
     EXPECT_EQ(clicked.count(), 2);
 }
 
+// The pills of filter rows and headers answer Enter as Space, as the tab chips beside them do.
+TEST_F(KitWidgetsTest, ChipsArePressedWithEnterOrSpace)
+{
+    const std::function<QAbstractButton*()> makers[] = {
+        [] { return new AppSettingsButton(); },
+        [] { return new AppSettingsButton(QStringLiteral("Ajustes")); },
+        [] {
+            return new AppCreateButton(
+                QStringLiteral("Novo item"), AppIconKind::add, AppCreateButtonStyle::tonal, true);
+        },
+    };
+    for (const auto& make : makers) {
+        QAbstractButton* button = place(make());
+        SCOPED_TRACE(button->metaObject()->className());
+        ASSERT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(clicked.count(), 3);
+        button->setEnabled(false);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicked.count(), 3);
+    }
+}
+
+// "Limpar" comes with a value; Tab reaches it right after its field, not after every control of the window.
+TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QLineEdit(column);
+    auto* picker
+        = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, column);
+    auto* after = new QLineEdit(column);
+    for (QWidget* widget :
+        { static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after) })
+        layout->addWidget(widget);
+    QSignalSpy cleared(picker, &AppPickerField::clearRequested);
+    picker->setClearable(true);
+    picker->setValueText(QStringLiteral("12/03/2027"));
+    QAbstractButton* clear = buttonWithTip(picker, QStringLiteral("Limpar"));
+    ASSERT_NE(clear, nullptr);
+    QWidget* window = column->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(window, picker->box(), 3));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), clear);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), after);
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Space);
+    EXPECT_EQ(cleared.count(), 1);
+}
+
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
 {
     QList<AppTab> tabs;
@@ -563,6 +625,23 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     QCoreApplication::processEvents();
     EXPECT_FALSE(few->leftArrowVisible());
     EXPECT_FALSE(few->rightArrowVisible());
+}
+
+// The arrows are Tab stops: the one the keyboard is on shows it.
+TEST_F(KitWidgetsTest, TabScrollArrowsShowTheKeyboardFocus)
+{
+    auto* row = place(new QWidget);
+    auto* layout = new QHBoxLayout(row);
+    auto* before = new QLineEdit(row);
+    auto* arrow = new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), row);
+    layout->addWidget(before);
+    layout->addWidget(arrow);
+    QWidget* window = row->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(window, arrow, 5));
+    EXPECT_TRUE(showsFocus(arrow));
 }
 
 // A count after a label widens its tab (so the strip measures and scrolls right), follows the current tab's
@@ -1541,6 +1620,36 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
+}
+
+// "Corrigir" leaves the user typing on in the address, from the mouse or the keyboard, not on the next control.
+TEST_F(KitWidgetsTest, TheEmailFixGivesTheFocusBackToTheAddressWithTheCursorAtItsEnd)
+{
+    for (const bool keyboard : { false, true }) {
+        SCOPED_TRACE(keyboard);
+        auto* column = place(new QWidget);
+        auto* layout = new QVBoxLayout(column);
+        auto* edit = new QLineEdit;
+        layout->addWidget(new EmailTypoHint(edit, edit, column));
+        layout->addWidget(new QLineEdit(column));
+        QWidget* window = column->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        edit->setFocus(Qt::TabFocusReason);
+        type(edit, QStringLiteral("ana@gmial.com"));
+        auto* hint = column->findChild<EmailTypoHint*>();
+        ASSERT_TRUE(waitUntil([&] { return hint->fixButton()->isVisible(); }));
+        if (keyboard) {
+            ASSERT_TRUE(tabTo(window, hint->fixButton(), 1)) << "the stop right after the address";
+            QTest::keyClick(hint->fixButton(), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(hint->fixButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
+        EXPECT_EQ(window->focusWidget(), edit);
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        delete column;
+    }
 }
 
 // A list that grows while it glides (rows laid out again, the page's header sliding away) is still taken to its end.
