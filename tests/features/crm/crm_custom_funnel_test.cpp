@@ -985,6 +985,58 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
 }
 
+// The lead funnel's stages dialog: a stage added, renamed or deleted whose answer was lost is told as unconfirmed
+// and the rows read again; the same stage added again keeps its key (one stage stored), another name takes a new one.
+TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgainAndKeepTheirKeys)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    const auto lostNoticeShown
+        = [this](int before) { return waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }); };
+
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("PUT", QStringLiteral("/v1/crm/stages/cs5"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").last(), Qt::LeftButton);
+    CrmStageEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<CrmStageEditDialog>({ stages })) != nullptr; }));
+    retype(edit->nameField(), "Reconquista");
+    ASSERT_TRUE(click(edit, "Salvar"));
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    ASSERT_TRUE(click(edit, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return shows(stages, "Reconquista"); }))
+        << "left after a lost answer, still read again";
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("POST", QStringLiteral("/v1/crm/stages"), { FakeFault::Kind::dropAfterWork });
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao criar estágio"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    EXPECT_EQ(stages->newNameField()->text(), "Pós-venda") << "what was typed stays until the service took it";
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->newNameField()->text().isEmpty(); }));
+    type(stages->newNameField(), "Retorno");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 7; }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", "/v1/crm/stages");
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
+    EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/stages/{id}"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").last(), Qt::LeftButton);
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir estágio"));
+    EXPECT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    EXPECT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 6; }));
+}
+
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
 {
     auto* screen = show(new CrmFunnelScreen);

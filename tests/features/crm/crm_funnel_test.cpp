@@ -473,6 +473,22 @@ TEST_F(CrmFunnelTest, TheRestoreDialogNamesTheFourDefaultStagesWhateverThePrevie
     ASSERT_TRUE(click(dialog, "Cancelar"));
 }
 
+// A restore whose answer was lost may have gone through: said as unconfirmed, and the board shows what is stored.
+TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    open();
+    service().injectFault("POST", QStringLiteral("/v1/crm/stages/restore-default"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_TRUE(
+        waitUntil([this] { return m_screen->board()->columns().size() == 4 && !m_screen->state().isLoading(); }));
+}
+
 TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
 {
     const struct

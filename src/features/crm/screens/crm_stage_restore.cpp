@@ -103,9 +103,14 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
         QCoro::Task<JsonList> restoring = readProvider(crmFunnelApiProvider).restoreCrmStagesDefault(target);
         co_await std::move(restoring);
     } catch (...) {
-        if (view)
-            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), std::current_exception()));
-        co_return false;
+        const std::exception_ptr error = std::current_exception();
+        // A lost answer may hide a restored funnel: the board reads its stages again either way.
+        const bool unknown = isOutcomeUnknown(error);
+        if (view && unknown)
+            AppNotice::warning(view, unconfirmedSaveText(error));
+        else if (view)
+            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), error));
+        co_return unknown;
     }
     if (view)
         AppNotice::success(view, QStringLiteral("Funil restaurado para o padrão."));
