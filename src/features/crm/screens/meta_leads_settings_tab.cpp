@@ -292,11 +292,19 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
     const QJsonObject body = adIntegrationsBody(inputs, regenerateGoogleKey);
     m_state->setSavingIntegrations(true);
     showSavingOnMetaButton(true);
+    if (body != m_integrationWritesFor)
+        m_integrationWrites.renew();
+    m_integrationWritesFor = body;
     try {
-        QCoro::Task<QJsonObject> saving = readProvider(socialMarketingApiProvider).updateAdIntegrations(body);
-        const QJsonObject reply = co_await std::move(saving);
+        std::optional<QCoro::Task<QJsonObject>> saving;
+        {
+            const WriteActionGuard keys(m_integrationWrites);
+            saving.emplace(readProvider(socialMarketingApiProvider).updateAdIntegrations(body));
+        }
+        const QJsonObject reply = co_await std::move(*saving);
         if (!self)
             co_return;
+        m_integrationWritesFor = {};
         const QJsonValue saved = reply.value(u"integration");
         m_state->takeSavedIntegration(saved.isObject() ? std::optional<QJsonObject>(saved.toObject()) : std::nullopt);
         markFieldsSaved(inputs);
@@ -306,11 +314,15 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
         // The settings (a renewed Google key, say) may be stored though the answer was lost: read them again;
         // what was typed stays in its fields.
-        if (isOutcomeUnknown(error))
+        if (isOutcomeUnknown(error)) {
+            AppNotice::warning(this, unconfirmedSaveText(error));
             m_state->load();
+        } else {
+            m_integrationWritesFor = {};
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
+        }
     }
     showSavingOnMetaButton(false);
     m_state->setSavingIntegrations(false);
@@ -363,7 +375,14 @@ QCoro::Task<> MetaLeadsSettingsTab::removeFlow(QString id)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        // The page may be unlinked though the answer was lost: the list shows what the service keeps.
+        if (isOutcomeUnknown(error)) {
+            AppNotice::warning(this, unconfirmedSaveText(error));
+            m_state->load();
+        } else {
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
+        }
     }
     m_state->setSavingMapping(false);
 }
