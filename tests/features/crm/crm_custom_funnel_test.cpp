@@ -18,6 +18,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -47,6 +48,7 @@
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
 #include "features/document_folders/name_prompt.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -603,6 +605,37 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
             return board && boardSettled(board) && board->board()->columns().size() == 4;
         })) << chipLabels().join(u'|').toStdString();
     }
+}
+
+// A new funnel whose answer was lost, sent again from its prompt: the same name keeps its key (one funnel stored),
+// a name changed meanwhile is another funnel under a key of its own.
+TEST_F(CrmCustomFunnelTest, ANewFunnelRetriedFromItsPromptKeepsItsKeyOnlyForTheSameName)
+{
+    openLeadHub();
+    const QString path = QStringLiteral("/v1/crm/funnels");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    QTest::mouseClick(findNamed<QAbstractButton>(m_hub, "crmFunnelHubNew"), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* name = findNamed<QLineEdit>(prompt, "documentNameField");
+    ASSERT_TRUE(name);
+    for (const char* typed : { "Reativação", "Reativação 2026", "Reativação 2026" }) {
+        SCOPED_TRACE(typed);
+        const std::size_t sends = service().requestsTo("POST", path).size();
+        retype(name, QString::fromUtf8(typed));
+        ASSERT_TRUE(click(prompt, "Salvar"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() > sends; }));
+        if (service().requestsTo("POST", path).size() < 3)
+            ASSERT_TRUE(waitUntil([&] { return name->isEnabled(); }));
+    }
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys[0], keys[1]) << "another name is another funnel";
+    EXPECT_EQ(keys[1], keys[2]);
+    ASSERT_TRUE(waitUntil([this] { return chipLabels().contains(QStringLiteral("Reativação 2026 *")); }))
+        << chipLabels().join(u'|').toStdString();
+    EXPECT_EQ(chipLabels().filter(QStringLiteral("Reativação 2026")).size(), 1);
 }
 
 // The lead stages dialog beside a lead form and the patient funnel's columns dialog: a new stage or name whose
