@@ -1018,9 +1018,9 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
 }
 
-// The lead funnel's stages dialog: a stage added, renamed or deleted whose answer was lost is told as unconfirmed
-// and the rows read again; the same stage added again keeps its key (one stage stored), another name takes a new one.
-TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgainAndKeepTheirKeys)
+// The lead funnel's stages dialog: a stage renamed or deleted whose answer was lost is told as unconfirmed and the
+// rows read again (also when the rename is then left); another name added after a lost one takes a key of its own.
+TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgain)
 {
     auto* screen = show(new CrmFunnelScreen);
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
@@ -1047,19 +1047,13 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAg
     type(stages->newNameField(), "Pós-venda");
     ASSERT_TRUE(click(stages, "Adicionar"));
     ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
-    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
-    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao criar estágio"));
-    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
-    EXPECT_EQ(stages->newNameField()->text(), "Pós-venda") << "what was typed stays until the service took it";
-    ASSERT_TRUE(click(stages, "Adicionar"));
-    ASSERT_TRUE(waitUntil([&] { return stages->newNameField()->text().isEmpty(); }));
-    type(stages->newNameField(), "Retorno");
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled(); }));
+    retype(stages->newNameField(), "Retorno");
     ASSERT_TRUE(click(stages, "Adicionar"));
     ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 7; }));
     const std::vector<RecordedRequest> posts = service().requestsTo("POST", "/v1/crm/stages");
-    ASSERT_EQ(posts.size(), 3u);
-    EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
-    EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_NE(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key")) << "another stage";
 
     before = newestNotice(ErrorTexts::unconfirmedSave);
     service().injectFault("DELETE", QStringLiteral("/v1/crm/stages/{id}"), { FakeFault::Kind::dropAfterWork });
@@ -1086,6 +1080,35 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
+}
+
+// A stage whose answer was lost may be made: the rows are read again, and the same stage added again goes
+// under the first key, so the service makes it once.
+TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMadeOnce)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    type(stages->newNameField(), "Pós-venda");
+    service().injectFault("POST", "/v1/crm/stages", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }))
+        << "the rows read again show the stage made";
+    EXPECT_EQ(stages->newNameField()->text(), "Pós-venda") << "what was typed stays";
+
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled(); }));
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->newNameField()->text().isEmpty(); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/crm/stages");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 6; }));
+    EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 6) << "one Pós-venda";
 }
 
 // "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its

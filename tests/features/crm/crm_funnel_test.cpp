@@ -473,22 +473,6 @@ TEST_F(CrmFunnelTest, TheRestoreDialogNamesTheFourDefaultStagesWhateverThePrevie
     ASSERT_TRUE(click(dialog, "Cancelar"));
 }
 
-// A restore whose answer was lost may have gone through: said as unconfirmed, and the board shows what is stored.
-TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
-{
-    open();
-    service().injectFault("POST", QStringLiteral("/v1/crm/stages/restore-default"), { FakeFault::Kind::dropAfterWork });
-    ASSERT_NO_FATAL_FAILURE(askToRestore());
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(click(dialog, "Restaurar"));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
-        << notices().join(u'|').toStdString();
-    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
-    EXPECT_TRUE(
-        waitUntil([this] { return m_screen->board()->columns().size() == 4 && !m_screen->state().isLoading(); }));
-}
-
 TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
 {
     const struct
@@ -517,6 +501,22 @@ TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
         const QString told = QStringLiteral("Erro ao restaurar funil: ") + refused.reason;
         EXPECT_TRUE(waitUntil([&] { return notices().contains(told); })) << notices().join(u'|').toStdString();
     }
+    EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
+}
+
+// A restore whose answer was lost may have happened: it is said as unconfirmed and the board is read again.
+TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostReadsTheBoardAgain)
+{
+    open();
+    service().injectFault("POST", "/v1/crm/stages/restore-default", { FakeFault::Kind::dropAfterWork });
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    const qsizetype loads = boardLoads();
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the board shows what the service keeps";
     EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
 }
 

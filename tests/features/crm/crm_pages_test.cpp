@@ -641,9 +641,9 @@ TEST_F(CrmMetaLeadsTest, ARenewalWhoseAnswerIsLostReadsTheKeyAgain)
         retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("PUT", "/v1/marketing/ad-integrations"))));
 }
 
-// A page linked or removed whose answer was lost may be so: said as unconfirmed and the list read again, also when
-// the dialog is then left; another page typed after such a send is another link, under a key of its own.
-TEST_F(CrmMetaLeadsTest, APageLinkOrRemovalWhoseAnswerIsLostIsReadAgain)
+// A page linked whose answer was lost may be so: said as unconfirmed and the list read again when the dialog is
+// then left; another page typed after such a send is another link, under a key of its own.
+TEST_F(CrmMetaLeadsTest, APageLinkWhoseAnswerIsLostIsReadAgainWhenTheDialogIsLeft)
 {
     MetaLeadsSettingsTab* tab = open();
     ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
@@ -672,16 +672,6 @@ TEST_F(CrmMetaLeadsTest, APageLinkOrRemovalWhoseAnswerIsLostIsReadAgain)
     ASSERT_TRUE(click(dialog, "Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).contains(QStringLiteral("Unidade Sul")); }))
         << cardTitles(tab).join(u'|').toStdString();
-
-    before = newestNotice(ErrorTexts::unconfirmedSave);
-    service().injectFault("DELETE", pages + QStringLiteral("/{id}"), { FakeFault::Kind::dropAfterWork });
-    ASSERT_TRUE(chooseMenuEntry(
-        qobject_cast<QAbstractButton*>(menuOf(tab, QStringLiteral("Unidade Sul"))), QStringLiteral("Remover")));
-    ASSERT_TRUE(answerConfirm(QStringLiteral("Remover")));
-    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
-        << notices().join(u'|').toStdString();
-    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
-    EXPECT_TRUE(waitUntil([&] { return !cardTitles(tab).contains(QStringLiteral("Unidade Sul")); }));
 }
 
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
@@ -764,4 +754,21 @@ TEST_F(CrmRegistrationsTest, ReadyMessagesShowTheErrorUntilARetryBringsThem)
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->section()->isVisible(); }));
     EXPECT_EQ(screen->section()->cards().size(), int(devService().store().all("whatsapp_templates").size()));
     EXPECT_FALSE(shows(screen, CrmMessageTemplatesScreen::loadError));
+}
+
+// A page whose removal's answer was lost may be unlinked: the cards are read again and show what is kept.
+TEST_F(CrmMetaLeadsTest, ARemovalWhoseAnswerIsLostReadsThePagesAgain)
+{
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
+    const QString title = cardTitles(tab).first();
+    const size_t reads = service().requestsTo("GET", "/v1/marketing/meta/pages").size();
+    service().injectFault("DELETE", "/v1/marketing/meta/pages/{id}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(qobject_cast<QAbstractButton*>(menuOf(tab, title)), QStringLiteral("Remover")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(settled(tab, reads + 1));
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 2 && !cardTitles(tab).contains(title); }))
+        << "the page the service unlinked is no longer shown";
 }

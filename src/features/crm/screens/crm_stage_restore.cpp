@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <exception>
 
 namespace oravela {
 
@@ -103,14 +104,11 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
         QCoro::Task<JsonList> restoring = readProvider(crmFunnelApiProvider).restoreCrmStagesDefault(target);
         co_await std::move(restoring);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        // A lost answer may hide a restored funnel: the board reads its stages again either way.
-        const bool unknown = isOutcomeUnknown(error);
-        if (view && unknown)
-            AppNotice::warning(view, unconfirmedSaveText(error));
-        else if (view)
-            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), error));
-        co_return unknown;
+        const std::exception_ptr failure = std::current_exception();
+        if (view)
+            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), failure));
+        // Restored or not is unknown after a lost answer: the board is read again to show which.
+        co_return isOutcomeUnknown(failure);
     }
     if (view)
         AppNotice::success(view, QStringLiteral("Funil restaurado para o padrão."));

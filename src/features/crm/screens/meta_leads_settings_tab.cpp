@@ -1,6 +1,7 @@
 #include "features/crm/screens/meta_leads_settings_tab.h"
 
 #include "core/api/social_marketing/social_marketing_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace oravela {
 
@@ -292,19 +295,16 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
     const QJsonObject body = adIntegrationsBody(inputs, regenerateGoogleKey);
     m_state->setSavingIntegrations(true);
     showSavingOnMetaButton(true);
-    if (body != m_integrationWritesFor)
-        m_integrationWrites.renew();
-    m_integrationWritesFor = body;
     try {
         std::optional<QCoro::Task<QJsonObject>> saving;
         {
-            const WriteActionGuard keys(m_integrationWrites);
+            // The same settings asked again after a lost answer resend their key (a key is renewed once).
+            const WriteActionGuard keys(m_integrationWrites.begin(body));
             saving.emplace(readProvider(socialMarketingApiProvider).updateAdIntegrations(body));
         }
         const QJsonObject reply = co_await std::move(*saving);
         if (!self)
             co_return;
-        m_integrationWritesFor = {};
         const QJsonValue saved = reply.value(u"integration");
         m_state->takeSavedIntegration(saved.isObject() ? std::optional<QJsonObject>(saved.toObject()) : std::nullopt);
         markFieldsSaved(inputs);
@@ -314,13 +314,13 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
+        m_integrationWrites.failed(body, error);
         // The settings (a renewed Google key, say) may be stored though the answer was lost: read them again;
         // what was typed stays in its fields.
         if (isOutcomeUnknown(error)) {
             AppNotice::warning(this, unconfirmedSaveText(error));
             m_state->load();
         } else {
-            m_integrationWritesFor = {};
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
         }
     }
@@ -376,13 +376,10 @@ QCoro::Task<> MetaLeadsSettingsTab::removeFlow(QString id)
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
-        // The page may be unlinked though the answer was lost: the list shows what the service keeps.
-        if (isOutcomeUnknown(error)) {
-            AppNotice::warning(this, unconfirmedSaveText(error));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
+        // The page may be unlinked though the answer was lost: the cards read again show what is kept.
+        if (isOutcomeUnknown(error))
             m_state->load();
-        } else {
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
-        }
     }
     m_state->setSavingMapping(false);
 }

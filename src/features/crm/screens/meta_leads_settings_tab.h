@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/write_action.h"
+#include "core/api/retried_write.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -72,8 +72,7 @@ private:
     QString m_shownGoogleValues;
     MetaLeadsPagesSection* m_pages = nullptr;
     // The settings save whose answer was lost keeps its key for the same body sent again.
-    WriteAction m_integrationWrites;
-    QJsonObject m_integrationWritesFor;
+    RetriedWrite<QJsonObject> m_integrationWrites;
 };
 
 } // namespace oravela

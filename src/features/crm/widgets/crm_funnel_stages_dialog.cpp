@@ -2,6 +2,7 @@
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
@@ -13,7 +14,6 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
@@ -29,6 +29,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+
 namespace oravela {
 
 namespace {
@@ -36,20 +39,6 @@ namespace {
 const QString newStageColor = QStringLiteral("#6366f1");
 
 } // namespace
-
-// The board reads its stages again after a lost answer: the stage may be there.
-QCoro::Task<> CrmFunnelStagesDialog::sendNewStage(QPointer<CrmFunnelStagesDialog> dialog, QJsonObject stage)
-{
-    try {
-        QCoro::Task<QJsonObject> creating = readProvider(crmFunnelApiProvider).createCrmStage(stage);
-        co_await std::move(creating);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (dialog && isOutcomeUnknown(error))
-            dialog->m_state.load();
-        std::rethrow_exception(error);
-    }
-}
 
 CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
     : AppDialog(dialogParentFor(context))
@@ -81,10 +70,7 @@ CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& s
     m_add->setObjectName(QStringLiteral("crmStagesAdd"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(restore, &QPushButton::clicked, this, [this] { closeWith(restoreChoice); });
-    m_adding = new SaveAction(this, m_add, QStringLiteral("Erro ao criar estágio"));
-    m_adding->setFailureNoticeType(AppNoticeType::info);
-    m_adding->lockWhileSaving({ m_name, m_color });
-    connect(m_add, &QPushButton::clicked, this, &CrmFunnelStagesDialog::add);
+    connect(m_add, &QPushButton::clicked, this, [this] { whileAlive(this, add(), [] {}); });
     connect(m_name, &QLineEdit::returnPressed, m_add, &QPushButton::click);
     column->addWidget(new DialogActions({ close, restore, m_add }));
     connect(&m_state, &CrmFunnelState::changed, this, &CrmFunnelStagesDialog::redraw);
@@ -135,26 +121,44 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
     return row;
 }
 
-void CrmFunnelStagesDialog::add()
+QCoro::Task<> CrmFunnelStagesDialog::add()
 {
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty() || m_adding->isSaving())
-        return;
+    if (name.isEmpty() || !m_add->isEnabled())
+        co_return;
+    QPointer<CrmFunnelStagesDialog> self(this);
     QJsonObject stage { { "name", name } };
     if (!m_color->color().isEmpty())
         stage.insert("color", m_color->color());
-    // After a lost answer the same stage sent again keeps its key; another one is a new action.
-    if (stage != m_lastSent)
-        m_adding->startNewAction();
-    m_lastSent = stage;
-    QPointer<CrmFunnelStagesDialog> self(this);
-    m_adding->runInPlace([self, stage]() -> QCoro::Task<> { return sendNewStage(self, stage); },
-        [this] {
-            m_lastSent = {};
-            m_name->clear();
-            m_color->setColor(newStageColor);
-            m_state.load();
-        });
+    m_add->setEnabled(false);
+    std::optional<QCoro::Task<QJsonObject>> creating;
+    {
+        const RequestOwnerGuard owner(this);
+        // The same stage asked again after a lost answer resends its key: the service makes it once.
+        const WriteActionGuard keys(m_creates.begin(stage));
+        creating.emplace(readProvider(crmFunnelApiProvider).createCrmStage(stage));
+    }
+    try {
+        co_await std::move(*creating);
+    } catch (...) {
+        // What was typed stays for another try.
+        if (self) {
+            const std::exception_ptr failure = std::current_exception();
+            m_creates.failed(stage, failure);
+            m_add->setEnabled(true);
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar estágio"), failure));
+            // It may have been made though the answer was lost: the rows read again show it.
+            if (isOutcomeUnknown(failure))
+                m_state.load();
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_add->setEnabled(true);
+    m_name->clear();
+    m_color->setColor(newStageColor);
+    m_state.load();
 }
 
 QCoro::Task<> CrmFunnelStagesDialog::edit(QJsonObject stage)
@@ -177,18 +181,14 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> b
     try {
         co_await std::move(*deleting);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
+        const std::exception_ptr failure = std::current_exception();
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
         if (button)
             button->setEnabled(true);
-        if (!self)
-            co_return;
-        // The stage may be gone: its row follows what the service now holds.
-        if (isOutcomeUnknown(error)) {
-            AppNotice::warning(this, unconfirmedSaveText(error));
+        // It may be gone though the answer was lost: the rows read again show what the service keeps.
+        if (self && isOutcomeUnknown(failure))
             m_state.load();
-        } else {
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), error));
-        }
         co_return;
     }
     if (self)

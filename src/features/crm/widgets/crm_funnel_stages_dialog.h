@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
@@ -14,7 +15,6 @@ namespace oravela {
 class AppColorPickerField;
 class CrmFunnelState;
 class CrmListBody;
-class SaveAction;
 
 // "Estágios do funil": the lead funnel's stages as the board holds them, each with its lead count, edited
 // (name and colour) or, when it holds no lead, deleted; a new stage with its colour; and "Restaurar padrão",
@@ -35,9 +35,7 @@ public:
 private:
     void redraw();
     QWidget* stageRow(const QJsonObject& stage);
-    // "Adicionar": a save that keeps the dialog open, its key kept while its answer is unknown.
-    void add();
-    static QCoro::Task<> sendNewStage(QPointer<CrmFunnelStagesDialog> dialog, QJsonObject stage);
+    QCoro::Task<> add();
     QCoro::Task<> edit(QJsonObject stage);
     // `button` stays off while the deletion runs, so a double click sends one.
     QCoro::Task<> remove(QString stageId, QPointer<QWidget> button);
@@ -47,9 +45,7 @@ private:
     QLineEdit* m_name;
     AppColorPickerField* m_color;
     QPushButton* m_add;
-    SaveAction* m_adding;
-    // The stage the last "Adicionar" sent, until the service took it.
-    QJsonObject m_lastSent;
+    RetriedWrite<QJsonObject> m_creates;
 };
 
 // True when the user asked to restore the default stages.
