@@ -95,18 +95,21 @@ QCoro::Task<> filedDocument(QString documentId, std::optional<QString> folderId)
     co_await std::move(filing);
 }
 
-// A request whose only outcome is whether it was taken.
-QCoro::Task<bool> sentOrTold(QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext)
+// A request whose only outcome is whether it was taken; a refusal or a lost answer is told here.
+QCoro::Task<DocumentChange> sentOrTold(
+    QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext)
 {
+    std::exception_ptr failure;
     try {
         QCoro::Task<> sending = send();
         co_await std::move(sending);
-        co_return true;
+        co_return DocumentChange::made;
     } catch (...) {
-        if (context)
-            AppNotice::info(context, errorNotice(failureContext, std::current_exception()));
+        failure = std::current_exception();
     }
-    co_return false;
+    if (context)
+        AppNotice::info(context, errorNotice(failureContext, failure));
+    co_return isOutcomeUnknown(failure) ? DocumentChange::unconfirmed : DocumentChange::none;
 }
 
 } // namespace
@@ -175,22 +178,22 @@ QCoro::Task<FolderChange> restoreDocumentFolder(QWidget* context, QString folder
     co_return co_await std::move(changing);
 }
 
-QCoro::Task<bool> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId)
+QCoro::Task<DocumentChange> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId)
 {
-    QCoro::Task<bool> sending = sentOrTold(
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         context, [documentId, folderId] { return filedDocument(documentId, folderId); },
         QStringLiteral("Erro ao mover documento"));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId)
+QCoro::Task<DocumentChange> restoreTrashedDocument(QWidget* context, QString documentId)
 {
-    QCoro::Task<bool> sending = sentOrTold(
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         context, [documentId] { return documents().restoreDocument(documentId); }, QStringLiteral("Erro ao restaurar"));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
+QCoro::Task<DocumentChange> trashDocument(QWidget* context, QJsonObject document)
 {
     const QPointer<QWidget> guard(context);
     const QString documentId = jsonIdAsString(document.value(u"id")).value_or(QString());
@@ -200,17 +203,17 @@ QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
             QStringLiteral("Cancelar"), true });
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard || documentId.isEmpty())
-        co_return false;
-    QCoro::Task<bool> sending = sentOrTold(
+        co_return DocumentChange::none;
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         guard, [documentId] { return documents().deleteDocument(documentId); },
         QStringLiteral("Erro ao excluir documento"));
-    const bool trashed = co_await std::move(sending);
-    if (trashed && guard)
+    const DocumentChange trashed = co_await std::move(sending);
+    if (trashed == DocumentChange::made && guard)
         AppNotice::info(guard, QStringLiteral("Documento movido para a lixeira."));
     co_return trashed;
 }
 
-QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
+QCoro::Task<DocumentChange> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
 {
     const QPointer<QWidget> guard(context);
     QCoro::Task<bool> asking = confirmAction(context,
@@ -219,8 +222,8 @@ QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFo
             QStringLiteral("Excluir definitivamente"), QStringLiteral("Cancelar"), true });
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard)
-        co_return false;
-    QCoro::Task<bool> sending = sentOrTold(
+        co_return DocumentChange::none;
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         guard,
         [id, isFolder] {
             if (isFolder)

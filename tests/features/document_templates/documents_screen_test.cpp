@@ -2,6 +2,7 @@
 // search, templates moved one by one, by dropping and several at once, duplicated, thrown away, restored
 // and deleted for good, folders named and deleted, and late list answers dropped.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -35,6 +36,7 @@
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_tab_registry.h"
 
+#include "lost_answers.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -646,6 +648,45 @@ TEST_F(DocumentsScreenTest, ADuplicateKeepsTheSourcesViewersAndOpensInItsOwnEdit
     ASSERT_TRUE(
         waitUntil([this] { return qobject_cast<TopicTemplateEditor*>(screen->editorPane()->editor()) != nullptr; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").back().json().toObject().value("template_type"), "topic");
+}
+
+// A copy or a trashing whose answer was lost may have been made: said so, the list read again shows it, and
+// "Duplicar" pressed again resends the copy under its key, so the service keeps one.
+TEST_F(DocumentsScreenTest, AnswersLostOnTheWayAreToldAsUnknownAndTheListIsReadAgain)
+{
+    open();
+    openKind(4);
+    const QString source = QStringLiteral("Atestado de repouso (modelo)");
+    const QString copyTitle = source + QStringLiteral(" (cópia)");
+    service().injectFault("POST", "/v1/documents", FakeFault { FakeFault::Kind::dropAfterWork });
+    const std::size_t listsBefore = service().requestsTo("GET", "/v1/documents").size();
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
+    EXPECT_FALSE(notices().join('|').contains("Erro ao duplicar modelo"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > listsBefore; }));
+    waitSettled();
+    ASSERT_TRUE(row(copyTitle).isValid());
+
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Modelo duplicado. Edite e salve."); }));
+    waitSettled();
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/documents").size() == 3u; }));
+    waitSettled();
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", "/v1/documents"))));
+    int copies = 0;
+    for (const QJsonValue& document : devService().store().all("documents"))
+        copies += document.toObject().value("title").toString() == copyTitle ? 1 : 0;
+    EXPECT_EQ(copies, 2);
+
+    // The trashing of a template whose answer was lost: not told as done nor as refused; the list shows it gone.
+    service().injectFault("DELETE", "/v1/documents/108", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(source, "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !row("Atestado de repouso (modelo)").isValid() && settled(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/108").size(), 1u);
+    EXPECT_FALSE(notices().contains("Documento movido para a lixeira."));
+    EXPECT_FALSE(notices().join('|').contains("Erro ao excluir documento"));
 }
 
 TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane)
