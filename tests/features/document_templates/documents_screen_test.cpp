@@ -755,6 +755,28 @@ TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-types").size() > typeReads; }));
 }
 
+// A folder whose answer was lost may exist: the name dialog left then still has the folders read again.
+TEST_F(DocumentsScreenTest, AFolderDialogLeftAfterALostAnswerReadsTheFoldersAgain)
+{
+    open();
+    screen->selectFolder("__root__");
+    waitSettled();
+    service().injectFault("POST", "/v1/document-folders", FakeFault { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+    ASSERT_NE(field, nullptr);
+    type(field, "Laudos novos");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
+    ASSERT_TRUE(waitUntil([&] { return field->isEnabled(); }));
+    EXPECT_FALSE(folderNames().contains("Laudos novos"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return folderNames().contains("Laudos novos"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders").size(), 1u);
+}
+
 TEST_F(DocumentsScreenTest, DeletingTheOpenFolderReturnsToTheKindsFolder)
 {
     open();
