@@ -176,6 +176,19 @@ protected:
         const QRect button = templateList()->rowDelegate()->menuButtonRect(index);
         return chooseMenuEntry(templateList()->viewport(), button.center(), entry);
     }
+    // "Nova pasta" pressed, `name` typed and "Salvar" clicked: the dialog's name field, or null.
+    QLineEdit* saveNewFolderName(const QString& name)
+    {
+        QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
+        AppFormDialog* dialog = nullptr;
+        if (!waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
+            return nullptr;
+        auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+        if (!field)
+            return nullptr;
+        type(field, name);
+        return click(dialog, "Salvar") ? field : nullptr;
+    }
     RecordedRequest lastList() { return service().requestsTo("GET", "/v1/documents").back(); }
     bool noticeStartingWith(const QString& text)
     {
@@ -726,13 +739,9 @@ TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated
             { { "name", r.json().toObject().value("name") }, { "parent_id", QJsonValue() }, { "is_system", false } });
         return FakeAnswer::json(QJsonObject { { "folder", folder } }, 201);
     });
-    QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+    QLineEdit* field = saveNewFolderName("  Contratos ");
     ASSERT_NE(field, nullptr);
-    type(field, "  Contratos ");
-    ASSERT_TRUE(click(dialog, "Salvar"));
+    QWidget* dialog = field->window();
     ASSERT_TRUE(noticeStartingWith("Erro ao criar pasta: Já existe uma pasta com esse nome."));
     ASSERT_TRUE(waitUntil([&] { return field->isEnabled(); }));
     EXPECT_TRUE(dialog->isVisible());
@@ -762,17 +771,12 @@ TEST_F(DocumentsScreenTest, AFolderDialogLeftAfterALostAnswerReadsTheFoldersAgai
     screen->selectFolder("__root__");
     waitSettled();
     service().injectFault("POST", "/v1/document-folders", FakeFault { FakeFault::Kind::dropAfterWork });
-    QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+    QLineEdit* field = saveNewFolderName("Laudos novos");
     ASSERT_NE(field, nullptr);
-    type(field, "Laudos novos");
-    ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
     ASSERT_TRUE(waitUntil([&] { return field->isEnabled(); }));
     EXPECT_FALSE(folderNames().contains("Laudos novos"));
-    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(click(field->window(), "Cancelar"));
     ASSERT_TRUE(waitUntil([this] { return folderNames().contains("Laudos novos"); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders").size(), 1u);
 }
