@@ -724,6 +724,23 @@ TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane
     openKind(0);
     ASSERT_TRUE(waitUntil([this] { return screen->state().kind().slug == "prescricao"; }));
     EXPECT_FALSE(screen->state().editorOpen);
+
+    // The same for a topic template's name.
+    ASSERT_TRUE(click(screen, "Tópico"));
+    waitSettled();
+    ASSERT_TRUE(clickRow("Dor lombar"));
+    TopicTemplateEditor* topic = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        topic = qobject_cast<TopicTemplateEditor*>(screen->editorPane()->editor());
+        return topic && !topic->isLoading();
+    }));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    retype(topic->nameField(), "Dor lombar (revisto)");
+    openKind(1);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->state().kind().slug, "prescricao");
+    EXPECT_EQ(screen->editorPane()->editor(), topic);
 }
 
 TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated)
