@@ -627,23 +627,6 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_FALSE(few->rightArrowVisible());
 }
 
-// The arrows are Tab stops: the one the keyboard is on shows it.
-TEST_F(KitWidgetsTest, TabScrollArrowsShowTheKeyboardFocus)
-{
-    auto* row = place(new QWidget);
-    auto* layout = new QHBoxLayout(row);
-    auto* before = new QLineEdit(row);
-    auto* arrow = new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), row);
-    layout->addWidget(before);
-    layout->addWidget(arrow);
-    QWidget* window = row->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    before->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tabTo(window, arrow, 5));
-    EXPECT_TRUE(showsFocus(arrow));
-}
-
 // A count after a label widens its tab (so the strip measures and scrolls right), follows the current tab's
 // ink, lets clicks through to its tab and goes with a new list.
 TEST_F(KitWidgetsTest, TabBarCountsFollowTheirLabels)

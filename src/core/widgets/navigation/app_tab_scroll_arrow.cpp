@@ -1,8 +1,6 @@
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 
-#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -41,8 +39,6 @@ void AppTabScrollArrow::paintEvent(QPaintEvent*)
     painter.setBrush(isDown() ? colors.sage50 : colors.surface);
     painter.setPen(QPen(colors.borderSoft, 1));
     painter.drawEllipse(circle);
-    // A Tab stop like any button: the keyboard's place on it shows.
-    paintFocusRing(painter, *this, circle, circle.height() / 2, currentAccent().focus);
     painter.drawPixmap(QRectF(circle.center().x() - 10, circle.center().y() - 10, 20, 20).toRect(),
         appIconPixmap(m_icon, colors.inkSoft, 20));
 }
