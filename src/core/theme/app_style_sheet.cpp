@@ -73,6 +73,18 @@ QPushButton[variant="menuItem"]:hover { background: {sage50}; }
 QPushButton[variant="menuItem"][danger="true"] { color: {danger}; }
 QMenu QPushButton[variant="menuItem"] { padding: 8px 8px; border-radius: 6px; }
 QPushButton[density="compact"] { min-height: 32px; font-size: 14px; }
+/* The variants draw no border, so the keyboard's place on them would not show: a 2 px ring inside the box,
+   the padding giving up the ring's room so the button keeps its size. */
+QPushButton[variant="filled"]:focus, QPushButton[variant="tonal"]:focus, QPushButton[variant="primary"]:focus,
+QPushButton[variant="danger"]:focus { border: 2px solid {focus}; padding: 0 14px; }
+/* The filled button is of the focus colour itself: its ring is in the ink's. */
+QPushButton[variant="filled"]:focus { border-color: {ink}; }
+QPushButton[variant="text"]:focus { border: 2px solid {focus}; padding: 0 6px; }
+QWidget#emailTypoHint QPushButton[variant="text"]:focus { padding: 0 10px; }
+QPushButton[variant="menuItem"]:focus { border: 2px solid {focus}; padding: 8px 14px; }
+QMenu QPushButton[variant="menuItem"]:focus { padding: 6px 6px; }
+QPushButton[iconOnly="true"]:focus { padding: 0; }
+QPushButton[busy="true"]:focus { padding-left: 40px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
     color: {ink}; selection-background-color: {sage100}; selection-color: {ink};

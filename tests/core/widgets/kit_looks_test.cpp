@@ -498,3 +498,47 @@ TEST_F(KitLooksTest, TonalButtonsSitOnTheAccentsContainerWithoutABorder)
         grabToPng(row, dark ? "kit_button_kinds_dark" : "kit_button_kinds_light");
     }
 }
+
+// The button variants draw no border: a button holding the keyboard shows a 2 px ring in the focus colour
+// at its edge, and keeps its size.
+TEST_F(KitLooksTest, ButtonVariantsShowTheKeyboardFocusAtTheSameSize)
+{
+    auto* row = place(new QWidget);
+    auto* layout = new QHBoxLayout(row);
+    auto* menuItem = new QPushButton(QStringLiteral("Duplicar"), row);
+    menuItem->setProperty("variant", QStringLiteral("menuItem"));
+    const QList<std::pair<const char*, QPushButton*>> buttons
+        = { { "filled", makeFilledButton("Salvar", row) }, { "tonal", makeTonalButton("Aplicar", row) },
+              { "text", makeTextButton("Cancelar", row) }, { "menu item", menuItem } };
+    auto* field = new QLineEdit(row);
+    layout->addWidget(field);
+    for (const auto& [name, button] : buttons)
+        layout->addWidget(button);
+    layout->addStretch(1);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QTest::qWait(20);
+    const QColor focus = QColor::fromRgba(0xFFB8884D);
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        const QSize size = button->size();
+        const QSize hint = button->sizeHint();
+        const QImage before = pictureOf(button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::qWait(20);
+        const QImage picture = pictureOf(button);
+        const int middle = picture.height() / 2;
+        // The filled button is of the focus colour itself: its ring is in the ink's.
+        const QColor ring = button->property("variant").toString() == u"filled" ? appColors().ink : focus;
+        EXPECT_LE(distance(picture.pixelColor(0, middle), ring), 8)
+            << picture.pixelColor(0, middle).name().toStdString();
+        EXPECT_LE(distance(picture.pixelColor(1, middle), ring), 8);
+        EXPECT_GT(distance(before.pixelColor(1, middle), ring), 8) << "no ring without the focus";
+        EXPECT_EQ(button->size(), size);
+        EXPECT_EQ(button->sizeHint(), hint);
+    }
+    grabToPng(row, QStringLiteral("kit_button_focus"));
+}
