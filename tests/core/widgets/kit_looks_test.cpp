@@ -487,6 +487,9 @@ TEST_F(KitLooksTest, TonalButtonsSitOnTheAccentsContainerWithoutABorder)
             line->addWidget(button);
         row->adjustSize();
         ASSERT_TRUE(waitUntil([&] { return tonal->isVisible() && tonal->width() > 40; }));
+        // Their looks at rest: none of them holds the keyboard, which rings a button.
+        row->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(20);
         EXPECT_EQ(tonal->property("variant").toString(), u"tonal");
         EXPECT_FALSE(isTextButton(tonal));
         const AccentPalette& accent = currentAccent();
