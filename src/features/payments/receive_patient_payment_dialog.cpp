@@ -1,6 +1,7 @@
 #include "features/payments/receive_patient_payment_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -59,9 +62,11 @@ void announcePatientReceipt(QWidget* context, qint64 credit, const std::optional
 }
 
 QCoro::Task<> sendPatientReceipt(QString patientId, QJsonObject body, std::optional<QString> receiptEntry,
-    ReceivePatientPaymentDialog::PrintReceipt onPrint, QPointer<QWidget> noticeContext)
+    ReceivePatientPaymentDialog::PrintReceipt onPrint, std::shared_ptr<bool> lost, QPointer<QWidget> noticeContext)
 {
-    const QJsonObject reply = co_await readProvider(patientRecordApiProvider).receivePatientPayment(patientId, body);
+    auto sending
+        = notingLostAnswer(readProvider(patientRecordApiProvider).receivePatientPayment(patientId, body), lost);
+    const QJsonObject reply = co_await std::move(sending);
     if (!noticeContext)
         co_return;
     announcePatientReceipt(
@@ -439,19 +444,19 @@ void ReceivePatientPaymentDialog::submit()
     if (!m_destinationField->validate())
         return;
     const std::optional<QString> receiptEntry = receiptEntryAfterReceive(allocation());
-    m_saveAction->run([patientId = m_patientId, body = body(), receiptEntry, onPrint = m_onPrint,
+    m_saveAction->run([patientId = m_patientId, body = body(), receiptEntry, onPrint = m_onPrint, lost = m_answerLost,
                           context = QPointer<QWidget>(parentWidget())] {
-        return sendPatientReceipt(patientId, body, receiptEntry, onPrint, context);
+        return sendPatientReceipt(patientId, body, receiptEntry, onPrint, lost, context);
     });
 }
 
 QCoro::Task<bool> showReceivePatientPaymentDialog(
     QWidget* context, QString patientId, JsonList entries, ReceivePatientPaymentDialog::PrintReceipt onPrint)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new ReceivePatientPaymentDialog(context, std::move(patientId), entries, std::move(onPrint)),
-        ReceivePatientPaymentDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ReceivePatientPaymentDialog(context, std::move(patientId), entries, std::move(onPrint));
+    auto running = runSaveDialog(dialog, ReceivePatientPaymentDialog::dialogKey, dialog->answerLost());
+    const bool stored = co_await std::move(running);
+    co_return stored;
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -32,9 +35,12 @@ void announceResplit(QWidget* context)
     AppNotice::success(context, QStringLiteral("Parcelas em aberto substituídas pelo novo plano."));
 }
 
-QCoro::Task<> sendResplit(QString entryId, QJsonArray installments, QPointer<QWidget> noticeContext)
+QCoro::Task<> sendResplit(
+    QString entryId, QJsonArray installments, std::shared_ptr<bool> lost, QPointer<QWidget> noticeContext)
 {
-    co_await readProvider(financialApiProvider).resplitFinancialEntry(entryId, installments);
+    auto sending
+        = notingLostAnswer(readProvider(financialApiProvider).resplitFinancialEntry(entryId, installments), lost);
+    co_await std::move(sending);
     if (noticeContext)
         announceResplit(noticeContext);
 }
@@ -197,16 +203,18 @@ void ResplitInstallmentsDialog::submit()
             AppNotice::info(this, problem->first);
         return;
     }
-    m_saveAction->run([id = *entryId, body = resplitBody(plan), context = QPointer<QWidget>(parentWidget())] {
-        return sendResplit(id, body, context);
-    });
+    m_saveAction->run(
+        [id = *entryId, body = resplitBody(plan), lost = m_answerLost, context = QPointer<QWidget>(parentWidget())] {
+            return sendResplit(id, body, lost, context);
+        });
 }
 
 QCoro::Task<bool> showResplitInstallmentsDialog(QWidget* context, QJsonObject series)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new ResplitInstallmentsDialog(context, series), ResplitInstallmentsDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ResplitInstallmentsDialog(context, series);
+    auto running = runSaveDialog(dialog, ResplitInstallmentsDialog::dialogKey, dialog->answerLost());
+    const bool stored = co_await std::move(running);
+    co_return stored;
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -12,13 +13,17 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/notices/app_notice.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/receipt_reversal_rules.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -37,9 +42,13 @@ QString reversalFailureText(std::exception_ptr error)
     }
 }
 
-QCoro::Task<> sendReversal(QString entryId, QJsonObject body)
+// Told here, on a confirmed answer only: after a lost one the opener reads the entry again and says nothing.
+QCoro::Task<> sendReversal(QString entryId, QJsonObject body, std::shared_ptr<bool> lost, QPointer<QWidget> context)
 {
-    co_await readProvider(financialApiProvider).updateFinancialEntry(entryId, body);
+    auto updating = notingLostAnswer(readProvider(financialApiProvider).updateFinancialEntry(entryId, body), lost);
+    co_await std::move(updating);
+    if (context)
+        AppNotice::info(context, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
 }
 
 } // namespace
@@ -124,16 +133,19 @@ void ReverseReceiptDialog::submit()
     showError(QString());
     const QString entryId = financialEntryId(m_entry).value_or(QString());
     const QJsonObject body = receiptReversalBody(m_reason->toPlainText());
-    m_saveAction->run([entryId, body] { return sendReversal(entryId, body); });
+    m_saveAction->run([entryId, body, lost = m_answerLost, context = QPointer<QWidget>(parentWidget())] {
+        return sendReversal(entryId, body, lost, context);
+    });
 }
 
 QCoro::Task<bool> showReverseReceiptDialog(QWidget* context, QJsonObject entry)
 {
     if (!financialEntryId(entry))
         co_return false;
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new ReverseReceiptDialog(context, std::move(entry)), ReverseReceiptDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ReverseReceiptDialog(context, std::move(entry));
+    auto running = runSaveDialog(dialog, ReverseReceiptDialog::dialogKey, dialog->answerLost());
+    const bool stored = co_await std::move(running);
+    co_return stored;
 }
 
 bool mayReverseReceipt(const QJsonObject& entry) { return canReverseReceipt(readProvider(authProvider).user(), entry); }

@@ -2,6 +2,7 @@
 // undoing a receipt with its reason and re-splitting the pending instalments of a series, driven as a user would
 // against the development service. The clinic's day is 16 December 2026.
 
+#include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/time/clinic_clock.h"
@@ -17,6 +18,7 @@
 #include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -31,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <utility>
 
 using namespace oravela;
@@ -298,6 +301,71 @@ TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan
                                 .toArray();
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent.first().toObject().value("amount_cents").toInteger(), 8250);
+}
+
+// A receipt, its undoing or a new plan whose answer was lost may be stored: pressed again it goes under its first
+// key, and left with "Cancelar" it tells the opener to read again.
+TEST_F(ReceiveAndReverseTest, ADialogLeftAfterALostAnswerHasTheOpenerReadAgain)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read", "financial.write" } } });
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        const char* press;
+        std::function<QWidget*()> open;
+    };
+    const Case cases[] = {
+        { "receive", "POST", "/v1/patients/1/receive-payment", "Confirmar recebimento",
+            [this]() -> QWidget* {
+                auto* dialog = await<ReceivePatientPaymentDialog>(
+                    showReceivePatientPaymentDialog(host(), "1", JsonList { demoEntry("fe1") }));
+                if (!dialog)
+                    return nullptr;
+                type(part<QLineEdit>(dialog, "receive-amount"), "25000");
+                auto* destination = part<AppSelectField>(dialog, "receiveDestination");
+                if (!waitUntil([destination] { return destination->options().size() > 1; })
+                    || !chooseOption(destination, "Itaú — conta corrente"))
+                    return nullptr;
+                return dialog;
+            } },
+        { "reverse", "PUT", "/v1/financial/entries/fe2", "Desfazer recebimento",
+            [this]() -> QWidget* {
+                auto* dialog = await<ReverseReceiptDialog>(showReverseReceiptDialog(host(), demoEntry("fe2")));
+                if (dialog)
+                    type(part<QPlainTextEdit>(dialog, "reversalReason"), "engano");
+                return dialog;
+            } },
+        { "resplit", "POST", "/v1/financial/entries/fe8/resplit", "Reparcelar",
+            [this]() -> QWidget* {
+                const QJsonObject series { { "description", "Implante" },
+                    { "entries", QJsonArray { demoEntry("fe8"), demoEntry("fe24") } } };
+                return await<ResplitInstallmentsDialog>(showResplitInstallmentsDialog(host(), series));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork }, 2);
+        QWidget* dialog = c.open();
+        ASSERT_TRUE(dialog);
+        const QString press = QString::fromUtf8(c.press);
+        ASSERT_TRUE(clickOnceEnabled(dialog, press));
+        ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+            << noticesOn(window()).join(" | ").toStdString();
+        ASSERT_TRUE(clickOnceEnabled(dialog, press));
+        ASSERT_TRUE(waitUntil([this, &c] { return service().requestsTo(c.method, c.path).size() == 2u; }));
+        ASSERT_TRUE(
+            waitUntil([dialog] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+        const std::vector<RecordedRequest> sent = service().requestsTo(c.method, c.path);
+        EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+        ASSERT_FALSE(result.has_value());
+        ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+        ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+        EXPECT_TRUE(*result);
+        EXPECT_FALSE(noticesOn(window()).contains("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
+    }
 }
 
 TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)

@@ -658,6 +658,29 @@ TEST_F(RegisterPaymentDialogTest, APaymentLeftAfterALostAnswerHasTheOpenerReadAg
     EXPECT_EQ(service().requestsTo("POST", route).size(), 1u);
 }
 
+// A credit use whose answer was lost may have paid the entry: tried again it goes under its first key, and left
+// with "Cancelar" it tells the opener to read again.
+TEST_F(RegisterPaymentDialogTest, ACreditUseLeftAfterALostAnswerHasTheOpenerReadAgain)
+{
+    const QString route = QStringLiteral("/v1/patients/12/credit/apply");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }, 2);
+    RegisterPaymentDialog* dialog = open("fe24"); // 150,00 open; the patient holds 200,00 of credit
+    const QString use = QStringLiteral("Usar crédito (R$\u00a0150,00)");
+    ASSERT_TRUE(waitUntil([dialog, &use] { return button(dialog, use) != nullptr; }));
+    ASSERT_TRUE(click(dialog, use));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    ASSERT_TRUE(clickOnceEnabled(dialog, use));
+    ASSERT_TRUE(waitUntil([this, &route] { return service().requestsTo("POST", route).size() == 2u; }));
+    ASSERT_TRUE(waitUntil([dialog, &use] { return button(dialog, use) && button(dialog, use)->isEnabled(); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", route);
+    EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+}
+
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)
 {
     RegisterPaymentDialog* dialog = open("fe1"); // 250,00 open

@@ -193,6 +193,13 @@ QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString ans
     co_return guard->resultValue();
 }
 
+QCoro::Task<bool> runSaveDialog(AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost)
+{
+    auto running = runAppDialog(dialog, std::move(answerKey));
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return (answer && answer->toBool()) || *lost;
+}
+
 QWidget* dialogParentFor(QWidget* context) { return context ? context->window() : nullptr; }
 
 } // namespace oravela
