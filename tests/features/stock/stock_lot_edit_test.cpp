@@ -1,6 +1,7 @@
 // A lot edited from the item view: what the save sends, the checks that keep the editor open, and the
 // quantity correction that goes through a movement instead.
 
+#include "core/api/error_texts.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -10,6 +11,7 @@
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
+#include "lost_answers.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -101,6 +103,33 @@ TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
     EXPECT_EQ(stored.value(u"expiry_date").toString(), u"2027-02-28");
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() >= 2; }))
         << "the view reloads its lots";
+}
+
+// A lot whose answer was lost may be changed: saved again it goes under its first key, and left with "Cancelar"
+// the view reads its lots again.
+TEST_F(StockLotEditTest, ALotLeftAfterALostAnswerIsReadAgain)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    const QString route = QStringLiteral("/v1/stock/items/si1/lots/lt1");
+    service().injectFault("PUT", route, { FakeFault::Kind::dropAfterWork }, 2);
+    StockLotEditDialog* editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    retype(findNamed<QLineEdit>(editor, "stockLotBrand"), QStringLiteral("Nova marca"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(clickOnceEnabled(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", route).size() == 2u; }));
+    ASSERT_TRUE(waitUntil([editor] { return button(editor, "Cancelar") && button(editor, "Cancelar")->isEnabled(); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("PUT", route);
+    EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+    const auto reads = service().requestsTo("GET", "/v1/stock/items/si1/lots").size();
+    ASSERT_TRUE(clickOnceEnabled(editor, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() > reads; }))
+        << "the view reads its lots again";
+    EXPECT_FALSE(notices().contains(u"Lote atualizado."));
 }
 
 // Saved untouched, a lot keeps every key as it was, a brand it never had included; a changed field goes alone.

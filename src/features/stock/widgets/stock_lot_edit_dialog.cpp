@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -59,9 +61,11 @@ QWidget* withIconButton(AppFieldFrame* frame, AppIconButton* button)
     return row;
 }
 
-QCoro::Task<> saveStockLot(QString itemId, QString lotId, QJsonObject payload, QString done, QPointer<QWidget> page)
+QCoro::Task<> saveStockLot(QString itemId, QString lotId, QJsonObject payload, QString done, std::shared_ptr<bool> lost,
+    QPointer<QWidget> page)
 {
-    co_await readProvider(stockApiProvider).updateStockLot(itemId, lotId, payload);
+    auto updating = notingLostAnswer(readProvider(stockApiProvider).updateStockLot(itemId, lotId, payload), lost);
+    co_await std::move(updating);
     if (page)
         AppNotice::show(page, done);
 }
@@ -214,21 +218,25 @@ void StockLotEditDialog::save()
     const QJsonObject body = changedEntries(m_opened, payload());
     const QString done = m_isKit ? QStringLiteral("Conjunto atualizado.") : QStringLiteral("Lote atualizado.");
     QPointer<QWidget> page = parentWidget();
-    m_save->run([itemId, lotId, body, done, page] { return saveStockLot(itemId, lotId, body, done, page); });
+    m_save->run([itemId, lotId, body, done, lost = m_answerLost, page] {
+        return saveStockLot(itemId, lotId, body, done, lost, page);
+    });
 }
 
 QCoro::Task<bool> showStockLotEditDialog(
     QWidget* context, QString itemId, QJsonObject lot, bool isKit, std::function<void()> onCorrectQuantity)
 {
     auto* dialog = new StockLotEditDialog(context, std::move(itemId), std::move(lot), isKit, bool(onCorrectQuantity));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("stock_lot_edit"));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const QString answerKey = QStringLiteral("stock_lot_edit");
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, answerKey);
     // The correction never calls the service: the caller records it as a movement.
     if (answer && answer->toString() == u"correct") {
         if (onCorrectQuantity)
             onCorrectQuantity();
-        co_return false;
+        co_return *lost;
     }
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

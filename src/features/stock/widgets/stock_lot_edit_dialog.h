@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -32,6 +33,8 @@ public:
     // it changed since the form opened.
     QJsonObject payload() const;
     void save();
+    // Set once a save's answer was lost: the lot may be changed even if the editor is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QLineEdit* addEdit(const QString& name, const QString& label, const QString& text, const QString& help = {});
@@ -53,10 +56,11 @@ private:
     AppFieldFrame* m_expiryFrame = nullptr;
     QLineEdit* m_barcode = nullptr;
     SaveAction* m_save = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Edits the lot; true once saved. With `onCorrectQuantity`, "Corrigir quantidade" closes the editor
-// (false) and runs it.
+// Edits the lot; true once saved, or when a save's answer was lost (the caller reads again). With
+// `onCorrectQuantity`, "Corrigir quantidade" closes the editor (false unless an answer was lost) and runs it.
 QCoro::Task<bool> showStockLotEditDialog(QWidget* context, QString itemId, QJsonObject lot, bool isKit = false,
     std::function<void()> onCorrectQuantity = {});
 
