@@ -2,7 +2,6 @@
 // undoing a receipt with its reason and re-splitting the pending instalments of a series, driven as a user would
 // against the development service. The clinic's day is 16 December 2026.
 
-#include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/time/clinic_clock.h"
@@ -18,7 +17,7 @@
 #include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
-#include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -350,16 +349,7 @@ TEST_F(ReceiveAndReverseTest, ADialogLeftAfterALostAnswerHasTheOpenerReadAgain)
         service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork }, 2);
         QWidget* dialog = c.open();
         ASSERT_TRUE(dialog);
-        const QString press = QString::fromUtf8(c.press);
-        ASSERT_TRUE(clickOnceEnabled(dialog, press));
-        ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
-            << noticesOn(window()).join(" | ").toStdString();
-        ASSERT_TRUE(clickOnceEnabled(dialog, press));
-        ASSERT_TRUE(waitUntil([this, &c] { return service().requestsTo(c.method, c.path).size() == 2u; }));
-        ASSERT_TRUE(
-            waitUntil([dialog] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
-        const std::vector<RecordedRequest> sent = service().requestsTo(c.method, c.path);
-        EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QString::fromUtf8(c.press), c.method, c.path));
         ASSERT_FALSE(result.has_value());
         ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
         ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));

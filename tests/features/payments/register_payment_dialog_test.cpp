@@ -25,6 +25,7 @@
 
 #include "chosen_file_picker.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -667,14 +668,7 @@ TEST_F(RegisterPaymentDialogTest, ACreditUseLeftAfterALostAnswerHasTheOpenerRead
     RegisterPaymentDialog* dialog = open("fe24"); // 150,00 open; the patient holds 200,00 of credit
     const QString use = QStringLiteral("Usar crédito (R$\u00a0150,00)");
     ASSERT_TRUE(waitUntil([dialog, &use] { return button(dialog, use) != nullptr; }));
-    ASSERT_TRUE(click(dialog, use));
-    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
-        << noticesOn(window()).join(" | ").toStdString();
-    ASSERT_TRUE(clickOnceEnabled(dialog, use));
-    ASSERT_TRUE(waitUntil([this, &route] { return service().requestsTo("POST", route).size() == 2u; }));
-    ASSERT_TRUE(waitUntil([dialog, &use] { return button(dialog, use) && button(dialog, use)->isEnabled(); }));
-    const std::vector<RecordedRequest> sent = service().requestsTo("POST", route);
-    EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, use, "POST", route));
     ASSERT_FALSE(result.has_value());
     ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));

@@ -541,7 +541,7 @@ void openSupplier(const RoundTripHost& on, const QString& id)
     std::optional<QJsonObject> supplier;
     if (!id.isEmpty())
         supplier = on.store.find(QStringLiteral("suppliers"), id);
-    whileAlive(on.window, showSupplierFormDialog(on.window, supplier), [](std::optional<QString>) {});
+    whileAlive(on.window, showSupplierFormDialog(on.window, supplier), [](const SupplierFormEnd&) {});
 }
 
 // A CPF, so that no company registry fills the form over what is typed.

@@ -1,7 +1,6 @@
 // A lot edited from the item view: what the save sends, the checks that keep the editor open, and the
 // quantity correction that goes through a movement instead.
 
-#include "core/api/error_texts.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -11,7 +10,7 @@
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
-#include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -117,14 +116,7 @@ TEST_F(StockLotEditTest, ALotLeftAfterALostAnswerIsReadAgain)
     StockLotEditDialog* editor = openLotEditor(view, "lt1");
     ASSERT_NE(editor, nullptr);
     retype(findNamed<QLineEdit>(editor, "stockLotBrand"), QStringLiteral("Nova marca"));
-    ASSERT_TRUE(click(editor, "Salvar"));
-    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
-        << notices().join(" | ").toStdString();
-    ASSERT_TRUE(clickOnceEnabled(editor, "Salvar"));
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", route).size() == 2u; }));
-    ASSERT_TRUE(waitUntil([editor] { return button(editor, "Cancelar") && button(editor, "Cancelar")->isEnabled(); }));
-    const std::vector<RecordedRequest> sent = service().requestsTo("PUT", route);
-    EXPECT_EQ(idempotencyKeys(sent).at(1), idempotencyKeys(sent).at(0));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), editor, QStringLiteral("Salvar"), "PUT", route));
     const auto reads = service().requestsTo("GET", "/v1/stock/items/si1/lots").size();
     ASSERT_TRUE(clickOnceEnabled(editor, "Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() > reads; }))

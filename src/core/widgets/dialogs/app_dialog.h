@@ -94,6 +94,10 @@ inline QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, cons
 // save whose answer was lost (`lost`, noted by notingLostAnswer), as the record may be stored and the opener
 // is to read its list again.
 QCoro::Task<bool> runSaveDialog(AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost);
+// The same for an opener that tells a save: true once saved, false when left after a lost answer (read again,
+// say nothing saved), nullopt when left otherwise.
+QCoro::Task<std::optional<bool>> runSaveDialogTold(
+    AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost);
 
 // The window a dialog opened from `context` belongs to.
 QWidget* dialogParentFor(QWidget* context);

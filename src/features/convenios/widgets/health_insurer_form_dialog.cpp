@@ -1,6 +1,7 @@
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace oravela {
 
@@ -248,19 +251,21 @@ void HealthInsurerFormDialog::save()
     const QString id = m_insurer ? healthInsurerId(*m_insurer) : QString();
     // The service takes a partial update: an edit sends only what differs from the insurer as it opened.
     const QJsonObject body = id.isEmpty() ? payload() : changedEntries(m_opened, payload());
+    const std::shared_ptr<bool> lost = m_answerLost;
     if (id.isEmpty())
-        m_saveAction->run([&api, body] { return discardValue(api.createHealthInsurer(body)); });
+        m_saveAction->run(
+            [&api, body, lost] { return notingLostAnswer(discardValue(api.createHealthInsurer(body)), lost); });
     else
-        m_saveAction->run([&api, id, body] { return discardValue(api.updateHealthInsurer(id, body)); });
+        m_saveAction->run(
+            [&api, id, body, lost] { return notingLostAnswer(discardValue(api.updateHealthInsurer(id, body)), lost); });
 }
 
 QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer)
 {
     auto* dialog = new HealthInsurerFormDialog(context, std::move(insurer));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, HealthInsurerFormDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto running = runSaveDialogTold(dialog, HealthInsurerFormDialog::dialogKey, dialog->answerLost());
+    const std::optional<bool> saved = co_await std::move(running);
+    co_return saved;
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -38,6 +39,8 @@ public:
     QJsonObject payload() const { return healthInsurerPayload(values()); }
     void applyOperator(const QJsonObject& ansOperator);
     TissSearchField* operatorSearch() const { return m_operatorSearch; }
+    // Set once a save's answer was lost: the record may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     AppFieldFrame* textField(const QString& label, const QString& text, const QString& name, QLineEdit*& edit);
@@ -74,9 +77,11 @@ private:
     AppSwitch* m_active = nullptr;
     QList<QWidget*> m_ansOnly;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Shows the dialog without blocking; true once saved, nullopt when closed otherwise.
+// Shows the dialog without blocking; true once saved, false when left after a save whose answer was lost (the
+// insurer may be stored: read the list again, say nothing saved), nullopt when closed otherwise.
 QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer);
 
 } // namespace oravela

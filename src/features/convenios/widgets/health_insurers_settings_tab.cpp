@@ -233,7 +233,8 @@ void HealthInsurersSettingsTab::openForm(const std::optional<QJsonObject>& insur
     whileAlive(this, showHealthInsurerFormDialog(this, insurer), [this](std::optional<bool> saved) {
         if (!saved)
             return;
-        AppNotice::success(this, QStringLiteral("Convênio salvo"));
+        if (*saved)
+            AppNotice::success(this, QStringLiteral("Convênio salvo"));
         load();
     });
 }

@@ -1,5 +1,6 @@
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -229,14 +232,16 @@ void InsuranceCardFormDialog::save()
     const QJsonObject body = isEditing() ? untouchedKeysAsStored(this->body(), m_opened, m_card) : this->body();
     const PatientRecordApi& api = readProvider(patientRecordApiProvider);
     const QString patientId = m_patientId;
+    const std::shared_ptr<bool> lost = m_answerLost;
     if (!isEditing()) {
-        m_saveAction->run(
-            [&api, patientId, body] { return discardValue(api.createPatientInsuranceCard(patientId, body)); });
+        m_saveAction->run([&api, patientId, body, lost] {
+            return notingLostAnswer(discardValue(api.createPatientInsuranceCard(patientId, body)), lost);
+        });
         return;
     }
     const QString cardId = jsonIdAsString(m_card.value(u"id")).value_or(QString());
-    m_saveAction->run([&api, patientId, cardId, body] {
-        return discardValue(api.updatePatientInsuranceCard(patientId, cardId, body));
+    m_saveAction->run([&api, patientId, cardId, body, lost] {
+        return notingLostAnswer(discardValue(api.updatePatientInsuranceCard(patientId, cardId, body)), lost);
     });
 }
 
@@ -244,10 +249,9 @@ QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card)
 {
     auto* dialog = new InsuranceCardFormDialog(context, std::move(patientId), std::move(card));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, InsuranceCardFormDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto running = runSaveDialogTold(dialog, InsuranceCardFormDialog::dialogKey, dialog->answerLost());
+    const std::optional<bool> saved = co_await std::move(running);
+    co_return saved;
 }
 
 } // namespace oravela

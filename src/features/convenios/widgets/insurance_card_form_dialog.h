@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -39,6 +40,8 @@ public:
     AppSelectField* insurerField() const { return m_insurer; }
     // The insurers offered, once loaded.
     const std::optional<JsonList>& insurers() const { return m_insurers; }
+    // Set once a save's answer was lost: the record may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     void buildFields();
@@ -67,9 +70,11 @@ private:
     AppSwitch* m_active = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Shows the dialog without blocking; true once saved, nullopt when closed otherwise.
+// Shows the dialog without blocking; true once saved, false when left after a save whose answer was lost (the
+// card may be stored: read the list again, say nothing saved), nullopt when closed otherwise.
 QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card);
 

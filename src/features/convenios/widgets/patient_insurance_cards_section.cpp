@@ -173,7 +173,8 @@ void PatientInsuranceCardsSection::openForm(const std::optional<QJsonObject>& ca
     whileAlive(this, showInsuranceCardFormDialog(this, m_patientId, card), [this](std::optional<bool> saved) {
         if (!saved)
             return;
-        AppNotice::success(this, QStringLiteral("Carteirinha salva"));
+        if (*saved)
+            AppNotice::success(this, QStringLiteral("Carteirinha salva"));
         load();
         if (m_onChanged)
             m_onChanged();

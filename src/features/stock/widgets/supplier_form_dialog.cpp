@@ -1,5 +1,6 @@
 #include "features/stock/widgets/supplier_form_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace oravela {
 
@@ -254,20 +257,32 @@ void SupplierFormDialog::submit()
         // The service takes a partial update: a value left alone is not written again.
         const QJsonObject body = changedEntries(m_opened.toBody(), shown.toBody());
         const QString id = jsonIdAsString(m_supplier->value(u"id")).value_or(QString());
-        m_saveAction->run([&suppliers, id, body] { return discardValue(suppliers.updateSupplier(id, body)); }, name);
+        m_saveAction->run(
+            [&suppliers, id, body, lost = m_answerLost] {
+                return notingLostAnswer(discardValue(suppliers.updateSupplier(id, body)), lost);
+            },
+            name);
     } else {
         const QJsonObject body = shown.toBody();
-        m_saveAction->run([&suppliers, body] { return discardValue(suppliers.createSupplier(body)); }, name);
+        m_saveAction->run(
+            [&suppliers, body, lost = m_answerLost] {
+                return notingLostAnswer(discardValue(suppliers.createSupplier(body)), lost);
+            },
+            name);
     }
 }
 
-QCoro::Task<std::optional<QString>> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
+QCoro::Task<SupplierFormEnd> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new SupplierFormDialog(context, std::move(supplier)), SupplierFormDialog::dialogKey);
-    if (!answer || answer->toString().isEmpty())
-        co_return std::nullopt;
-    co_return answer->toString();
+    auto* dialog = new SupplierFormDialog(context, std::move(supplier));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, SupplierFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    SupplierFormEnd end;
+    if (answer && !answer->toString().isEmpty())
+        end.savedName = answer->toString();
+    end.unconfirmed = !end.savedName && *lost;
+    co_return end;
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
 
     SupplierFormValues values() const;
     bool isLookingUp() const { return m_busy; }
+    // Set once a save's answer was lost: the supplier may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QLineEdit* addLine(
@@ -70,6 +73,7 @@ private:
     QLineEdit* m_state = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela
