@@ -1,5 +1,6 @@
 #include "features/settings/widgets/unit_form_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -142,27 +145,37 @@ void UnitFormDialog::save()
     const UnitApi& units = readProvider(unitApiProvider);
     const UnitFields typed = typedFields();
     std::shared_ptr<QJsonObject> reply = m_reply;
+    const std::shared_ptr<bool> lost = m_answerLost;
     if (isEditing()) {
         const QString id = unitIdOf(*m_inputs.existing);
         const QJsonObject body = unitUpdateBody(typed, m_flags, m_inputs.withCnes);
-        m_saveAction->run([&units, id, body, reply] { return saveUnitAndRefresh(units.updateUnit(id, body), reply); });
+        m_saveAction->run([&units, id, body, reply, lost] {
+            return saveUnitAndRefresh(notingLostAnswer(units.updateUnit(id, body), lost), reply);
+        });
     } else {
         const QJsonObject body = unitCreateBody(typed, m_inputs.withCnes);
-        m_saveAction->run([&units, body, reply] { return saveUnitAndRefresh(units.createUnit(body), reply); });
+        m_saveAction->run([&units, body, reply, lost] {
+            return saveUnitAndRefresh(notingLostAnswer(units.createUnit(body), lost), reply);
+        });
     }
 }
 
-QCoro::Task<std::optional<QJsonObject>> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
+QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
 {
     auto* dialog = new UnitFormDialog(context, std::move(inputs));
     const std::shared_ptr<QJsonObject> reply = dialog->savedReply();
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, UnitFormDialog::dialogKey);
-    if (!answer)
-        co_return std::nullopt;
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, UnitFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    UnitFormEnd end;
+    if (!answer) {
+        // Left after the unit was stored (the session's units then failed to refresh) or after a lost answer.
+        end.mayBeStored = *lost || !reply->isEmpty();
+        co_return end;
+    }
     // A test's queued answer stands for the service's reply.
-    if (answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+    end.reply = answer->typeId() == QMetaType::QJsonObject ? answer->toJsonObject() : *reply;
+    co_return end;
 }
 
 } // namespace oravela
