@@ -16,7 +16,7 @@ namespace oravela {
 // dialog open, with what was typed, until the service took it.
 
 // Edits one lead (its members, stages and, for a converted lead, the patient's open quotes are loaded
-// first); true once the lead was saved.
+// first); true once the lead was saved, or may have been (an answer lost): the caller reads again.
 QCoro::Task<bool> showCrmEditLeadDialog(QWidget* context, QJsonObject lead);
 
 // Registers a call to a lead, or to a patient (`patient`), whose last calls it then lists; true once saved.
@@ -55,7 +55,7 @@ struct CrmNewLeadInputs
 // ModalAnswers key of the new-lead dialog; the answer stands for whether a lead was created.
 inline const QString crmNewLeadDialogKey = QStringLiteral("crmNewLead");
 
-// Creates a lead; true once the service created it.
+// Creates a lead; true once the service created it, or may have (an answer lost): the caller reads again.
 QCoro::Task<bool> showCrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs);
 
 } // namespace oravela

@@ -38,6 +38,7 @@
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screenshot.h"
 
 #include <QCalendarWidget>
@@ -211,6 +212,47 @@ TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
     EXPECT_EQ(body.value(u"assigned_user_id"), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(body.value(u"stage_id").toString(), u"cs1");
     EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"name").toString(), u"Fernanda Alves");
+}
+
+// A lead whose answer was lost may be saved: pressed again it goes under its first key; left with "Cancelar"
+// the page reads its leads again, so a new lead is not made a second time on a guess.
+TEST_F(CrmDialogsTest, ALeadLeftAfterALostAnswerHasThePageReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        const char* press;
+    };
+    const Case cases[] = {
+        { "edit", "PUT", "/v1/crm/leads/l1", "Salvar" },
+        { "new", "POST", "/v1/crm/leads", "Criar" },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork }, 2);
+        QWidget* dialog = nullptr;
+        if (c.method == "PUT") {
+            CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
+            ASSERT_TRUE(editor);
+            retype(editor->nameField(), QStringLiteral("Fernanda A."));
+            dialog = editor;
+        } else {
+            ASSERT_TRUE(click(screen, "Novo lead"));
+            CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
+            ASSERT_TRUE(created);
+            type(created->nameField(), QStringLiteral("Renata Campos"));
+            dialog = created;
+        }
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QString::fromUtf8(c.press), c.method, c.path));
+        const size_t reads = leadRequests().size();
+        ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(settled(screen, reads + 1)) << "the page reads its leads again";
+    }
+    EXPECT_EQ(shownNames(screen).count(QStringLiteral("Renata Campos")), 1);
 }
 
 TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)

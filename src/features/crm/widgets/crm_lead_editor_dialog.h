@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+#include <memory>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,6 +48,8 @@ public:
     AppDateField* closeDateField() const { return m_closeDate; }
     // The working values as the user left them.
     CrmLeadEditValues values() const;
+    // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& text, const QString& hint = {});
@@ -82,6 +86,7 @@ private:
     AppSelectField* m_responsible = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela

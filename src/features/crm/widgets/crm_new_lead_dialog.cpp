@@ -1,6 +1,7 @@
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 
 #include "core/api/crm/crm_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -122,15 +125,16 @@ void CrmNewLeadDialog::save()
         return;
     const QJsonObject lead = body();
     const CrmApi& crm = readProvider(crmApiProvider);
-    m_saveAction->run([&crm, lead] { return discardValue(crm.createCrmLead(lead)); });
+    m_saveAction->run(
+        [&crm, lead, lost = m_answerLost] { return notingLostAnswer(discardValue(crm.createCrmLead(lead)), lost); });
 }
 
 QCoro::Task<bool> showCrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmNewLeadDialog(context, std::move(inputs)), crmNewLeadDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    auto* dialog = new CrmNewLeadDialog(context, std::move(inputs));
+    QCoro::Task<bool> asking = runSaveDialog(dialog, crmNewLeadDialogKey, dialog->answerLost());
+    const bool created = co_await std::move(asking);
+    co_return created;
 }
 
 } // namespace oravela
