@@ -7,7 +7,8 @@ namespace oravela {
 enum class ResponseKind { Json, Bytes };
 
 // Time-outs of one call; zero means "none". Connect covers reaching the service, send the upload of the
-// request, receive the wait for the answer (restarted by every chunk that arrives). Answer bounds the whole
+// request (without a limit of its own, an upload that stops moving still ends after the receive limit),
+// receive the wait for the answer (restarted by every chunk that arrives). Answer bounds the whole
 // answer from the moment the request has left (never below the receive limit), so an answer that trickles
 // in byte by byte cannot hold a screen for minutes.
 struct CallOptions

@@ -43,7 +43,9 @@ std::chrono::milliseconds ReplyTimeouts::limitOf(Phase phase) const
     case Phase::Connecting:
         return m_upload == Upload::silent ? std::max(m_options.connect, m_options.receive) : m_options.connect;
     case Phase::Sending:
-        return m_options.send;
+        // Without a send limit the upload may take as long as it needs, but a body that stops leaving
+        // altogether (a line gone dead mid-upload) may be silent only as long as an answer may be.
+        return m_options.send.count() > 0 ? m_options.send : m_options.receive;
     case Phase::Receiving:
         return m_options.receive;
     }

@@ -14,7 +14,8 @@ namespace oravela {
 
 // The connect, send and receive time-outs of one reply, told apart by where the reply stands: connecting
 // until the request starts to leave, sending while its body is uploaded (restarted by every chunk that
-// leaves), receiving once the request is out (restarted by every chunk of the answer); besides, the whole
+// leaves; without a send limit of its own, a silence as long as the receive limit), receiving once the
+// request is out (restarted by every chunk of the answer); besides, the whole
 // answer must come within its own limit from the moment the request is out. When a limit passes the reply
 // is aborted and expired() names the kind. Lives as a child of the reply.
 class ReplyTimeouts : public QObject

@@ -448,7 +448,7 @@ void ConciergeAutomationDialog::loadInstances()
 {
     m_instancesStatus = LoadStatus::loading;
     QPointer<ConciergeAutomationDialog> self(this);
-    [](QPointer<ConciergeAutomationDialog> dialog) -> QCoro::Task<> {
+    [](QPointer<ConciergeAutomationDialog> dialog, quint64 ticket) -> QCoro::Task<> {
         auto loading = readProvider(whatsAppApiProvider).getWhatsAppInstances();
         JsonList instances;
         bool failed = false;
@@ -458,7 +458,7 @@ void ConciergeAutomationDialog::loadInstances()
         } catch (...) {
             failed = true;
         }
-        if (!dialog)
+        if (!dialog || ticket != dialog->m_instancesTicket)
             co_return;
         dialog->m_instancesStatus = failed ? LoadStatus::failed : LoadStatus::loaded;
         if (!failed) {
@@ -471,14 +471,14 @@ void ConciergeAutomationDialog::loadInstances()
                 dialog->m_model.whatsappInstanceId.reset();
         }
         dialog->redraw();
-    }(self);
+    }(self, ++m_instancesTicket);
 }
 
 void ConciergeAutomationDialog::loadGeneral()
 {
     m_rulesStatus = LoadStatus::loading;
     QPointer<ConciergeAutomationDialog> self(this);
-    [](QPointer<ConciergeAutomationDialog> dialog) -> QCoro::Task<> {
+    [](QPointer<ConciergeAutomationDialog> dialog, quint64 ticket) -> QCoro::Task<> {
         auto loading = readProvider(agendaApiProvider).getReminderRules();
         JsonList rules;
         bool failed = false;
@@ -488,12 +488,12 @@ void ConciergeAutomationDialog::loadGeneral()
         } catch (...) {
             failed = true;
         }
-        if (!dialog)
+        if (!dialog || ticket != dialog->m_rulesTicket)
             co_return;
         dialog->m_rulesStatus = failed ? LoadStatus::failed : LoadStatus::loaded;
         dialog->m_generalRule = failed ? std::nullopt : generalConfirmationRule(rules);
         dialog->redraw();
-    }(self);
+    }(self, ++m_rulesTicket);
 }
 
 void ConciergeAutomationDialog::attach(std::shared_ptr<ConciergeMessageDraft> draft, ConciergeAttachmentKind kind)

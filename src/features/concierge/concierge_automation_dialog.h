@@ -86,6 +86,9 @@ private:
     JsonList m_instances;
     LoadStatus m_instancesStatus = LoadStatus::loading;
     LoadStatus m_rulesStatus = LoadStatus::loading;
+    // The newest read of each list: an older one that answers later is dropped.
+    quint64 m_instancesTicket = 0;
+    quint64 m_rulesTicket = 0;
     std::optional<QJsonObject> m_generalRule;
     QWidget* m_host = nullptr;
     QWidget* m_body = nullptr;

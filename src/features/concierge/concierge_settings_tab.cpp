@@ -51,6 +51,8 @@ QWidget* cardTitle(const char* icon, const QString& title, const QString& note, 
     return box;
 }
 
+QString loadFailureText() { return QStringLiteral("Não foi possível carregar as configurações do IA Zurodivir."); }
+
 } // namespace
 
 ConciergeSettingsTab::ConciergeSettingsTab(QWidget* parent)
@@ -145,6 +147,9 @@ void ConciergeSettingsTab::load(bool takeFields)
         [this, takeFields](std::exception_ptr error) {
             if (!error && takeFields)
                 this->takeFields(*m_state.value());
+            // A list read before stays on screen with what is being edited, so the failure is said over it.
+            if (error && m_state.hasValue())
+                AppNotice::show(this, loadFailureText());
             redraw();
         });
     redraw();
@@ -175,7 +180,7 @@ void ConciergeSettingsTab::takeFields(const JsonList& flows)
 void ConciergeSettingsTab::redraw()
 {
     if (m_state.status() == LoadStatus::failed)
-        m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar as configurações do IA Zurodivir."));
+        m_scaffold->setErrorMessage(loadFailureText());
     m_scaffold->setStatus(pageStatusOf(m_state, false));
     // Nothing is written over hours never read.
     m_save->setEnabled(m_state.hasValue() && !m_saving);

@@ -108,7 +108,8 @@ void ReviewLinkDialog::save()
 QCoro::Task<std::optional<QString>> showReviewLinkDialog(QWidget* context, QString currentLink)
 {
     auto* dialog = new ReviewLinkDialog(context, std::move(currentLink));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, ReviewLinkDialog::dialogKey);
+    auto running = runAppDialog(dialog, ReviewLinkDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toString();

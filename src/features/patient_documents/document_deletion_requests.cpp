@@ -25,7 +25,19 @@ struct DeletionRequestTexts
     QString title;
     QString explanation;
     QString executedNotice;
+    std::optional<QString> failurePrefix = std::nullopt;
 };
+
+// A lost answer is told as unconfirmed; a refusal as the plain reason, or as "<prefix>: <reason>" in an error
+// notice when the screen words its failures so.
+void showDeletionFailure(
+    QWidget* context, std::exception_ptr error, const QString& fallback, const std::optional<QString>& prefix)
+{
+    if (prefix && !isOutcomeUnknown(error))
+        AppNotice::error(context, errorNotice(*prefix, error));
+    else
+        AppNotice::info(context, writeFailureText(error, fallback));
+}
 
 // The dialog sends the request itself and stays open, the reason typed, until the service took it. A
 // reason answered in advance (a test's ModalAnswers) is sent here instead.
@@ -33,6 +45,8 @@ QCoro::Task<bool> sendDeletionRequest(
     QPointer<QWidget> context, DeletionRequestTexts texts, std::function<QCoro::Task<QJsonObject>(QString)> send)
 {
     auto* dialog = new DeletionReasonDialog(context, texts.title, texts.explanation, send);
+    if (texts.failurePrefix)
+        dialog->setFailurePrefix(*texts.failurePrefix);
     const std::shared_ptr<std::optional<QJsonObject>> sentReply = dialog->reply();
     const std::shared_ptr<bool> unanswered = dialog->unanswered();
     QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, DeletionReasonDialog::dialogKey);
@@ -52,7 +66,7 @@ QCoro::Task<bool> sendDeletionRequest(
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (context)
-                AppNotice::info(context, writeFailureText(error, requestFailedText));
+                showDeletionFailure(context, error, requestFailedText, texts.failurePrefix);
             co_return isOutcomeUnknown(error);
         }
     }
@@ -86,12 +100,13 @@ QCoro::Task<bool> requestDocumentDeletion(QWidget* context, QString documentId)
         });
 }
 
-QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientId, QString prescriptionId)
+QCoro::Task<bool> requestPrescriptionDeletion(
+    QWidget* context, QString patientId, QString prescriptionId, std::optional<QString> failurePrefix)
 {
     return sendDeletionRequest(context,
         { QStringLiteral("Solicitar exclusão da receita"),
             QStringLiteral("Passadas 24 horas, a receita só sai do prontuário com aprovação."),
-            QStringLiteral("Receita excluída.") },
+            QStringLiteral("Receita excluída."), std::move(failurePrefix) },
         [patientId, prescriptionId](QString reason) {
             return readProvider(documentApiProvider)
                 .createPrescriptionDeletionRequest(patientId, prescriptionId, reason);
@@ -101,8 +116,8 @@ QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientI
 namespace {
 
 // Awaited in its own statement: the decision is sent before anything is told.
-QCoro::Task<bool> sendDeletionDecision(
-    QPointer<QWidget> context, QCoro::Task<void> decision, QString approvedNotice, QString deniedNotice, bool approve)
+QCoro::Task<bool> sendDeletionDecision(QPointer<QWidget> context, QCoro::Task<void> decision, QString approvedNotice,
+    QString deniedNotice, bool approve, std::optional<QString> failurePrefix = std::nullopt)
 {
     try {
         co_await std::move(decision);
@@ -111,9 +126,8 @@ QCoro::Task<bool> sendDeletionDecision(
         co_return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (context) {
-            AppNotice::info(context, writeFailureText(error, QStringLiteral("Não foi possível decidir a exclusão.")));
-        }
+        if (context)
+            showDeletionFailure(context, error, QStringLiteral("Não foi possível decidir a exclusão."), failurePrefix);
         // A decision whose answer was lost may have been carried out: the caller reads the record again.
         if (isOutcomeUnknown(error))
             co_return true;
@@ -132,12 +146,14 @@ QCoro::Task<bool> decideDocumentDeletion(QWidget* context, QString requestId, bo
         approve);
 }
 
-QCoro::Task<bool> decidePrescriptionDeletion(QWidget* context, QString requestId, bool approve)
+QCoro::Task<bool> decidePrescriptionDeletion(
+    QWidget* context, QString requestId, bool approve, std::optional<QString> failurePrefix)
 {
     const DocumentApi& api = readProvider(documentApiProvider);
     return sendDeletionDecision(context,
         approve ? api.approvePrescriptionDeletionRequest(requestId) : api.denyPrescriptionDeletionRequest(requestId),
-        QStringLiteral("Exclusão aprovada e executada."), QStringLiteral("Solicitação negada."), approve);
+        QStringLiteral("Exclusão aprovada e executada."), QStringLiteral("Solicitação negada."), approve,
+        std::move(failurePrefix));
 }
 
 } // namespace oravela

@@ -152,13 +152,16 @@ void PrescriptionAssistantPanel::load()
 
 void PrescriptionAssistantPanel::ask(const QString& given)
 {
-    const QString text = (given.isEmpty() ? m_input->toPlainText() : given).trimmed();
+    const bool fromField = given.isEmpty();
+    const QString text = (fromField ? m_input->toPlainText() : given).trimmed();
     if (text.isEmpty() || m_busy || !m_enabled)
         return;
     m_conversation.append(AssistantMessage::user(text));
     m_busy = true;
     m_error.clear();
-    m_input->clear();
+    // A ready prompt is asked without taking what the field holds.
+    if (fromField)
+        m_input->clear();
     redrawPrompts();
     redraw();
     toBottom();
@@ -172,7 +175,7 @@ void PrescriptionAssistantPanel::ask(const QString& given)
     whileAlive(
         this, readProvider(prescriptionApiProvider).askPrescriptionAssistant(m_inputs.patientId, question),
         [this](const QJsonObject& reply) { answered(reply); },
-        [this, text](std::exception_ptr error) { failed(error, text); });
+        [this, text, fromField](std::exception_ptr error) { failed(error, text, fromField); });
 }
 
 void PrescriptionAssistantPanel::answered(const QJsonObject& reply)
@@ -184,8 +187,8 @@ void PrescriptionAssistantPanel::answered(const QJsonObject& reply)
     toBottom();
 }
 
-// The question goes back to the field, as if it had not been asked.
-void PrescriptionAssistantPanel::failed(std::exception_ptr error, const QString& question)
+// The question goes back to the field, as if it had not been asked; a ready prompt only into an empty field.
+void PrescriptionAssistantPanel::failed(std::exception_ptr error, const QString& question, bool fromField)
 {
     m_busy = false;
     try {
@@ -193,7 +196,8 @@ void PrescriptionAssistantPanel::failed(std::exception_ptr error, const QString&
     } catch (const RequestFailure&) {
         if (!m_conversation.isEmpty())
             m_conversation.removeLast();
-        m_input->setPlainText(question);
+        if (fromField || m_input->toPlainText().trimmed().isEmpty())
+            m_input->setPlainText(question);
         m_error = messageFromError(error, assistantFallback);
     } catch (...) {
         reportUnexpectedError(error);

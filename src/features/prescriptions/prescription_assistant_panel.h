@@ -63,7 +63,7 @@ protected:
 private:
     void load();
     void answered(const QJsonObject& reply);
-    void failed(std::exception_ptr error, const QString& question);
+    void failed(std::exception_ptr error, const QString& question, bool fromField);
     void redraw();
     void redrawPrompts();
     QWidget* entry(int index, QWidget* parent);

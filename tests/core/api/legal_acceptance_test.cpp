@@ -9,6 +9,7 @@
 #include "core/api/session_interceptors.h"
 
 #include "api_test_helpers.h"
+#include "lost_answers.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
@@ -166,6 +167,18 @@ TEST_F(LegalAcceptanceTest, MultipartRetrySendsAFreshForm)
         EXPECT_EQ(post.parts[1].contentType, "application/pdf");
         EXPECT_EQ(post.parts[1].body, "%PDF-1.4 laudo");
     }
+}
+
+// The refusal stored nothing, yet the retry is the same user action: a second key would let a lost answer
+// of the retry be stored twice.
+TEST_F(LegalAcceptanceTest, AWriteRetriedAfterAcceptanceKeepsItsIdempotencyKey)
+{
+    service().on("POST", "/v1/notas", untilAccepted());
+    waitForTask(api().send(ApiRequest::post(apiPath({ u"notas" })).withBody(QJsonObject { { "texto", "a" } })));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/notas"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys[0].isEmpty());
+    EXPECT_EQ(keys[0], keys[1]);
 }
 
 TEST_F(LegalAcceptanceTest, DefaultPromptAnswersFalse)

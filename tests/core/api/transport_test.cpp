@@ -143,6 +143,9 @@ TEST_F(TransportTest, UnansweredRequestsGiveTheirKindAndTexts)
     upload.rawBody = QByteArray(48 * 1024 * 1024, 'x');
     upload.rawContentType = QStringLiteral("application/octet-stream");
     upload.options.send = 10s; // 100 ms at this scale
+    // The client's own options set no send limit: a body that stops leaving still ends.
+    ApiRequest stalledWrite = upload;
+    stalledWrite.options = CallOptions::standard();
 
     struct Case
     {
@@ -154,6 +157,7 @@ TEST_F(TransportTest, UnansweredRequestsGiveTheirKindAndTexts)
     const Case cases[] = {
         { "connect time-out", to(queueFull.origin(), "/v1/x"), Kind::ConnectionTimeout, slow },
         { "send time-out", upload, Kind::SendTimeout, slow },
+        { "upload stalled without a send limit", stalledWrite, Kind::SendTimeout, slow },
         { "receive time-out", ApiRequest::get(apiPath({ u"parado" })), Kind::ReceiveTimeout, slow },
         { "refused", to(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(StalledListener::closedPort())), "/v1/x"),
             Kind::ConnectionError, noConnection },

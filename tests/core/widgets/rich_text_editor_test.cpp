@@ -37,6 +37,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -664,6 +666,31 @@ TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
     EXPECT_FALSE(editing.removeColumnButton()->isEnabled());
 }
 
+// Tables never nest: a table pasted into a cell stays as its text, and the edited table still reads back.
+TEST_F(RichTextEditorTest, ATablePastedIntoACellStaysAsItsText)
+{
+    DocumentTableData copied = DocumentTableData::empty();
+    copied.rows()[0][0] = { QJsonObject { { "insert", "Dose\n" } } };
+    RichTextController source(
+        Delta().insertEmbed({ { QStringLiteral("ovl-table"), copied.encode() } }).insert(QStringLiteral("\n")));
+    RichTextEditor* from = editorOn(source);
+    source.setSelection({ 0, 1 });
+    press(from, Qt::Key_C, Qt::ControlModifier);
+
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller, { .allowTables = true });
+    editor->tableButton()->click();
+    DocumentTableEditor* dialog = nullptr;
+    ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
+    dialog->cellEditor()->textEdit()->setFocus();
+    press(dialog->cellEditor(), Qt::Key_V, Qt::ControlModifier);
+    tests::click(dialog, QStringLiteral("Aplicar tabela"));
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.length() == 2; })) << "the edited table was lost";
+    const auto table = DocumentTableData::parse(controller.document().ops().first().embed().value(u"ovl-table"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows()[0][0].first().value(u"insert").toString(), copied.plainText());
+}
+
 // "antes", the table at position 6, "depois".
 Delta textAroundTable(const QString& table)
 {
@@ -701,6 +728,36 @@ TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
     RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
     shown->grab();
     EXPECT_FALSE(shown->embedView()->tableButtonRect(0, RichTextEmbedObject::TableAction::Remove));
+}
+
+// A stored table may be the JSON object itself rather than its text: it draws and edits the same.
+TEST_F(RichTextEditorTest, ATableKeptAsAnObjectDrawsAndEditsLikeItsText)
+{
+    const QString text = DocumentTableData::empty().encode();
+    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    RichTextController asText(textAroundTable(text));
+    RichTextController asObject(Delta()
+                                    .insert(QStringLiteral("antes\n"))
+                                    .insertEmbed({ { QStringLiteral("ovl-table"), object } })
+                                    .insert(QStringLiteral("\ndepois\n")));
+    RichTextEditor* textEditor = editorOn(asText, { .minHeight = 300 });
+    RichTextEditor* objectEditor = editorOn(asObject, { .minHeight = 300 });
+    objectEditor->resize(textEditor->size());
+    // No caret in either picture: only the tables are compared.
+    textEditor->textEdit()->clearFocus();
+    objectEditor->textEdit()->clearFocus();
+    tests::settleLayouts();
+    EXPECT_EQ(
+        objectEditor->textEdit()->viewport()->grab().toImage(), textEditor->textEdit()->viewport()->grab().toImage());
+
+    DocumentTableData edited = DocumentTableData::empty();
+    edited.rows().append(edited.rows().first());
+    answers().answerNext(DocumentTableEditor::dialogKey, edited.encode());
+    const auto rect = objectEditor->embedView()->tableButtonRect(6, RichTextEmbedObject::TableAction::Edit);
+    ASSERT_TRUE(rect);
+    QTest::mouseClick(objectEditor->textEdit()->viewport(), Qt::LeftButton, {}, rect->center().toPoint());
+    ASSERT_TRUE(tests::waitUntil(
+        [&] { return asObject.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
 }
 
 // The table's buttons are drawn on the page, out of Tab's reach: the context menu, which the keyboard opens at

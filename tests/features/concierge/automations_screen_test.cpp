@@ -332,6 +332,52 @@ TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)
     EXPECT_FALSE(clickCardPart(*list(page), running, Part::button, 0)) << "no actions without concierge.write";
 }
 
+// A switch turned by keyboard rebuilds the cards twice (locked while the change runs, then read again): the
+// keyboard stays on its card meanwhile and ends on the same switch, for a flow and for a reminder rule.
+TEST_F(AutomationsScreenTest, ASwitchTurnedByKeyboardKeepsTheKeyboardOnItThroughTheReload)
+{
+    AutomationsScreen* page = openPage();
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    for (const char* name : { "flow-switch-confirmacao", "rule-switch-6301" }) {
+        SCOPED_TRACE(name);
+        const QString control = QString::fromLatin1(name);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* toggle = findNamed<AppSwitch>(page, control);
+            return toggle && toggle->isEnabled();
+        }));
+        const std::size_t overviews = requestsOf(QStringLiteral("/v1/automations/overview")).size();
+        auto* toggle = findNamed<AppSwitch>(page, control);
+        toggle->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(toggle->hasFocus());
+        QTest::keyClick(toggle, Qt::Key_Space);
+        ASSERT_TRUE(
+            waitUntil([&] { return requestsOf(QStringLiteral("/v1/automations/overview")).size() > overviews; }));
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->objectName() == control && focused->isEnabled();
+        })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_NE(findNamed<AppSwitch>(page, control), toggle) << "the cards were built again";
+    }
+
+    // Gone elsewhere while the change runs, the keyboard is not taken back.
+    using namespace std::chrono_literals;
+    service().injectFault("POST", "/v1/automations/flows/confirmacao", { FakeFault::Kind::late, 1500ms });
+    const std::size_t overviews = requestsOf(QStringLiteral("/v1/automations/overview")).size();
+    auto* toggle = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    auto* search = page->findChild<FilterBarSearchField*>();
+    ASSERT_TRUE(search);
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(QStringLiteral("/v1/automations/overview")).size() > overviews; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* again = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+        return again && again->isEnabled();
+    }));
+    EXPECT_TRUE(search->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == search);
+}
+
 TEST_F(AutomationsScreenTest, ASwitchChangedWhoseReloadFailsLeavesTheCardsWorking)
 {
     AutomationsScreen* page = openPage();
@@ -467,6 +513,34 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
     ASSERT_EQ(screen->rows().rows.size(), 1);
     EXPECT_EQ(screen->rows().rows.first().value(u"id").toString(), "crm:1");
     EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
+}
+
+TEST_F(AutomationsScreenTest, NoNextPageIsAskedWhileTheFirstPageOfNewFiltersIsOnItsWay)
+{
+    const auto page = [](const QString& id, int current) {
+        return FakeAnswer::json(QJsonObject {
+            { "data", QJsonArray { QJsonObject { { "id", id } } } }, { "current_page", current }, { "last_page", 2 } });
+    };
+    service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
+        if (request.queryValue("page") == u"2")
+            return page(QStringLiteral("p2:1"), 2);
+        if (request.queryValue("module") == u"crm")
+            return page(QStringLiteral("crm:1"), 1).after(std::chrono::milliseconds(800));
+        return page(QStringLiteral("run:1"), 1);
+    });
+    AutomationsScreen* screen = openPage();
+    auto* more = findNamed<QPushButton>(screen, QStringLiteral("automationsMore"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isEnabled());
+    ASSERT_TRUE(
+        chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    EXPECT_FALSE(more->isEnabled()) << "the rows shown are those of the filters before";
+    more->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
+    ASSERT_EQ(screen->rows().rows.size(), 1);
+    for (const RecordedRequest& request : requestsOf(itemsPath))
+        EXPECT_NE(request.queryValue("page"), u"2");
+    EXPECT_TRUE(more->isEnabled());
 }
 
 TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)

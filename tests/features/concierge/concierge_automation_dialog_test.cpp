@@ -22,6 +22,7 @@
 #include "features/procedures/widgets/procedure_concierge_section.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
 
+#include "answered.h"
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -627,6 +628,30 @@ TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutA
     EXPECT_FALSE(handling.value(u"indeterminate").toObject().contains(u"reply_mode"));
 }
 
+TEST_F(ConciergeAutomationDialogTest, AnAnswerBranchChangedByKeyboardKeepsTheKeyboardOnTheControlUsed)
+{
+    const ConciergeMomentDef confirmation = conciergeMomentByKey(QStringLiteral("confirmacao")).value();
+    ConciergeAutomationDialog* dialog = openDirect(confirmation.key, ConciergeAutomation::blank(confirmation, 1));
+    ASSERT_TRUE(dialog);
+    const QList<ConciergeBranchEditor*> branches
+        = allShownIn<ConciergeBranchEditor>(dialog, QStringLiteral("conciergeBranchEditor"));
+    ASSERT_EQ(branches.size(), 3);
+    auto* notify = shownIn<AppSwitch>(branches.at(0), QStringLiteral("conciergeBranchNotify"));
+    ASSERT_TRUE(notify);
+    notify->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(notify->window()));
+    notify->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notify->hasFocus());
+    QTest::keyClick(notify, Qt::Key_Space);
+    ASSERT_TRUE(
+        waitUntil([&] { return shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchTask")); }));
+    QWidget* focused = dialog->window()->focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), u"conciergeBranchNotify");
+    EXPECT_TRUE(branches.at(0)->isAncestorOf(focused)) << "not sent on to the next answer's editor";
+    EXPECT_TRUE(static_cast<AppSwitch*>(focused)->isChecked());
+}
+
 TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorAndReadAgainAfter)
 {
     const ConciergeMomentDef form = conciergeMomentByKey(QStringLiteral("formulario")).value();
@@ -658,6 +683,35 @@ TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorA
     manageDialog()->reject();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > numberReads; }));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ConciergeAutomationDialogTest, AnOlderReadOfTheNumbersAnsweringLateDoesNotReplaceTheNewerList)
+{
+    // The opening's read answers late with the list from before the numbers were managed.
+    int reads = 0;
+    service().replace("GET", "/v1/whatsapp/instances", [&reads](const RecordedRequest&) {
+        const bool first = reads++ == 0;
+        const QJsonObject number { { "id", first ? "inst-antigo" : "inst-novo" },
+            { "name", first ? "Número antigo" : "Número novo" } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "instances", QJsonArray { number } } });
+        return first ? answer.after(std::chrono::milliseconds(2500)) : answer;
+    });
+    const ConciergeMomentDef pre = conciergeMomentByKey(QStringLiteral("pre")).value();
+    ConciergeAutomationDialog* dialog = openDirect(pre.key, ConciergeAutomation::blank(pre, 1));
+    ASSERT_TRUE(dialog);
+    auto* numbers = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeInstance"));
+    ASSERT_TRUE(clickManageEntry(numbers, QStringLiteral("Gerenciar WhatsApp")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    manageDialog()->reject();
+    const auto offered = [dialog](const char* id) {
+        auto* shown = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeInstance"));
+        return shown && indexOfOptionValue(shown->options(), QString::fromLatin1(id)) >= 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offered("inst-novo"); }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", "/v1/whatsapp/instances"));
+    settleLayouts();
+    EXPECT_TRUE(offered("inst-novo"));
+    EXPECT_FALSE(offered("inst-antigo")) << "the late answer of the older read is dropped";
 }
 
 TEST_F(ConciergeAutomationDialogTest, AFailedReadOfTheFormsAfterManagingThemIsSaidAndKeepsTheOffer)

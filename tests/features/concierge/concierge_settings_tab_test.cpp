@@ -196,6 +196,21 @@ TEST_F(ConciergeSettingsTabTest, AFlowSwitchedOffByAReconnectionIsRelitKeepingTh
         << "the reload after relighting keeps what was being edited";
 }
 
+TEST_F(ConciergeSettingsTabTest, AFailedReadAfterReligarIsSaidOverTheHoursBeingEdited)
+{
+    ConciergeSettingsTab* tab = openTab();
+    ASSERT_TRUE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento")));
+    retype(findNamed<AppTimeField>(tab, QStringLiteral("conciergeEnd"))->edit(), QStringLiteral("18:00"));
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 503));
+    ASSERT_TRUE(click(tab, QStringLiteral("Religar")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Não foi possível carregar as configurações do IA Zurodivir."));
+    }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Automação religada.")));
+    EXPECT_EQ(findNamed<AppTimeField>(tab, QStringLiteral("conciergeEnd"))->text(), u"18:00");
+    EXPECT_TRUE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
+}
+
 TEST_F(ConciergeSettingsTabTest, WithNoFlowNothingIsSentAndNothingIsSaidToBeSaved)
 {
     service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "flows", QJsonArray() } }));

@@ -1003,6 +1003,35 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
 }
 
+// A stage whose answer was lost may be made: the rows are read again, and the same stage added again goes
+// under the first key, so the service makes it once.
+TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMadeOnce)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    type(stages->newNameField(), "Pós-venda");
+    service().injectFault("POST", "/v1/crm/stages", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }))
+        << "the rows read again show the stage made";
+    EXPECT_EQ(stages->newNameField()->text(), "Pós-venda") << "what was typed stays";
+
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled(); }));
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->newNameField()->text().isEmpty(); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/crm/stages");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 6; }));
+    EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 6) << "one Pós-venda";
+}
+
 // "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its
 // place: it must not advance that one too.
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)

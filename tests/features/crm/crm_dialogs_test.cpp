@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
@@ -29,6 +30,7 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_lead_tags_dialog.h"
 #include "features/crm/widgets/crm_list_body.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_tag_form_dialog.h"
@@ -786,4 +788,25 @@ TEST_F(CrmDialogsTest, ATagDeletedWithALostAnswerIsToldAsUnconfirmedAndListedAga
     EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir etiqueta"));
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/tags").size() > reads; }));
     ASSERT_TRUE(waitUntil([&] { return !tags->tags().isLoading() && tags->tags().value()->size() == before - 1; }));
+}
+
+// A tag tapped whose answer was lost may be on the lead: the chips follow the lead read again rather than
+// flipping back, so the next tap does not ask for what is already done.
+TEST_F(CrmDialogsTest, ALeadTagWhoseAnswerWasLostShowsWhatTheLeadReadAgainHolds)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseRowMenuEntry(screen, "Gustavo Pereira", "Gerenciar etiquetas"));
+    auto* dialog = waitForDialog<CrmLeadTagsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->selected().isEmpty());
+    const QList<AppTabChip*> chips = dialog->findChildren<AppTabChip*>(QStringLiteral("crmLeadTagChip"));
+    ASSERT_EQ(chips.size(), 3);
+    service().injectFault("POST", "/v1/crm/leads/l2/tags/ct1", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(chips.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy(); }));
+    EXPECT_EQ(sent("GET", "/v1/crm/leads/l2").size(), 1u) << "the lead is read again";
+    EXPECT_EQ(dialog->selected(), QStringList { "ct1" }) << "the tag the service put on stays ticked";
+    EXPECT_TRUE(chips.first()->isSelected());
 }

@@ -504,6 +504,22 @@ TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
     EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
 }
 
+// A restore whose answer was lost may have happened: it is said as unconfirmed and the board is read again.
+TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostReadsTheBoardAgain)
+{
+    open();
+    service().injectFault("POST", "/v1/crm/stages/restore-default", { FakeFault::Kind::dropAfterWork });
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    const qsizetype loads = boardLoads();
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the board shows what the service keeps";
+    EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
+}
+
 TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 {
     open();

@@ -705,3 +705,20 @@ TEST_F(CrmRegistrationsTest, ReadyMessagesShowTheErrorUntilARetryBringsThem)
     EXPECT_EQ(screen->section()->cards().size(), int(devService().store().all("whatsapp_templates").size()));
     EXPECT_FALSE(shows(screen, CrmMessageTemplatesScreen::loadError));
 }
+
+// A page whose removal's answer was lost may be unlinked: the cards are read again and show what is kept.
+TEST_F(CrmMetaLeadsTest, ARemovalWhoseAnswerIsLostReadsThePagesAgain)
+{
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
+    const QString title = cardTitles(tab).first();
+    const size_t reads = service().requestsTo("GET", "/v1/marketing/meta/pages").size();
+    service().injectFault("DELETE", "/v1/marketing/meta/pages/{id}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(qobject_cast<QAbstractButton*>(menuOf(tab, title)), QStringLiteral("Remover")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(settled(tab, reads + 1));
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 2 && !cardTitles(tab).contains(title); }))
+        << "the page the service unlinked is no longer shown";
+}

@@ -152,6 +152,21 @@ protected:
         return screen->settings()->machines();
     }
 
+    // The entries of a tile's menu, opened from its button and closed again.
+    static QStringList menuEntries(CardMachineSettings* machines, QWidget* tile)
+    {
+        QTest::mouseClick(findNamed<QWidget>(tile, "cardMachineMenu"), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (menu = machines->findChild<QMenu*>("cardMachineActions")) != nullptr; }));
+        QStringList entries;
+        if (!menu)
+            return entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
     CardMachineDialog* openedDialog()
     {
         CardMachineDialog* dialog = nullptr;
@@ -240,14 +255,7 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
     ASSERT_TRUE(tile);
     // The tile's menu offers editing, and deleting only with the right; a tap on the tile edits too.
-    QTest::mouseClick(findNamed<QWidget>(tile, "cardMachineMenu"), Qt::LeftButton);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = machines->findChild<QMenu*>("cardMachineActions")) != nullptr; }));
-    QStringList entries;
-    for (const QAction* action : menu->actions())
-        entries.append(action->text());
-    EXPECT_EQ(entries, QStringList({ "Editar", "Excluir" }));
-    menu->close();
+    EXPECT_EQ(menuEntries(machines, tile), QStringList({ "Editar", "Excluir" }));
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 10));
     CardMachineDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
@@ -259,6 +267,17 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return closing.isNull(); })) << "the dialog is gone and its opener has finished";
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/card-machines/cm1").empty());
+}
+
+// Without the right to delete, a machine's menu offers editing alone.
+TEST_F(CardMachineScreenTest, WithoutTheDeleteRightAMachineIsOnlyEdited)
+{
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "financial.read", "financial.write" } } });
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(menuEntries(machines, tile), QStringList({ "Editar" }));
 }
 
 // A machine whose answer was lost may be stored: left with "Cancelar", the list is read again, and a retry from

@@ -37,6 +37,18 @@ QStringList pageRulesIds(const JsonList& rows)
 
 QJsonObject pageRulesUser(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
+// "level:name:cents" of each grouped statement row.
+QStringList pageRulesGroupedShape(const JsonList& grouped)
+{
+    QStringList shape;
+    for (const QJsonObject& row : grouped)
+        shape.append(QStringLiteral("%1:%2:%3")
+                         .arg(row.value(u"_level").toInt())
+                         .arg(row.value(u"name").toString())
+                         .arg(statementRowCents(row)));
+    return shape;
+}
+
 } // namespace
 
 TEST(FinancialPageRules, AMonthOfALinkRollsOverAsOnACalendar)
@@ -352,16 +364,20 @@ TEST(FinancialPageRules, TheStatementGathersSubcategoriesUnderTheirParent)
         {"name":"Água","parent_name":"Contas","total_cents":700,"percent":7}
     ])");
     const JsonList grouped = groupStatementRows(rows);
-    QStringList shape;
-    for (const QJsonObject& row : grouped)
-        shape.append(QStringLiteral("%1:%2:%3")
-                         .arg(row.value(u"_level").toInt())
-                         .arg(row.value(u"name").toString())
-                         .arg(statementRowCents(row)));
-    EXPECT_EQ(shape,
+    EXPECT_EQ(pageRulesGroupedShape(grouped),
         (QStringList { "0:Aluguel:5000", "1:Contas:2200", "2:Sem subcategoria:500", "2:Energia:1000", "2:Água:700" }));
     EXPECT_EQ(grouped[1].value(u"percent").toDouble(), 22.0);
     EXPECT_EQ(rows[2].value(u"name"), QJsonValue("Contas")) << "the rows given are not changed";
+
+    // A parent without a row of its own heads its subcategories in the first one's colour; an empty parent
+    // name is no parent.
+    const JsonList orphans = groupStatementRows(pageRulesEntries(R"([
+        {"name":"Luz","parent_name":"Casa","amount_cents":300,"color":"#00ff00"},
+        {"name":"Taxa","parent_name":"","amount_cents":50},
+        {"name":"Gás","parent_name":"Casa","amount_cents":200,"color":"#0000ff"}
+    ])"));
+    EXPECT_EQ(pageRulesGroupedShape(orphans), (QStringList { "1:Casa:500", "2:Luz:300", "2:Gás:200", "0:Taxa:50" }));
+    EXPECT_EQ(orphans[0].value(u"color"), QJsonValue("#00ff00"));
 }
 
 TEST(FinancialPageRules, TheStatementFiguresFollowTheService)

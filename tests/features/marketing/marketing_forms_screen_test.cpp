@@ -688,6 +688,42 @@ TEST_F(MarketingFormsTest, AnImportOrALinkWhoseAnswerIsLostIsToldAsUnconfirmed)
     EXPECT_EQ(formResponseLinkLabel(dialog->list()->model()->record(1)), u"Pôr na ficha do paciente");
 }
 
+// The import whose answer was lost may be in: the same file again goes under the first key, so the service
+// brings the answers in once; another file afterwards is another import.
+TEST_F(MarketingFormsTest, TheSameFileAgainAfterALostImportKeepsItsKeyAndAnotherFileDoesNot)
+{
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo\n2026/12/01 10:00,Paula Reis\n"));
+    MarketingFormsScreen* screen = open();
+    FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
+    ASSERT_TRUE(dialog);
+    dialog->setProperty("lostImport", true);
+    service().injectFault("POST", "/v1/marketing/forms/{id}/responses/import", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Importar CSV do Google")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    auto* import = findNamed<QPushButton>(dialog, QStringLiteral("formResponsesImport"));
+    ASSERT_TRUE(import);
+    ASSERT_TRUE(waitUntil([&] { return import->isEnabled(); }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Importar CSV do Google")));
+    FormResponsesDialog* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        again = visibleDialog<FormResponsesDialog>();
+        return again && !again->property("lostImport").isValid() && again->list()
+            && again->list()->model()->rowCount() == 4;
+    })) << "the first import's answer comes back and the answers are shown again, Paula once";
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/marketing/forms/mf1/responses/import");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo\n2026/12/02 11:00,Rita Souza\n"));
+    ASSERT_TRUE(click(again, QStringLiteral("Importar CSV do Google")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/marketing/forms/mf1/responses/import").size() == 3u; }));
+    EXPECT_NE(service().requestsTo("POST", "/v1/marketing/forms/mf1/responses/import")[2].header("Idempotency-Key"),
+        sent[0].header("Idempotency-Key"));
+}
+
 TEST_F(MarketingFormsTest, AUserWhoMayNotEditMarketingOnlyLooks)
 {
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });

@@ -94,6 +94,24 @@ protected:
         ScreenTest::TearDown();
     }
 
+    // The tag manager opened from the screen's tags button.
+    static SocialTagManagerDialog* openTagManager(SocialInboxScreen* screen)
+    {
+        QTest::mouseClick(screen->tagsButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
+        return visibleDialog<SocialTagManagerDialog>();
+    }
+
+    // The remove button of the manager's chip showing `name`, when there is one.
+    static AppIconButton* tagRemover(SocialTagManagerDialog* dialog, const QString& name)
+    {
+        for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
+            if (shows(chip, name))
+                return chip->findChild<AppIconButton*>();
+        }
+        return nullptr;
+    }
+
     SocialInboxScreen* open()
     {
         auto* screen = show(new SocialInboxScreen);
@@ -774,17 +792,9 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
 
 TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARefusalCanBeTriedAgain)
 {
-    SocialInboxScreen* screen = open();
-    QTest::mouseClick(screen->tagsButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
-    auto* dialog = visibleDialog<SocialTagManagerDialog>();
-    const auto removeOf = [dialog](const QString& name) -> AppIconButton* {
-        for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
-            if (shows(chip, name))
-                return chip->findChild<AppIconButton*>();
-        }
-        return nullptr;
-    };
+    SocialTagManagerDialog* dialog = openTagManager(open());
+    ASSERT_TRUE(dialog);
+    const auto removeOf = [dialog](const QString& name) { return tagRemover(dialog, name); };
     ASSERT_TRUE(waitUntil([&] { return removeOf(QStringLiteral("Reclamação")) != nullptr; }));
 
     const QString refused = QStringLiteral("/v1/atendimento/conversation-tags/tg_social_3");
@@ -803,6 +813,27 @@ TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARe
     settleLayouts();
     EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1U);
     EXPECT_EQ(notices().join(u'|').count(u"Erro ao excluir tag: "), 1) << "only the refusal above was told";
+}
+
+// A tag deleted whose answer was lost may be gone: the chips follow the clinic's tags read again, so its
+// remover is not offered for a tag the service no longer has.
+TEST_F(SocialInboxScreenTest, ATagDeletionWhoseAnswerWasLostShowsTheTagsReadAgain)
+{
+    SocialTagManagerDialog* dialog = openTagManager(open());
+    ASSERT_TRUE(dialog);
+    const auto removeOf = [dialog](const QString& name) { return tagRemover(dialog, name); };
+    ASSERT_TRUE(waitUntil([&] { return removeOf(QStringLiteral("Reclamação")) != nullptr; }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/conversation-tags").size();
+    service().injectFault(
+        "DELETE", "/v1/atendimento/conversation-tags/tg_social_2", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(removeOf(QStringLiteral("Reclamação")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/atendimento/conversation-tags").size() > reads
+            && !shows(dialog, QStringLiteral("Reclamação"));
+    })) << "the tag the service deleted is no longer offered";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Novo paciente")));
 }
 
 TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)

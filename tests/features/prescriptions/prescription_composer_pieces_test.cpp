@@ -283,6 +283,34 @@ TEST_F(PrescriptionComposerPiecesTest, AFailedQuestionGoesBackToTheField)
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").size(), 1u);
 }
 
+// A ready prompt is asked without taking the words being typed in the field, and a failure does not write over them.
+TEST_F(PrescriptionComposerPiecesTest, AReadyPromptLeavesTheTypedQuestionInTheField)
+{
+    auto* panel = show(new PrescriptionAssistantPanel({ QStringLiteral("1"), &controller, {}, {}, false }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->conversation().size() == 2 && !panel->prompts().isEmpty(); }));
+    service().replace("POST", "/v1/patients/{id}/prescriptions/assistant", FakeAnswer::json(QJsonObject {}, 500));
+    const QString prompt = panel->prompts().first();
+    QAbstractButton* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = button(panel, prompt)) != nullptr && chip->isVisible(); }));
+    panel->input()->setPlainText(QStringLiteral("Receita para enxaqueca"));
+    chip->click();
+    EXPECT_EQ(panel->input()->toPlainText(), "Receita para enxaqueca");
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isBusy(); }));
+    EXPECT_EQ(panel->conversation().size(), 2);
+    EXPECT_EQ(panel->input()->toPlainText(), "Receita para enxaqueca");
+    EXPECT_FALSE(panel->error().isEmpty());
+
+    // With nothing typed, the failed prompt comes back into the field to be asked again.
+    panel->input()->clear();
+    ASSERT_TRUE(waitUntil([&] { return (chip = button(panel, prompt)) != nullptr && chip->isEnabled(); }));
+    chip->click();
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isBusy(); }));
+    EXPECT_EQ(panel->input()->toPlainText(), prompt);
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.front().json().toObject().value("messages").toArray().last().toObject().value("content"), prompt);
+}
+
 TEST_F(PrescriptionComposerPiecesTest, AReportAssistantInsertsItsText)
 {
     QString inserted;

@@ -32,6 +32,7 @@
 
 #include "answered.h"
 #include "cut_texts.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -599,7 +600,7 @@ TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTook
     EXPECT_TRUE(waitUntil([&] { return linesMore(2); }));
     dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
     dialog->requestButton()->click();
-    ASSERT_TRUE(noticed("Serviço indisponível."));
+    ASSERT_TRUE(noticed("Erro ao solicitar exclusão: Serviço indisponível."));
     QPointer<DeletionReasonDialog> alive(dialog);
     ASSERT_TRUE(alive && alive->isVisible());
     EXPECT_EQ(alive->reasonField()->toPlainText(), " Duplicada ");
@@ -626,10 +627,49 @@ TEST_F(PrescriptionsPanelTest, AFreshPrescriptionIsDeletedAndAPendingRequestDeci
                      .contains(PrescriptionMenuEntry {
                          QStringLiteral("Aprovar exclusão"), QStringLiteral("approve_deletion") }));
     changeUser(QJsonObject { { "permissions", QJsonArray { "medical_records.approve_prescription_deletion" } } });
+    // A refused decision says so with the reason, and the list stays as it was.
+    service().replace("POST", "/v1/prescription-deletion-requests/{id}/deny",
+        FakeAnswer::json(QJsonObject { { "message", "Solicitação já decidida." } }, 409));
+    ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Negar exclusão"));
+    ASSERT_TRUE(noticed("Erro ao decidir a exclusão: Solicitação já decidida."));
+    EXPECT_EQ(panel->rows().size(), 7);
     ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
     ASSERT_TRUE(noticed("Exclusão aprovada e executada."));
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 6; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/prescription-deletion-requests/1/approve").size(), 1u);
+}
+
+// A second press while a deletion or a decision is on its way sends nothing more; a deletion whose answer was
+// lost is told as unknown and the list read again.
+TEST_F(PrescriptionsPanelTest, ADeletionOrDecisionOnItsWayIsSentOnce)
+{
+    open();
+    changeUser(QJsonObject { { "permissions", QJsonArray { "medical_records.approve_prescription_deletion" } } });
+    service().replace("POST", "/v1/prescription-deletion-requests/{id}/approve", FakeAnswer::hanging());
+    ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/prescription-deletion-requests/1/approve").size() == 1; }));
+    ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
+
+    const auto pressDelete = [this] {
+        PrescriptionRow* fresh = row(9);
+        return fresh && chooseMenuEntry(fresh->menuButton(), "Excluir");
+    };
+    const QString path = QStringLiteral("/v1/patients/1/prescriptions/9");
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); }, pressDelete, path });
+    // Several answers later, the second approval was never sent.
+    EXPECT_EQ(service().requestsTo("POST", "/v1/prescription-deletion-requests/1/approve").size(), 1u);
+}
+
+TEST_F(PrescriptionsPanelTest, ADeletionWhoseAnswerWasLostReadsTheListAgain)
+{
+    open();
+    const auto pressDelete = [this] {
+        PrescriptionRow* fresh = row(9);
+        return fresh && chooseMenuEntry(fresh->menuButton(), "Excluir");
+    };
+    loseTheDeletionsAnswer({ service(), answers(), [this] { return notices(); }, pressDelete,
+        QStringLiteral("/v1/patients/1/prescriptions/9") });
 }
 
 // The note typed stays in the dialog until the request went through; automatic approval signs at once.

@@ -415,6 +415,39 @@ TEST_F(RevenueReportsTest, AStageChangeWhoseAnswerIsLostShowsWhatTheServiceHolds
     EXPECT_EQ(shown.value(u"commercial_stage"), "negociado");
 }
 
+// A reload that fails says so in place of the list, keeps the plans it had, and its retry reads again.
+TEST_F(RevenueReportsTest, AFailedReloadKeepsThePlansItHadAndItsRetryReadsAgain)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("approved"));
+    ASSERT_EQ(section->filtered().size(), 4);
+    bool refusing = true;
+    service().replace("GET", "/v1/treatment-plans/overview", [&](const RecordedRequest&) {
+        if (refusing)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", "90" }, { "patient_name", "Rita Prado" }, { "title", "Clareamento" },
+                { "status", "active" } } } } });
+    });
+    auto* refresh = section->header()->findChild<QAbstractButton*>(QStringLiteral("plansRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->toolTip(), QStringLiteral("Atualizar"));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::failed; }));
+    settleLayouts();
+    EXPECT_TRUE(shows(section, QStringLiteral("Erro ao carregar")));
+    EXPECT_TRUE(shows(section, QStringLiteral("Não foi possível carregar os planos. Tente de novo.")));
+    EXPECT_EQ(section->filtered().size(), 4) << "the plans loaded before stay";
+    EXPECT_TRUE(badges(section->header()).contains(QStringLiteral("4 planos")));
+
+    refusing = false;
+    ASSERT_TRUE(click(section, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    ASSERT_EQ(section->filtered().size(), 1);
+    EXPECT_FALSE(shows(section, QStringLiteral("Erro ao carregar")));
+    EXPECT_TRUE(section->list()->isVisible());
+}
+
 TEST_F(RevenueReportsTest, ThePlansAnswerTheKeyboard)
 {
     TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));

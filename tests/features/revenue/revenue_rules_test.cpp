@@ -129,6 +129,10 @@ TEST(RevenueRules, TheStandaloneFormFillsItsPricesUntilOneIsTyped)
     form.toggleDiscountMode(QStringLiteral("percentage"));
     EXPECT_EQ(form.discount.text, QStringLiteral("10,0"));
     EXPECT_EQ(form.finalText, money("R$ 288,00")) << "switching restates the discount only";
+    form.discount.text = QStringLiteral("55");
+    form.toggleDiscountMode(QStringLiteral("percentage"));
+    EXPECT_EQ(form.discount.text, QStringLiteral("55")) << "choosing the mode in use changes nothing";
+    form.discount.text = QStringLiteral("10,0");
     form.quantityText = QStringLiteral("3");
     form.prefillPricing();
     EXPECT_EQ(form.integralText, money("R$ 320,00")) << "a typed price is never replaced";
@@ -354,6 +358,17 @@ TEST(RevenueRules, ATemplateFillsTheCompositionAndThePaymentTerms)
     EXPECT_EQ(form.payment.splits.at(1).method, QStringLiteral("bank_transfer"));
     EXPECT_EQ(form.payment.splits.at(0).dueDate, revenueRulesToday) << "undated: today";
     EXPECT_TRUE(form.payment.splits.at(1).installmentsText.isEmpty());
+
+    for (const auto& [count, text] : { std::pair { 3, "3" }, std::pair { 1, "" } }) {
+        applyPlanTemplate(form,
+            { { "payments",
+                QJsonArray { QJsonObject { { "method", "cartao_credito" }, { "installments", count } } } } },
+            revenueRulesToday);
+        EXPECT_FALSE(form.payment.isHybrid());
+        EXPECT_TRUE(form.payment.splits.isEmpty());
+        EXPECT_EQ(form.payment.method, QStringLiteral("credit_card"));
+        EXPECT_EQ(form.payment.installmentsText, QString::fromLatin1(text)) << count << " installments";
+    }
 }
 
 TEST(RevenueRules, ThePlansSheetQuotesNeutralisesAndFillsEveryColumn)

@@ -38,6 +38,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -699,6 +700,58 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     QTest::keyClick(wizard, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+}
+
+// An item's quantity above one drops "Único" from its frequencies, a new filter clears the service chosen,
+// and with the last item removed the plan is empty again and worth nothing.
+TEST_F(RevenueWizardsTest, ACompositionItemFollowsItsQuantityAndFiltersAndTheLastOneRemovedEmptiesThePlan)
+{
+    whileAlive(&window(), runRevenueWizard(&window(), revenueKindPlan, QStringLiteral("3"), QStringLiteral("Ana")),
+        [](RevenueOutcome) {});
+    auto* wizard = waitWizard<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    type(wizard->titleField(), QStringLiteral("Restaurações"));
+    next(wizard);
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Nenhum item adicionado ao plano")));
+    QTest::mouseClick(wizard->addItemButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_FALSE(shows(wizard, QStringLiteral("Nenhum item adicionado ao plano")));
+    EXPECT_EQ(wizard->form().finalCents(), 0) << "a new item is worth nothing";
+    PlanItemCard* card = wizard->itemCards().first();
+    const auto frequencies = [&card] {
+        QStringList labels;
+        for (const AppSelectOption& option : card->frequencyField()->options())
+            labels.append(option.label);
+        return labels;
+    };
+    EXPECT_TRUE(frequencies().contains(QStringLiteral("Único")));
+    ASSERT_TRUE(chooseOption(card->serviceField(), QStringLiteral("Restauração em resina")));
+    EXPECT_TRUE(card->summaryLabel()->isVisible());
+    retype(card->quantityField(), QStringLiteral("2"));
+    EXPECT_FALSE(frequencies().contains(QStringLiteral("Único")));
+    EXPECT_EQ(card->frequencyField()->value(), QVariant(QStringLiteral("weekly")));
+    EXPECT_GT(wizard->form().finalCents(), 0);
+
+    const QPointer<PlanItemCard> before(card);
+    ASSERT_TRUE(chooseOption(card->categoryFilterField(), QStringLiteral("Ortodontia")));
+    EXPECT_FALSE(wizard->form().items.first().procedureId.has_value());
+    // The card is drawn anew for its new options.
+    ASSERT_TRUE(waitUntil([&] {
+        return !wizard->itemCards().isEmpty() && wizard->itemCards().first() != before.data()
+            && wizard->itemCards().first()->isVisible();
+    }));
+    settleLayouts();
+    card = wizard->itemCards().first();
+    EXPECT_FALSE(card->summaryLabel()->isVisible()) << "the item has no name until a service is chosen again";
+
+    QTest::mouseClick(card->findChild<QAbstractButton*>(QStringLiteral("planItemRemove")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->itemCards().isEmpty(); }));
+    settleLayouts();
+    EXPECT_TRUE(shows(wizard, QStringLiteral("Nenhum item adicionado ao plano")));
+    EXPECT_EQ(wizard->form().finalCents(), 0);
+    EXPECT_TRUE(wizard->form().finalText.isEmpty());
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("discard")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
 }
 
 // A count takes at most three digits (a budget holds up to 999 instalments): the count sent and the lines agree.

@@ -455,7 +455,7 @@ void openCategory(const RoundTripHost& on, const QString& id)
     FinancialCategoryTarget target;
     target.type = QStringLiteral("expense");
     target.editing = moneyRecordIn(on, "financial_categories", id);
-    whileAlive(on.window, showFinancialCategoryDialog(on.window, target), [](FinancialCategoryDialogEnd) {});
+    whileAlive(on.window, showFinancialCategoryDialog(on.window, target), [](FormDialogEnd) {});
 }
 
 // The flat list's edit: the name and the type instead of the colour.
@@ -464,7 +464,7 @@ void openCategoryWithType(const RoundTripHost& on, const QString& id)
     FinancialCategoryTarget target;
     target.editing = moneyRecordIn(on, "financial_categories", id);
     target.withType = true;
-    whileAlive(on.window, showFinancialCategoryDialog(on.window, target), [](FinancialCategoryDialogEnd) {});
+    whileAlive(on.window, showFinancialCategoryDialog(on.window, target), [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> categoryFields(bool withType)

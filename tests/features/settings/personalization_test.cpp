@@ -4,6 +4,7 @@
 
 #include "core//auth/auth_notifier.h"
 #include "core/api/unit/unit_api.h"
+#include "core/storage/preferences.h"
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -20,6 +21,8 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,4 +176,24 @@ TEST_F(PersonalizationTest, EachAppearanceChoiceShowsItsIcon)
         EXPECT_EQ((*found)->icon(), icon) << label;
     }
     grabToPng(&window(), "personalization_appearance_icons");
+}
+
+TEST_F(PersonalizationTest, AnAppearanceChoiceThisComputerCannotKeepIsToldAndStillApplies)
+{
+    PersonalizationSettingsTab* tab = openTab();
+    // A folder where the preferences file should be: the file can no longer be written.
+    const QString file = scope().read(preferencesProvider).filePath();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QString warning = QStringLiteral(
+        "Não foi possível guardar esta preferência neste computador: ela vale até o Oravela ser fechado.");
+
+    click(tab, QStringLiteral("Escuro"));
+    EXPECT_EQ(scope().read(themeModeProvider).mode(), ThemeMode::dark) << "the choice applies all the same";
+    EXPECT_TRUE(waitUntil([&] { return notices().contains(warning); }));
+
+    const int before = newestNotice();
+    click(tab, QStringLiteral("Calibri"));
+    EXPECT_EQ(scope().read(fontFamilyProvider).family(), QStringLiteral("Calibri"));
+    EXPECT_TRUE(waitUntil([&] { return noticesSince(before).contains(warning); }));
 }

@@ -509,3 +509,48 @@ TEST_F(SorvenaScreenTest, AnExamOrRatingLinkThatDidNotOpenIsTold)
     ASSERT_FALSE(desktop.opened.isEmpty());
     EXPECT_EQ(desktop.opened.last().scheme(), u"https");
 }
+
+// A request or a rating whose answer was lost may be stored: left with "Cancelar" or "Voltar", the page reads
+// its list again (a new request then shows in "Meus pedidos" rather than being made twice unseen), without
+// telling it sent.
+TEST_F(SorvenaScreenTest, ARequestLeftAfterALostAnswerIsReadAgainInMyRequestsWithoutASentNotice)
+{
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    fillReferral(dialog, "Maria");
+    dialog->consentBox()->setChecked(true);
+    service().injectFault("POST", "/v1/sorvena/requests", { FakeFault::Kind::dropAfterWork });
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->box() == u"sent" && titles(screen).contains(QString::fromUtf8("Infusão semanal"));
+    }));
+    EXPECT_FALSE(notices().contains(u"Pedido enviado para a rede."));
+}
+
+TEST_F(SorvenaScreenTest, ARatingLeftAfterALostAnswerIsReadAgainWithoutASentNotice)
+{
+    SorvenaScreen* screen = open();
+    selectTab(screen, "Meus pedidos", "sent");
+    SorvenaRequestCard* done = cardOf(screen, "Implante hormonal");
+    ASSERT_NE(done, nullptr);
+    const QString rateLabel = QStringLiteral("Avaliar quem atendeu");
+    ASSERT_TRUE(button(done, rateLabel)) << shownTexts(done).join(" | ").toStdString();
+    service().injectFault("POST", "/v1/sorvena/requests/{id}/rate", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/sorvena/requests").size();
+    click(done, rateLabel);
+    auto* rating = waitForDialog<SorvenaRatingDialog>();
+    ASSERT_NE(rating, nullptr);
+    click(rating, QString::fromUtf8("Enviar avaliação"));
+    ASSERT_TRUE(waitUntil([rating] { return noticesOn(*rating).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([rating] { return button(rating, "Voltar")->isEnabled(); }));
+    click(rating, "Voltar");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/sorvena/requests").size() > reads; }));
+    ASSERT_TRUE(waitUntil([screen] {
+        SorvenaRequestCard* rated = cardOf(screen, "Implante hormonal");
+        return rated && shows(rated, "Sua nota: 5/5");
+    }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Avaliação enviada.")));
+}

@@ -23,6 +23,7 @@
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/suppliers_manager.h"
 #include "features/stock/widgets/supplier_attachment_dialog.h"
+#include "features/stock/widgets/supplier_catalog_picker_dialog.h"
 #include "features/stock/widgets/supplier_details_dialog.h"
 #include "features/stock/widgets/supplier_form_dialog.h"
 #include "features/stock/widgets/supplier_purchase_dialog.h"
@@ -38,6 +39,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,6 +233,47 @@ TEST_F(SuppliersTest, ARefusedDeletionKeepsTheListAndALostAnswerIsToldAsUnconfir
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(notices().filter(QStringLiteral("Não foi possível excluir o fornecedor.")).size(), 1);
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
+}
+
+// In the details, a removal or a link runs once while it travels, and one whose answer was lost may have been
+// made: the lists are read again to show what the service keeps.
+TEST_F(SuppliersTest, ADetailsRemovalOrLinkRunsOnceAndALostAnswerReadsTheListsAgain)
+{
+    openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = waitForDetails();
+    ASSERT_TRUE(details);
+    details->showTab(SupplierDetailsDialog::Tab::attachments);
+    const int row = rowOf(details->attachments(), "name", QStringLiteral("Tabela de preços 2026.pdf"));
+    ASSERT_GE(row, 0);
+    const QJsonObject attachment = details->attachments()->model()->record(row);
+    const size_t reads = service().requestsTo("GET", "/v1/suppliers/su1/attachments").size();
+    service().injectFault("DELETE", "/v1/suppliers/su1/attachments/sa1", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    details->deleteAttachment(attachment);
+    details->deleteAttachment(attachment);
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*details).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*details).join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/su1/attachments/sa1").size(), 1u)
+        << "the second press while the first traveled sent nothing";
+    EXPECT_FALSE(noticesOn(*details).contains(u"Anexo excluído."));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/suppliers/su1/attachments").size() > reads
+            && rowOf(details->attachments(), "name", QStringLiteral("Tabela de preços 2026.pdf")) < 0;
+    })) << "the list read again shows the attachment gone";
+
+    details->showTab(SupplierDetailsDialog::Tab::items);
+    const QByteArray picked = QJsonDocument(QJsonObject { { "id", "si11" }, { "name", "Fio dental (brinde)" } })
+                                  .toJson(QJsonDocument::Compact);
+    const size_t catalogReads = service().requestsTo("GET", "/v1/suppliers/su1/catalog").size();
+    service().injectFault("POST", "/v1/suppliers/su1/catalog", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(SupplierCatalogPickerDialog::dialogKey, picked);
+    details->addCatalogItem();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*details).count(ErrorTexts::unconfirmedSave) == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/suppliers/su1/catalog").size() > catalogReads
+            && rowOf(details->items(), "name", QStringLiteral("Fio dental (brinde)")) >= 0;
+    })) << "the list read again shows the item linked";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/suppliers/su1/catalog").size(), 1u);
 }
 
 TEST_F(SuppliersTest, AClinicWithoutSuppliersIsAskedToRegisterTheFirst)

@@ -1600,6 +1600,29 @@ TEST_F(TasksScreenTest, AnAttachmentsCloseMarkDeletesItOnce)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 }
 
+// A deletion whose answer was lost may have been made: the tiles are read again rather than kept as they were.
+TEST_F(TasksScreenTest, AnAttachmentDeletionWhoseAnswerWasLostReadsTheTilesAgain)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    const QJsonObject first = attachments->attachments().first();
+    const size_t reads = service().requestsTo("GET", "/v1/tasks/t1/attachments").size();
+    service().injectFault("DELETE", "/v1/tasks/t1/attachments/{attachment}", { FakeFault::Kind::dropAfterWork });
+    attachments->remove(first);
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/tasks/t1/attachments").size() > reads && !attachments->isLoading()
+            && attachments->attachments().size() == 1;
+    })) << "the attachment the service deleted is no longer shown";
+    EXPECT_NE(attachments->attachments().first().value(u"id"), first.value(u"id"));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 // An attachment deleted while the list is read again stays gone when the list, read before, arrives.
 TEST_F(TasksScreenTest, AnAttachmentDeletedWhileTheListReloadsStaysGone)
 {

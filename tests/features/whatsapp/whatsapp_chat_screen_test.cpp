@@ -7,6 +7,7 @@
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
@@ -226,6 +227,30 @@ TEST_F(WhatsAppChatScreenTest, APatientsAddressCreatesTheConversationOpensItAndF
     EXPECT_FALSE(other->state().selected());
     EXPECT_TRUE(composer(other)->text().isEmpty()) << "a draft alone has nowhere to go";
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").size(), 1U);
+}
+
+// The conversation a patient's address made may exist though the answer was lost: that is said as
+// unconfirmed, the list is read again, and the same address opened again finds it rather than making another.
+TEST_F(WhatsAppChatScreenTest, APatientsConversationWhoseAnswerWasLostIsFoundWhenTheAddressOpensAgain)
+{
+    WhatsAppChatRoute route;
+    route.patient = QStringLiteral("2");
+    service().injectFault("POST", "/v1/atendimento/conversations", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/atendimento/conversations").size();
+    WhatsAppChatScreen* screen = open(route);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(u"Erro ao abrir conversa."));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(screen->state().conversations().cbegin(), screen->state().conversations().cend(),
+            [](const QJsonObject& shown) { return jsonIdAsString(shown.value(u"patient_id")) == u"2"; });
+    })) << "the list read again holds the conversation made";
+    EXPECT_GT(service().requestsTo("GET", "/v1/atendimento/conversations").size(), reads + 1);
+
+    WhatsAppChatScreen* again = open(route);
+    ASSERT_TRUE(waitUntil([again] { return again->state().selected() && !again->state().isLoadingMessages(); }));
+    EXPECT_EQ(jsonIdAsString(again->state().selected()->value(u"patient_id")), u"2");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").size(), 1U) << "none made twice";
 }
 
 TEST_F(WhatsAppChatScreenTest, AnAddressNamingAConversationOpensItWithTheMessagesAskedBesideTheList)

@@ -130,6 +130,7 @@ void SaveAction::showFailure(std::exception_ptr error)
 // The same words and tone in every dialog: not a failure, and another try repeats nothing.
 void SaveAction::showUnconfirmed(std::exception_ptr error)
 {
+    *m_answerLost = true;
     if (!m_unconfirmedWording.isEmpty()) {
         AppNoticeOptions options;
         options.duration = std::chrono::seconds(10);

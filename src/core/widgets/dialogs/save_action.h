@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -65,6 +66,9 @@ public:
     // edited): `onSaved` runs instead of closing, and the next save is a new action with keys of its own.
     void runInPlace(Save save, std::function<void()> onSaved);
     bool isSaving() const { return m_saving; }
+    // Set once a save's answer was lost: the work may be stored even if the dialog is then left. Shared, as
+    // it is read after the dialog is gone.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
     // The next save is another action with keys of its own, even after a lost answer: for a dialog whose
     // next save stores something else (a draft, then the record itself), which must not meet the first.
     void startNewAction()
@@ -101,6 +105,7 @@ private:
     bool m_saving = false;
     WriteAction m_writes;
     Save m_lastSave;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     std::function<void()> m_lastOnSaved;
 };
 

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +35,28 @@ QJsonArray tableEditorCellJson(const DocumentTableData::Cell& cell)
     for (const QJsonObject& op : cell)
         ops.append(op);
     return ops;
+}
+
+// A cell holds text and pictures only: a table pasted into it stays as its text, any other embed is left out,
+// so the edited table still reads back.
+DocumentTableData::Cell tableEditorCellOf(const QJsonArray& ops)
+{
+    DocumentTableData::Cell cell;
+    for (const QJsonValue& value : ops) {
+        const QJsonObject op = value.toObject();
+        const QJsonValue insert = op.value(u"insert");
+        if (!insert.isObject() || insert.toObject().value(u"image").isString()) {
+            cell.append(op);
+            continue;
+        }
+        const QJsonObject embed = insert.toObject();
+        if (!embed.contains(u"ovl-table"))
+            continue;
+        const auto nested = DocumentTableData::parse(embed.value(u"ovl-table"));
+        cell.append(QJsonObject {
+            { QStringLiteral("insert"), nested ? nested->plainText() : QStringLiteral("[Tabela inválida]") } });
+    }
+    return cell;
 }
 
 } // namespace
@@ -132,9 +155,7 @@ void DocumentTableEditor::saveCell()
 {
     if (!m_cellController)
         return;
-    DocumentTableData::Cell cell;
-    for (const QJsonValue& op : m_cellController->document().toJson())
-        cell.append(op.toObject());
+    const DocumentTableData::Cell cell = tableEditorCellOf(m_cellController->document().toJson());
     m_table.rows()[m_row][m_column] = cell;
     if (DocumentTableCellButton* button = cellButton(m_row, m_column))
         button->setSummary(cellSummary(cell, m_row, m_column));

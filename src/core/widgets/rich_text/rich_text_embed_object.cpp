@@ -10,6 +10,8 @@
 #include "core/widgets/rich_text/delta_text_formats.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -38,6 +40,14 @@ void drawTableButton(QPainter* painter, const QRectF& box, QStringView icon, con
 constexpr int kEmbedImageCacheLimit = 64;
 
 QString embedInvalidTableText() { return QStringLiteral("Tabela inválida: revise o documento."); }
+
+// Stored tables are JSON texts, but a table kept as a JSON object reads the same.
+QString embedTableKey(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    return value.toString();
+}
 
 } // namespace
 
@@ -80,9 +90,9 @@ QImage RichTextEmbedObject::imageOf(const QString& source)
     return image;
 }
 
-QTextDocument* RichTextEmbedObject::tableDocument(const QString& value, qreal width)
+QTextDocument* RichTextEmbedObject::tableDocument(const QJsonValue& value, qreal width)
 {
-    std::shared_ptr<QTextDocument>& table = m_tables[value];
+    std::shared_ptr<QTextDocument>& table = m_tables[embedTableKey(value)];
     if (!table) {
         table = std::make_shared<OutsideTextDocument>();
         const auto data = DocumentTableData::parse(value);
@@ -107,7 +117,7 @@ QSizeF RichTextEmbedObject::intrinsicSize(QTextDocument* document, int /*positio
         return natural.width() <= width ? natural : natural * (width / natural.width());
     }
     if (embed.contains(u"ovl-table")) {
-        const QTextDocument* table = tableDocument(embed.value(u"ovl-table").toString(), width);
+        const QTextDocument* table = tableDocument(embed.value(u"ovl-table"), width);
         const bool valid = DocumentTableData::parse(embed.value(u"ovl-table")).has_value();
         return { width, table->size().height() + (m_editable && valid ? kTableButtonsHeight : 0) };
     }
@@ -131,8 +141,7 @@ void RichTextEmbedObject::drawObject(
         painter->drawPixmap(rect.topLeft(), iconPixmap(u"description", muted, int(kEmbedIconSize)));
         return;
     }
-    const QString value = embed.value(u"ovl-table").toString();
-    QTextDocument* table = tableDocument(value, rect.width());
+    QTextDocument* table = tableDocument(embed.value(u"ovl-table"), rect.width());
     painter->save();
     painter->translate(rect.topLeft());
     table->drawContents(painter);

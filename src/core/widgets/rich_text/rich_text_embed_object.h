@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QJsonValue>
 #include <QObject>
 #include <QRectF>
 #include <QTextObjectInterface>
@@ -49,7 +50,7 @@ private:
     };
 
     QImage imageOf(const QString& source);
-    QTextDocument* tableDocument(const QString& value, qreal width);
+    QTextDocument* tableDocument(const QJsonValue& value, qreal width);
     static qreal availableWidth(const QTextDocument* document);
 
     bool m_editable = false;

@@ -139,8 +139,7 @@ QCoro::Task<> RichTextInserts::editTableAt(int position)
     const Delta embed = m_editor.controller()->document().slice(position, position + 1);
     if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
         co_return;
-    const QString before = embed.ops().first().embed().value(u"ovl-table").toString();
-    const auto table = DocumentTableData::parse(before);
+    const auto table = DocumentTableData::parse(embed.ops().first().embed().value(u"ovl-table"));
     if (!table)
         co_return;
     QPointer<RichTextEditor> self(&m_editor);

@@ -79,11 +79,8 @@ ConciergeBranchEditor::ConciergeBranchEditor(ConciergeBranchEditorInputs inputs,
 
 void ConciergeBranchEditor::redraw()
 {
-    // The old body may be the sender of the change being handled.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    const QString focused = focusedControl();
+    QWidget* old = m_body;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(10, 4, 10, 0);
@@ -102,6 +99,26 @@ void ConciergeBranchEditor::redraw()
         addTask(column, m_body);
     static_cast<QVBoxLayout*>(layout())->addWidget(m_body);
     m_body->show();
+    // The old body may be the sender of the change being handled. Hiding it would send the keyboard on to the
+    // next editor, so the control it was on is found again by its name in the new body.
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    if (QWidget* again = focused.isEmpty() ? nullptr : m_body->findChild<QWidget*>(focused))
+        again->setFocus(Qt::OtherFocusReason);
+}
+
+QString ConciergeBranchEditor::focusedControl() const
+{
+    for (QWidget* widget = window()->focusWidget(); m_body && widget && widget != m_body;
+         widget = widget->parentWidget()) {
+        if (!m_body->isAncestorOf(widget))
+            return {};
+        if (!widget->objectName().isEmpty())
+            return widget->objectName();
+    }
+    return {};
 }
 
 void ConciergeBranchEditor::addReply(QVBoxLayout* column, QWidget* body)

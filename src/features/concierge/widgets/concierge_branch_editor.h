@@ -33,6 +33,8 @@ public:
 
 private:
     void redraw();
+    // The name of the control of the body that has the keyboard, if any.
+    QString focusedControl() const;
     void addReply(QVBoxLayout* column, QWidget* body);
     void addTask(QVBoxLayout* column, QWidget* body);
 

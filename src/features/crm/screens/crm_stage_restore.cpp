@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <exception>
 
 namespace oravela {
 
@@ -103,9 +104,11 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
         QCoro::Task<JsonList> restoring = readProvider(crmFunnelApiProvider).restoreCrmStagesDefault(target);
         co_await std::move(restoring);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (view)
-            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), std::current_exception()));
-        co_return false;
+            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), failure));
+        // Restored or not is unknown after a lost answer: the board is read again to show which.
+        co_return isOutcomeUnknown(failure);
     }
     if (view)
         AppNotice::success(view, QStringLiteral("Funil restaurado para o padrão."));

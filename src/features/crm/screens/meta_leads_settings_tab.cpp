@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -363,7 +365,11 @@ QCoro::Task<> MetaLeadsSettingsTab::removeFlow(QString id)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
+        // The page may be unlinked though the answer was lost: the cards read again show what is kept.
+        if (isOutcomeUnknown(error))
+            m_state->load();
     }
     m_state->setSavingMapping(false);
 }

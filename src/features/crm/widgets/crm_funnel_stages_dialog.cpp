@@ -2,6 +2,7 @@
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
@@ -27,6 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 namespace oravela {
 
@@ -130,6 +134,8 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     std::optional<QCoro::Task<QJsonObject>> creating;
     {
         const RequestOwnerGuard owner(this);
+        // The same stage asked again after a lost answer resends its key: the service makes it once.
+        const WriteActionGuard keys(m_creates.begin(stage));
         creating.emplace(readProvider(crmFunnelApiProvider).createCrmStage(stage));
     }
     try {
@@ -137,8 +143,13 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     } catch (...) {
         // What was typed stays for another try.
         if (self) {
+            const std::exception_ptr failure = std::current_exception();
+            m_creates.failed(stage, failure);
             m_add->setEnabled(true);
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar estágio"), std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar estágio"), failure));
+            // It may have been made though the answer was lost: the rows read again show it.
+            if (isOutcomeUnknown(failure))
+                m_state.load();
         }
         co_return;
     }
@@ -170,10 +181,14 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> b
     try {
         co_await std::move(*deleting);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
         if (button)
             button->setEnabled(true);
+        // It may be gone though the answer was lost: the rows read again show what the service keeps.
+        if (self && isOutcomeUnknown(failure))
+            m_state.load();
         co_return;
     }
     if (self)

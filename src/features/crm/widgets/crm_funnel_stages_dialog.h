@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
@@ -44,6 +45,7 @@ private:
     QLineEdit* m_name;
     AppColorPickerField* m_color;
     QPushButton* m_add;
+    RetriedWrite<QJsonObject> m_creates;
 };
 
 // True when the user asked to restore the default stages.

@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/crm/crm_format.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -77,13 +78,35 @@ void CrmLeadTagsDialog::toggle(const QString& tagId)
             showChips();
         },
         [this, tagId, was](std::exception_ptr error) {
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar etiqueta"), error));
+            // The change may have been made though its answer was lost: the chips wait for the lead read again.
+            if (isOutcomeUnknown(error)) {
+                readTagsAgain();
+                return;
+            }
             if (was)
                 m_selected.append(tagId);
             else
                 m_selected.removeAll(tagId);
             m_busy = false;
             showChips();
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar etiqueta"), error));
+        });
+}
+
+void CrmLeadTagsDialog::readTagsAgain()
+{
+    const RequestOwnerGuard owner(this);
+    whileAlive(
+        this, readProvider(crmApiProvider).getCrmLead(m_leadId),
+        [this](const QJsonObject& lead) {
+            m_selected = crmLeadTagIds(lead);
+            m_busy = false;
+            showChips();
+        },
+        [this](std::exception_ptr) {
+            // Not known either way: the chips stay as tapped, and the list behind reads the lead on close.
+            m_busy = false;
+            showChips();
         });
 }
 

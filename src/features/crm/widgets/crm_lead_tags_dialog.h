@@ -11,7 +11,8 @@ namespace oravela {
 class AppTabChip;
 
 // "Etiquetas do lead": one chip per clinic tag, ticked for the lead's own. A tap tags or untags the lead at
-// once (and flips back when the service refused); while one change runs the chips wait.
+// once (and flips back when the service refused, or follows the lead read again when the answer was lost);
+// while one change runs the chips wait.
 class CrmLeadTagsDialog : public AppDialog
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 private:
     void toggle(const QString& tagId);
     void showChips();
+    void readTagsAgain();
 
     QString m_leadId;
     QStringList m_selected;

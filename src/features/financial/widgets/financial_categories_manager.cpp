@@ -167,8 +167,8 @@ QCoro::Task<> FinancialCategoriesManager::edit(QJsonObject category)
     FinancialCategoryTarget target { readText(category, u"type", QStringLiteral("expense")), category };
     target.withType = true;
     auto editing = showFinancialCategoryDialog(this, target);
-    const FinancialCategoryDialogEnd end = co_await std::move(editing);
-    if (end != FinancialCategoryDialogEnd::left && self) {
+    const FormDialogEnd end = co_await std::move(editing);
+    if (end != FormDialogEnd::left && self) {
         auto reading = load();
         co_await std::move(reading);
     }

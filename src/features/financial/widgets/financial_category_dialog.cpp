@@ -1,7 +1,6 @@
 #include "features/financial/widgets/financial_category_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -144,28 +143,23 @@ void FinancialCategoryDialog::save()
         return;
     }
     const auto& registers = readProvider(financialRegisterApiProvider);
-    const std::shared_ptr<bool> lost = m_answerLost;
     if (m_target.editing) {
         const QString id = jsonIdAsString(m_target.editing->value(u"id")).value_or(QString());
-        m_saveAction->run([&registers, id, body, lost] {
-            return notingLostAnswer(discardValue(registers.updateFinancialCategory(id, body)), lost);
-        });
+        m_saveAction->run([&registers, id, body] { return discardValue(registers.updateFinancialCategory(id, body)); });
     } else {
-        m_saveAction->run([&registers, body, lost] {
-            return notingLostAnswer(discardValue(registers.createFinancialCategory(body)), lost);
-        });
+        m_saveAction->run([&registers, body] { return discardValue(registers.createFinancialCategory(body)); });
     }
 }
 
-QCoro::Task<FinancialCategoryDialogEnd> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target)
+std::shared_ptr<const bool> FinancialCategoryDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target)
 {
     auto* dialog = new FinancialCategoryDialog(context, std::move(target));
     const std::shared_ptr<const bool> lost = dialog->answerLost();
-    auto running = runAppDialog(dialog, FinancialCategoryDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (answer && answer->toBool())
-        co_return FinancialCategoryDialogEnd::saved;
-    co_return *lost ? FinancialCategoryDialogEnd::unconfirmed : FinancialCategoryDialogEnd::left;
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, FinancialCategoryDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -45,7 +46,7 @@ public:
     AppSelectField* typeField() const { return m_type; }
     const QString& color() const { return m_color; }
     // Set once a save's answer was lost: the category may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QWidget* buildPalette();
@@ -59,13 +60,9 @@ private:
     QList<QPushButton*> m_swatches;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// How the dialog ended: left unsaved, saved, or left after a save whose answer was lost (the category may be
-// stored: the list is to be read again, without telling it saved).
-enum class FinancialCategoryDialogEnd { left, saved, unconfirmed };
-
-QCoro::Task<FinancialCategoryDialogEnd> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
+// Left after a save whose answer was lost, the category may be stored: the list is read again, unannounced.
+QCoro::Task<FormDialogEnd> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
 
 } // namespace oravela

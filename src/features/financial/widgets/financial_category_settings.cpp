@@ -244,8 +244,8 @@ void FinancialCategorySettings::addCategory(const std::optional<QString>& parent
 {
     FinancialCategoryTarget target { m_type, std::nullopt, parentId,
         nextFinancialCategoryOrder(m_categories, m_type, parentId) };
-    whileAlive(this, showFinancialCategoryDialog(this, target), [this, parentId](FinancialCategoryDialogEnd end) {
-        if (end == FinancialCategoryDialogEnd::saved && parentId)
+    whileAlive(this, showFinancialCategoryDialog(this, target), [this, parentId](FormDialogEnd end) {
+        if (end == FormDialogEnd::saved && parentId)
             m_expanded.insert(*parentId);
         afterDialog(end);
     });
@@ -253,15 +253,15 @@ void FinancialCategorySettings::addCategory(const std::optional<QString>& parent
 
 void FinancialCategorySettings::editCategory(const QJsonObject& category)
 {
-    whileAlive(this, showFinancialCategoryDialog(this, { m_type, category }),
-        [this](FinancialCategoryDialogEnd end) { afterDialog(end); });
+    whileAlive(
+        this, showFinancialCategoryDialog(this, { m_type, category }), [this](FormDialogEnd end) { afterDialog(end); });
 }
 
-void FinancialCategorySettings::afterDialog(FinancialCategoryDialogEnd end)
+void FinancialCategorySettings::afterDialog(FormDialogEnd end)
 {
-    if (end == FinancialCategoryDialogEnd::left)
+    if (end == FormDialogEnd::left)
         return;
-    if (end == FinancialCategoryDialogEnd::saved)
+    if (end == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Categoria salva."));
     emit reloadRequested();
 }

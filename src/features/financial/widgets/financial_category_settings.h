@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
-enum class FinancialCategoryDialogEnd;
+enum class FormDialogEnd;
 
 // The category tree of one type ("Cat. Receita", "Cat. Despesa"): top-level categories in their order,
 // each with its subcategories when expanded; moving, adding, editing and deleting them.
@@ -37,7 +37,7 @@ private:
     void addCategory(const std::optional<QString>& parentId);
     void editCategory(const QJsonObject& category);
     // A saved category is told and read again; one whose answer was lost is only read again.
-    void afterDialog(FinancialCategoryDialogEnd end);
+    void afterDialog(FormDialogEnd end);
     void deleteCategory(const QJsonObject& category);
     void seedDefaults();
     void reorder(JsonList siblings, int index, int step);

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -204,17 +206,26 @@ QCoro::Task<> SocialTagManagerDialog::remove(QJsonObject tag)
     if (m_removing.contains(id))
         co_return;
     m_removing.insert(id);
+    std::exception_ptr failure;
     try {
         QCoro::Task<> deleting = readProvider(inboxApiProvider).deleteConversationTag(id);
         co_await std::move(deleting);
     } catch (...) {
-        if (self) {
-            m_removing.remove(id);
-            for (AppIconButton* button : m_chips->findChildren<AppIconButton*>()) {
-                if (button->property("tagId").toString() == id)
-                    button->setEnabled(true);
-            }
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir tag"), std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!self)
+            co_return;
+        m_removing.remove(id);
+        for (AppIconButton* button : m_chips->findChildren<AppIconButton*>()) {
+            if (button->property("tagId").toString() == id)
+                button->setEnabled(true);
+        }
+        AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir tag"), failure));
+        // It may be gone though the answer was lost: the chips follow the clinic's tags read again.
+        if (isOutcomeUnknown(failure)) {
+            QCoro::Task<> reading = readTagsAgain();
+            co_await std::move(reading);
         }
         co_return;
     }
@@ -223,6 +234,21 @@ QCoro::Task<> SocialTagManagerDialog::remove(QJsonObject tag)
     m_removing.remove(id);
     m_tags.removeIf([&id](const QJsonObject& held) { return socialTagId(held) == id; });
     rebuildChips();
+}
+
+QCoro::Task<> SocialTagManagerDialog::readTagsAgain()
+{
+    QPointer<SocialTagManagerDialog> self(this);
+    try {
+        QCoro::Task<JsonList> reading = readProvider(inboxApiProvider).getConversationTags();
+        JsonList tags = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_tags = std::move(tags);
+        rebuildChips();
+    } catch (...) {
+        // The chips stay as they were; the inbox reads the tags again when the manager closes.
+    }
 }
 
 QCoro::Task<> showSocialTagManager(QWidget* context, JsonList tags)

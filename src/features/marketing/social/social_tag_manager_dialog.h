@@ -36,6 +36,7 @@ public:
 
 private:
     void rebuildChips();
+    QCoro::Task<> readTagsAgain();
     void rebuildSwatches();
 
     JsonList m_tags;

@@ -1,6 +1,7 @@
 #include "features/marketing/widgets/form_responses.h"
 
 #include "core/api/marketing/marketing_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -10,6 +11,9 @@
 #include "features/marketing/widgets/form_responses_dialog.h"
 
 #include <QPointer>
+
+#include <exception>
+#include <optional>
 
 namespace oravela {
 
@@ -62,7 +66,8 @@ QCoro::Task<> exportFormResponses(QWidget* context, QString formId, QString form
         AppNotice::show(alive, marketingExportNotice(formName, reply));
 }
 
-QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId)
+QCoro::Task<bool> importFormResponsesCsv(
+    QWidget* context, QString formId, std::shared_ptr<FormResponsesImports> imports)
 {
     const QPointer<QWidget> alive(context);
     const FilePickOptions options { .multiple = false, .extensions = { QStringLiteral("csv"), QStringLiteral("txt") } };
@@ -71,17 +76,24 @@ QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId)
     if (!alive || !files || files->isEmpty())
         co_return false;
     const ChosenFile file = files->first();
+    const FormResponsesImport attempt { formId, file.bytes, file.name };
+    std::optional<QCoro::Task<QJsonObject>> request;
+    {
+        const WriteActionGuard keys(imports->begin(attempt));
+        request.emplace(
+            readProvider(marketingApiProvider).importMarketingFormResponsesCsv(formId, file.bytes, file.name));
+    }
     QJsonObject reply;
     try {
-        QCoro::Task<QJsonObject> request
-            = readProvider(marketingApiProvider).importMarketingFormResponsesCsv(formId, file.bytes, file.name);
-        auto awaitedReply = co_await std::move(request);
+        auto awaitedReply = co_await std::move(*request);
         reply = std::move(awaitedReply);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        imports->failed(attempt, failure);
         if (alive)
             // A file the service took though its answer was lost is told as unconfirmed, not as refused.
-            AppNotice::error(alive,
-                writeFailureText(std::current_exception(), QStringLiteral("Não foi possível importar esse arquivo.")));
+            AppNotice::error(
+                alive, writeFailureText(failure, QStringLiteral("Não foi possível importar esse arquivo.")));
         co_return false;
     }
     if (!alive)

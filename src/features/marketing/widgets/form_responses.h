@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
+#include <QByteArray>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QWidget;
 
@@ -14,7 +19,20 @@ namespace oravela {
 // Loads the answers and shows them; again after an import that brought some in.
 QCoro::Task<> showFormResponses(QWidget* context, QString formId, QString formName);
 QCoro::Task<> exportFormResponses(QWidget* context, QString formId, QString formName);
-// True when at least one answer came in.
-QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId);
+
+// One file brought into one form: the same file again after a lost answer is the retry of that import.
+struct FormResponsesImport
+{
+    QString formId;
+    QByteArray bytes;
+    QString fileName;
+    bool operator==(const FormResponsesImport&) const = default;
+};
+using FormResponsesImports = RetriedWrite<FormResponsesImport>;
+
+// True when at least one answer came in. `imports` keeps the keys of a file whose answer was lost, so the
+// same file sent again is imported once.
+QCoro::Task<bool> importFormResponsesCsv(
+    QWidget* context, QString formId, std::shared_ptr<FormResponsesImports> imports);
 
 } // namespace oravela

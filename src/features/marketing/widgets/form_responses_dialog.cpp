@@ -91,7 +91,7 @@ void FormResponsesDialog::import()
     if (!m_import->isEnabled())
         return;
     m_import->setEnabled(false);
-    whileAlive(this, importFormResponsesCsv(this, m_formId), [this](bool imported) {
+    whileAlive(this, importFormResponsesCsv(this, m_formId, m_imports), [this](bool imported) {
         m_import->setEnabled(true);
         if (imported)
             closeWith(reloadAnswer);

@@ -2,8 +2,11 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/marketing/widgets/form_responses.h"
 
 #include <QString>
+
+#include <memory>
 
 class QPushButton;
 
@@ -33,6 +36,7 @@ private:
     QString m_formName;
     FormResponseList* m_list = nullptr;
     QPushButton* m_import = nullptr;
+    std::shared_ptr<FormResponsesImports> m_imports = std::make_shared<FormResponsesImports>();
 };
 
 } // namespace oravela

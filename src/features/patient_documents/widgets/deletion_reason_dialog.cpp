@@ -75,6 +75,14 @@ DeletionReasonDialog::DeletionReasonDialog(
     QTimer::singleShot(0, m_reason, qOverload<>(&QWidget::setFocus));
 }
 
+void DeletionReasonDialog::setFailurePrefix(const QString& prefix)
+{
+    if (!m_save)
+        return;
+    m_save->setFailureNoticeType(AppNoticeType::error);
+    m_save->setFailureWording([prefix](std::exception_ptr error) { return errorNotice(prefix, error); });
+}
+
 void DeletionReasonDialog::request()
 {
     const QString reason = m_reason->toPlainText().trimmed();

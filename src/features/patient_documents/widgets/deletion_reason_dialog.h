@@ -33,6 +33,9 @@ public:
     DeletionReasonDialog(
         QWidget* context, const QString& title, const QString& explanation, DeletionRequestSend send = {});
 
+    // Words a refused request as "<prefix>: <reason>" in an error notice, for screens whose failures read so.
+    void setFailurePrefix(const QString& prefix);
+
     QPlainTextEdit* reasonField() const { return m_reason; }
     QPushButton* requestButton() const { return m_request; }
     // The service's answer once a request sent from here succeeded.

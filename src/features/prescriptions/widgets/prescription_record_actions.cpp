@@ -25,24 +25,34 @@ QCoro::Task<> PrescriptionRecordActions::deletePrescription(QJsonObject prescrip
 {
     QPointer<PrescriptionRecordActions> self(this);
     const std::optional<QString> id = prescriptionId(prescription);
-    if (!id || !panel())
+    // A press while its deletion travels asks nothing and sends nothing.
+    if (!id || !panel() || m_writing.contains(*id))
         co_return;
     QCoro::Task<bool> asking = confirmAction(panel(),
         { QStringLiteral("Excluir prescrição"), QStringLiteral("Deseja excluir esta prescrição?"),
             QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self)
+    if (!confirmed || !self || m_writing.contains(*id))
         co_return;
+    m_writing.insert(*id);
     try {
         QCoro::Task<void> deleting = readProvider(prescriptionApiProvider).deletePrescription(m_context.patientId, *id);
         co_await std::move(deleting);
     } catch (...) {
-        if (self)
-            AppNotice::error(panel(), errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            m_writing.remove(*id);
+            AppNotice::error(panel(), errorNotice(QStringLiteral("Erro ao excluir"), error));
+            // The service may have deleted it: the list is read again rather than left as it was.
+            if (isOutcomeUnknown(error))
+                m_context.reload();
+        }
         co_return;
     }
-    if (self)
-        m_context.reload();
+    if (!self)
+        co_return;
+    m_writing.remove(*id);
+    m_context.reload();
 }
 
 QCoro::Task<> PrescriptionRecordActions::requestDeletion(QJsonObject prescription)
@@ -51,7 +61,8 @@ QCoro::Task<> PrescriptionRecordActions::requestDeletion(QJsonObject prescriptio
     const std::optional<QString> id = prescriptionId(prescription);
     if (!id || !panel())
         co_return;
-    QCoro::Task<bool> requesting = requestPrescriptionDeletion(panel(), m_context.patientId, *id);
+    QCoro::Task<bool> requesting
+        = requestPrescriptionDeletion(panel(), m_context.patientId, *id, QStringLiteral("Erro ao solicitar exclusão"));
     const bool requested = co_await std::move(requesting);
     if (requested && self)
         m_context.reload();
@@ -60,13 +71,19 @@ QCoro::Task<> PrescriptionRecordActions::requestDeletion(QJsonObject prescriptio
 QCoro::Task<> PrescriptionRecordActions::decideDeletion(QJsonObject prescription, bool approve)
 {
     QPointer<PrescriptionRecordActions> self(this);
+    const std::optional<QString> id = prescriptionId(prescription);
     const std::optional<QString> requestId
         = jsonIdAsString(prescription.value(u"pending_deletion").toObject().value(u"id"));
-    if (!requestId || !panel())
+    if (!id || !requestId || !panel() || m_writing.contains(*id))
         co_return;
-    QCoro::Task<bool> deciding = decidePrescriptionDeletion(panel(), *requestId, approve);
+    m_writing.insert(*id);
+    QCoro::Task<bool> deciding
+        = decidePrescriptionDeletion(panel(), *requestId, approve, QStringLiteral("Erro ao decidir a exclusão"));
     const bool decided = co_await std::move(deciding);
-    if (decided && self)
+    if (!self)
+        co_return;
+    m_writing.remove(*id);
+    if (decided)
         m_context.reload();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 namespace oravela {
@@ -30,6 +32,8 @@ private:
     QWidget* panel() const { return m_context.panel; }
 
     PrescriptionPanelContext m_context;
+    // Prescriptions whose deletion or deletion decision is on its way: a second press sends nothing.
+    QSet<QString> m_writing;
 };
 
 } // namespace oravela

@@ -63,6 +63,15 @@ QCoro::Task<> savePersonalization(
 
 bool personalizationByAdmin() { return isAdminRole(readProvider(authProvider).user()); }
 
+// A choice applies at once; when this computer could not keep it, the user learns it lasts only this run.
+void warnUnlessKept(QWidget* context, bool kept)
+{
+    if (!kept)
+        AppNotice::warning(context,
+            QStringLiteral("Não foi possível guardar esta preferência neste computador: ela vale até o Oravela ser "
+                           "fechado."));
+}
+
 } // namespace
 
 PersonalizationSettingsTab::PersonalizationSettingsTab(QWidget* parent)
@@ -181,16 +190,17 @@ QWidget* PersonalizationSettingsTab::buildAppearance(QWidget* parent)
 void PersonalizationSettingsTab::showAppearance()
 {
     ThemeModeNotifier& theme = readProvider(themeModeProvider);
-    const auto mode = [&theme](const QString& label, ThemeMode value, AppIconKind icon) {
-        return AppSegmentedItem { label, theme.mode() == value, [&theme, value] { theme.set(value); }, icon };
+    const auto mode = [this, &theme](const QString& label, ThemeMode value, AppIconKind icon) {
+        return AppSegmentedItem { label, theme.mode() == value,
+            [this, &theme, value] { warnUnlessKept(this, theme.set(value)); }, icon };
     };
     m_themeBar->setItems({ mode(QStringLiteral("Claro"), ThemeMode::light, AppIconKind::lightMode),
         mode(QStringLiteral("Escuro"), ThemeMode::dark, AppIconKind::darkMode),
         mode(QStringLiteral("Sistema"), ThemeMode::system, AppIconKind::brightnessAuto) });
     FontFamilyNotifier& font = readProvider(fontFamilyProvider);
-    const auto family = [&font](const QString& label, std::optional<QString> value) {
-        return AppSegmentedItem { label, font.family() == value, [&font, value] { font.set(value); },
-            AppIconKind::textFields };
+    const auto family = [this, &font](const QString& label, std::optional<QString> value) {
+        return AppSegmentedItem { label, font.family() == value,
+            [this, &font, value] { warnUnlessKept(this, font.set(value)); }, AppIconKind::textFields };
     };
     m_fontBar->setItems({ family(QStringLiteral("Padrão"), std::nullopt),
         family(QStringLiteral("Calibri"), QStringLiteral("Calibri")) });

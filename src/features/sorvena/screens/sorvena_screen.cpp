@@ -338,10 +338,12 @@ void SorvenaScreen::runAction(const QJsonObject& request, const QString& action)
 
 void SorvenaScreen::rate(const QJsonObject& request)
 {
-    whileAlive(this, showSorvenaRatingDialog(this, request), [this](bool sent) {
-        if (!sent)
+    whileAlive(this, showSorvenaRatingDialog(this, request), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::info(this, QStringLiteral("Avaliação enviada."));
+        // A rating whose answer was lost may be stored: the list shows whether it is.
+        if (end == FormDialogEnd::saved)
+            AppNotice::info(this, QStringLiteral("Avaliação enviada."));
         load();
     });
 }
@@ -364,10 +366,13 @@ void SorvenaScreen::create()
         AppNotice::error(this, *blocked);
         return;
     }
-    whileAlive(this, showSorvenaRequestDialog(this, *m_catalogue), [this](bool created) {
-        if (!created)
+    whileAlive(this, showSorvenaRequestDialog(this, *m_catalogue), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::info(this, QStringLiteral("Pedido enviado para a rede."));
+        // A request whose answer was lost may be in the network: "Meus pedidos" read again shows it, and a new
+        // one is not made twice unseen.
+        if (end == FormDialogEnd::saved)
+            AppNotice::info(this, QStringLiteral("Pedido enviado para a rede."));
         if (m_box == u"sent")
             load();
         else

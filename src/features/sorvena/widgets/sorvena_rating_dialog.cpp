@@ -55,11 +55,15 @@ void SorvenaRatingDialog::send()
     });
 }
 
-QCoro::Task<bool> showSorvenaRatingDialog(QWidget* context, QJsonObject request)
+std::shared_ptr<const bool> SorvenaRatingDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showSorvenaRatingDialog(QWidget* context, QJsonObject request)
 {
     auto* dialog = new SorvenaRatingDialog(context, std::move(request));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, SorvenaRatingDialog::dialogKey);
-    co_return answer && answer->toBool();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, SorvenaRatingDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

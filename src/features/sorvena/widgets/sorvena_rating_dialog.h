@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -24,6 +27,9 @@ public:
 
     SorvenaRatingDialog(QWidget* context, QJsonObject request);
 
+    // Set once a send's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
+
     StarRatingRow* stars() const { return m_stars; }
 
 private:
@@ -36,6 +42,6 @@ private:
 };
 
 // True once the rating was stored.
-QCoro::Task<bool> showSorvenaRatingDialog(QWidget* context, QJsonObject request);
+QCoro::Task<FormDialogEnd> showSorvenaRatingDialog(QWidget* context, QJsonObject request);
 
 } // namespace oravela

@@ -437,11 +437,15 @@ void SorvenaRequestDialog::save()
     });
 }
 
-QCoro::Task<bool> showSorvenaRequestDialog(QWidget* context, QJsonObject catalogue)
+std::shared_ptr<const bool> SorvenaRequestDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showSorvenaRequestDialog(QWidget* context, QJsonObject catalogue)
 {
     auto* dialog = new SorvenaRequestDialog(context, std::move(catalogue));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, SorvenaRequestDialog::dialogKey);
-    co_return answer && answer->toBool();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, SorvenaRequestDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,10 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -35,6 +37,9 @@ public:
     static inline const QString dialogKey = QStringLiteral("sorvena_request");
 
     SorvenaRequestDialog(QWidget* context, QJsonObject catalogue);
+
+    // Set once a send's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
     bool isReferral() const { return m_referral; }
     std::optional<qint64> tablePayout() const;
@@ -95,6 +100,6 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-QCoro::Task<bool> showSorvenaRequestDialog(QWidget* context, QJsonObject catalogue);
+QCoro::Task<FormDialogEnd> showSorvenaRequestDialog(QWidget* context, QJsonObject catalogue);
 
 } // namespace oravela

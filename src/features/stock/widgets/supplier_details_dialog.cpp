@@ -7,6 +7,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -351,13 +353,17 @@ void SupplierDetailsDialog::afterChange(const QString& notice)
     load();
 }
 
-void SupplierDetailsDialog::confirmThen(const QString& title, const QString& message, std::function<void()> action)
+// A removal runs once per row: a second press while it travels asks nothing. One whose answer was lost may
+// have been made, so the lists are read again rather than kept as they were.
+void SupplierDetailsDialog::removeOnce(const QString& key, SupplierPartRemoval removal)
 {
-    const ConfirmOptions question { title, message, QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [action = std::move(action)](bool confirmed) {
-        if (confirmed)
-            action();
-    });
+    const ConfirmOptions question { removal.title, removal.message, QStringLiteral("Excluir"),
+        QStringLiteral("Cancelar"), true };
+    confirmThenWriteOnce(this, m_writing, key,
+        { question, std::move(removal.write), [this, done = removal.done] { afterChange(done); },
+            [this, context = removal.failureContext](
+                std::exception_ptr error) { AppNotice::show(this, errorNotice(context, error)); },
+            [this] { load(); } });
 }
 
 void SupplierDetailsDialog::openPurchaseForm(const std::optional<QJsonObject>& purchase)
@@ -374,15 +380,12 @@ void SupplierDetailsDialog::openPurchaseForm(const std::optional<QJsonObject>& p
 void SupplierDetailsDialog::deletePurchase(const QJsonObject& purchase)
 {
     const QString id = jsonIdAsString(purchase.value(u"id")).value_or(QString());
-    confirmThen(QStringLiteral("Excluir compra"),
-        QStringLiteral("Excluir \"%1\"?").arg(readText(purchase, u"description")), [this, id] {
-            whileAlive(
-                this, readProvider(supplierApiProvider).deleteSupplierPurchase(m_supplierId, id),
-                [this] { afterChange(QStringLiteral("Compra excluída.")); },
-                [this](std::exception_ptr error) {
-                    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir compra"), error));
-                });
-        });
+    removeOnce(QStringLiteral("purchase:") + id,
+        { QStringLiteral("Excluir compra"), QStringLiteral("Excluir \"%1\"?").arg(readText(purchase, u"description")),
+            [supplierId = m_supplierId, id] {
+                return readProvider(supplierApiProvider).deleteSupplierPurchase(supplierId, id);
+            },
+            QStringLiteral("Compra excluída."), QStringLiteral("Erro ao excluir compra") });
 }
 
 void SupplierDetailsDialog::addCatalogItem()
@@ -395,13 +398,24 @@ void SupplierDetailsDialog::addCatalogItem()
                 if (!item)
                     return;
                 const QString name = readText(*item, u"name");
+                const QString itemId = jsonIdAsString(item->value(u"id")).value_or(QString());
+                // The item picked again while its link travels is not sent twice.
+                const QString key = QStringLiteral("link:") + itemId;
+                if (m_writing.contains(key))
+                    return;
+                m_writing.insert(key);
                 whileAlive(
-                    this,
-                    readProvider(supplierApiProvider)
-                        .addSupplierCatalogItem(m_supplierId, jsonIdAsString(item->value(u"id")).value_or(QString())),
-                    [this, name] { afterChange(name + QStringLiteral(" vinculado ao fornecedor.")); },
-                    [this](std::exception_ptr error) {
+                    this, readProvider(supplierApiProvider).addSupplierCatalogItem(m_supplierId, itemId),
+                    [this, key, name] {
+                        m_writing.remove(key);
+                        afterChange(name + QStringLiteral(" vinculado ao fornecedor."));
+                    },
+                    [this, key](std::exception_ptr error) {
+                        m_writing.remove(key);
                         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao vincular item"), error));
+                        // It may be linked though the answer was lost: the list read again shows it.
+                        if (isOutcomeUnknown(error))
+                            load();
                     });
             });
         },
@@ -413,15 +427,13 @@ void SupplierDetailsDialog::addCatalogItem()
 void SupplierDetailsDialog::removeCatalogItem(const QJsonObject& row)
 {
     const QString itemId = jsonIdAsString(row.value(u"stock_item_id")).value_or(QString());
-    confirmThen(QStringLiteral("Remover item"),
-        QStringLiteral("Remover \"%1\" da lista deste fornecedor?").arg(readText(row, u"name")), [this, itemId] {
-            whileAlive(
-                this, readProvider(supplierApiProvider).removeSupplierCatalogItem(m_supplierId, itemId),
-                [this] { afterChange(QStringLiteral("Item removido da lista.")); },
-                [this](std::exception_ptr error) {
-                    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao remover item"), error));
-                });
-        });
+    removeOnce(QStringLiteral("item:") + itemId,
+        { QStringLiteral("Remover item"),
+            QStringLiteral("Remover \"%1\" da lista deste fornecedor?").arg(readText(row, u"name")),
+            [supplierId = m_supplierId, itemId] {
+                return readProvider(supplierApiProvider).removeSupplierCatalogItem(supplierId, itemId);
+            },
+            QStringLiteral("Item removido da lista."), QStringLiteral("Erro ao remover item") });
 }
 
 void SupplierDetailsDialog::openAttachmentForm()
@@ -475,15 +487,13 @@ void SupplierDetailsDialog::deleteAttachment(const QJsonObject& attachment)
 {
     const QString id = jsonIdAsString(attachment.value(u"id")).value_or(QString());
     const QString name = readText(attachment, u"name");
-    confirmThen(QStringLiteral("Excluir anexo"),
-        QStringLiteral("Excluir \"%1\"?").arg(name.isEmpty() ? QStringLiteral("anexo") : name), [this, id] {
-            whileAlive(
-                this, readProvider(supplierApiProvider).deleteSupplierAttachment(m_supplierId, id),
-                [this] { afterChange(QStringLiteral("Anexo excluído.")); },
-                [this](std::exception_ptr error) {
-                    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir anexo"), error));
-                });
-        });
+    removeOnce(QStringLiteral("attachment:") + id,
+        { QStringLiteral("Excluir anexo"),
+            QStringLiteral("Excluir \"%1\"?").arg(name.isEmpty() ? QStringLiteral("anexo") : name),
+            [supplierId = m_supplierId, id] {
+                return readProvider(supplierApiProvider).deleteSupplierAttachment(supplierId, id);
+            },
+            QStringLiteral("Anexo excluído."), QStringLiteral("Erro ao excluir anexo") });
 }
 
 QCoro::Task<> showSupplierDetailsDialog(QWidget* context, QJsonObject supplier)

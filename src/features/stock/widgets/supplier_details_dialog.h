@@ -5,7 +5,11 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -27,6 +31,16 @@ struct SupplierDetailsData
     JsonList catalog;
     JsonList attachments;
     bool storageEnabled = false;
+};
+
+// One row's removal: the question, the write, and the notices of its success and its failure.
+struct SupplierPartRemoval
+{
+    QString title;
+    QString message;
+    std::function<QCoro::Task<>()> write;
+    QString done;
+    QString failureContext;
 };
 
 class SupplierDetailsDialog : public AppDialog
@@ -62,12 +76,14 @@ private:
     void redraw();
     void create();
     void afterChange(const QString& notice);
-    void confirmThen(const QString& title, const QString& message, std::function<void()> action);
+    void removeOnce(const QString& key, SupplierPartRemoval removal);
 
     QJsonObject m_supplier;
     QString m_supplierId;
     Tab m_tab = Tab::purchases;
     LoadState<SupplierDetailsData> m_state;
+    // The rows whose removal or link is on its way.
+    QSet<QString> m_writing;
     AppTabChipBar* m_chips = nullptr;
     QStackedWidget* m_body = nullptr;
     ErrorState* m_error = nullptr;

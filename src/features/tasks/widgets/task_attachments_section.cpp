@@ -315,6 +315,9 @@ void TaskAttachmentsSection::remove(const QJsonObject& attachment)
             m_removing.remove(id);
             redraw();
             AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível excluir o anexo"), error));
+            // It may be gone though the answer was lost: the tiles read again show what the task keeps.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

@@ -301,12 +301,12 @@ TimeClockReportCardList* TimeClockReportScreen::buildCards(
     return list;
 }
 
-bool TimeClockReportScreen::dialogSaved(TimeClockDialogOutcome outcome)
+bool TimeClockReportScreen::dialogSaved(FormDialogEnd outcome)
 {
     // Left after a lost answer: the report shows what the service kept, without a notice of success.
-    if (outcome == TimeClockDialogOutcome::unconfirmed)
+    if (outcome == FormDialogEnd::unconfirmed)
         refreshReport();
-    return outcome == TimeClockDialogOutcome::saved;
+    return outcome == FormDialogEnd::saved;
 }
 
 QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
@@ -319,8 +319,8 @@ QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
         QStringLiteral("Informe o motivo do descarte."), QStringLiteral("Não foi possível descartar o dia."),
         [userId, date](
             QString reason) { return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason); } };
-    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockDialogOutcome done = co_await std::move(asking);
+    QCoro::Task<FormDialogEnd> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const FormDialogEnd done = co_await std::move(asking);
     if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia descartado do relatório."));
@@ -336,8 +336,8 @@ QCoro::Task<> TimeClockReportScreen::restoreDay(QString date, qint64 userId)
         QStringLiteral("Não foi possível restaurar o dia."), [userId, date](QString reason) {
             return readProvider(timeClockApiProvider).restoreTimeClockDay(userId, date, reason);
         } };
-    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockDialogOutcome done = co_await std::move(asking);
+    QCoro::Task<FormDialogEnd> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const FormDialogEnd done = co_await std::move(asking);
     if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia restaurado no relatório."));
@@ -349,8 +349,8 @@ QCoro::Task<> TimeClockReportScreen::addEntry(std::optional<qint64> userId, std:
     QPointer<TimeClockReportScreen> self(this);
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { std::nullopt, userId, day && day->isValid() ? day : std::nullopt };
-    QCoro::Task<TimeClockDialogOutcome> adding = showTimeClockEntryDialog(this, members, std::move(target));
-    const TimeClockDialogOutcome added = co_await std::move(adding);
+    QCoro::Task<FormDialogEnd> adding = showTimeClockEntryDialog(this, members, std::move(target));
+    const FormDialogEnd added = co_await std::move(adding);
     if (!self || !dialogSaved(added))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida adicionada."));
@@ -373,8 +373,8 @@ QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId
         co_return;
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { entry, userId, std::nullopt };
-    QCoro::Task<TimeClockDialogOutcome> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
-    const TimeClockDialogOutcome adjusted = co_await std::move(adjusting);
+    QCoro::Task<FormDialogEnd> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
+    const FormDialogEnd adjusted = co_await std::move(adjusting);
     if (!self || !dialogSaved(adjusted))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida ajustada."));
@@ -388,8 +388,8 @@ QCoro::Task<> TimeClockReportScreen::deletePunch(QJsonObject entry)
     TimeClockReasonAsk ask { QStringLiteral("Excluir batida?"), QString(), QString(), QStringLiteral("Excluir"),
         QStringLiteral("Informe o motivo da exclusão."), QStringLiteral("Não foi possível excluir a batida."),
         [id](QString reason) { return readProvider(timeClockApiProvider).deleteTimeClockEntry(id, reason); } };
-    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockDialogOutcome done = co_await std::move(asking);
+    QCoro::Task<FormDialogEnd> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const FormDialogEnd done = co_await std::move(asking);
     if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida excluída."));

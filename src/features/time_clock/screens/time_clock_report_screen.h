@@ -58,7 +58,7 @@ public:
 
     void load();
     void refreshReport();
-    bool dialogSaved(TimeClockDialogOutcome outcome);
+    bool dialogSaved(FormDialogEnd outcome);
     void setPeriod(const PeriodSelection& period);
     QCoro::Task<> excuseDay(QString date, qint64 userId);
     QCoro::Task<> restoreDay(QString date, qint64 userId);

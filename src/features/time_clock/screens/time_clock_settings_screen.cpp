@@ -280,11 +280,11 @@ QWidget* TimeClockSettingsScreen::buildKiosk(const QJsonObject& kiosk, QWidget* 
 QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<TimeClockDialogOutcome> configuring = showMemberConfigDialog(this, member);
-    const TimeClockDialogOutcome outcome = co_await std::move(configuring);
-    if (!self || outcome == TimeClockDialogOutcome::dropped)
+    QCoro::Task<FormDialogEnd> configuring = showMemberConfigDialog(this, member);
+    const FormDialogEnd outcome = co_await std::move(configuring);
+    if (!self || outcome == FormDialogEnd::left)
         co_return;
-    if (outcome == TimeClockDialogOutcome::saved)
+    if (outcome == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
     load();
 }
@@ -292,11 +292,11 @@ QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 QCoro::Task<> TimeClockSettingsScreen::createKiosk()
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<TimeClockDialogOutcome> creating = showKioskCreateDialog(this);
-    const TimeClockDialogOutcome outcome = co_await std::move(creating);
-    if (!self || outcome == TimeClockDialogOutcome::dropped)
+    QCoro::Task<FormDialogEnd> creating = showKioskCreateDialog(this);
+    const FormDialogEnd outcome = co_await std::move(creating);
+    if (!self || outcome == FormDialogEnd::left)
         co_return;
-    if (outcome == TimeClockDialogOutcome::saved)
+    if (outcome == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
     load();
 }

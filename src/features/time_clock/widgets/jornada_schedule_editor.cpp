@@ -367,18 +367,17 @@ void JornadaScheduleEditor::save()
     });
 }
 
-QCoro::Task<TimeClockDialogOutcome> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name)
+QCoro::Task<FormDialogEnd> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name)
 {
     QPointer<QWidget> opener(context);
     auto* dialog = new JornadaScheduleEditor(context, userId, std::move(name));
     const QPointer<JornadaScheduleEditor> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, JornadaScheduleEditor::dialogKey);
     if (!answer || !answer->toBool())
-        co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed
-                                                 : TimeClockDialogOutcome::dropped;
+        co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
     if (opener)
         AppNotice::info(opener, QStringLiteral("Jornada atualizada"));
-    co_return TimeClockDialogOutcome::saved;
+    co_return FormDialogEnd::saved;
 }
 
 } // namespace oravela

@@ -84,6 +84,6 @@ private:
 };
 
 // Opens the editor; "Jornada atualizada" is told only once the setting was saved.
-QCoro::Task<TimeClockDialogOutcome> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name);
+QCoro::Task<FormDialogEnd> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name);
 
 } // namespace oravela

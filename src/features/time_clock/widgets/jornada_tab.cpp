@@ -253,9 +253,9 @@ bool JornadaTab::eventFilter(QObject* watched, QEvent* event)
 QCoro::Task<> JornadaTab::editSchedule()
 {
     QPointer<JornadaTab> self(this);
-    QCoro::Task<TimeClockDialogOutcome> editing = showJornadaScheduleDialog(this, m_userId, m_name);
-    const TimeClockDialogOutcome outcome = co_await std::move(editing);
-    if (self && outcome != TimeClockDialogOutcome::dropped)
+    QCoro::Task<FormDialogEnd> editing = showJornadaScheduleDialog(this, m_userId, m_name);
+    const FormDialogEnd outcome = co_await std::move(editing);
+    if (self && outcome != FormDialogEnd::left)
         load();
 }
 

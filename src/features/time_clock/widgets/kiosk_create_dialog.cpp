@@ -84,14 +84,14 @@ void KioskCreateDialog::create()
     });
 }
 
-QCoro::Task<TimeClockDialogOutcome> showKioskCreateDialog(QWidget* context)
+QCoro::Task<FormDialogEnd> showKioskCreateDialog(QWidget* context)
 {
     auto* dialog = new KioskCreateDialog(context);
     const QPointer<KioskCreateDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, KioskCreateDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockDialogOutcome::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
+        co_return FormDialogEnd::saved;
+    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
 }
 
 } // namespace oravela

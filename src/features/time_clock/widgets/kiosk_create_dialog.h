@@ -42,6 +42,6 @@ private:
 };
 
 // True once a device was created.
-QCoro::Task<TimeClockDialogOutcome> showKioskCreateDialog(QWidget* context);
+QCoro::Task<FormDialogEnd> showKioskCreateDialog(QWidget* context);
 
 } // namespace oravela

@@ -235,13 +235,12 @@ void MemberConfigDialog::save()
 QCoro::Task<> MemberConfigDialog::editJornada()
 {
     QPointer<MemberConfigDialog> self(this);
-    QCoro::Task<TimeClockDialogOutcome> editing
-        = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
-    const TimeClockDialogOutcome outcome = co_await std::move(editing);
+    QCoro::Task<FormDialogEnd> editing = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
+    const FormDialogEnd outcome = co_await std::move(editing);
     // Read again also after a save whose answer was lost: it may be stored.
-    if (!self || outcome == TimeClockDialogOutcome::dropped)
+    if (!self || outcome == FormDialogEnd::left)
         co_return;
-    if (outcome == TimeClockDialogOutcome::saved)
+    if (outcome == FormDialogEnd::saved)
         m_changed = true;
     else
         m_mayHaveSaved = true;
@@ -298,14 +297,14 @@ QCoro::Task<> MemberConfigDialog::resetFace()
     setBusy(false);
 }
 
-QCoro::Task<TimeClockDialogOutcome> showMemberConfigDialog(QWidget* context, QJsonObject member)
+QCoro::Task<FormDialogEnd> showMemberConfigDialog(QWidget* context, QJsonObject member)
 {
     auto* dialog = new MemberConfigDialog(context, std::move(member));
     const QPointer<MemberConfigDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, MemberConfigDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockDialogOutcome::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
+        co_return FormDialogEnd::saved;
+    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
 }
 
 } // namespace oravela

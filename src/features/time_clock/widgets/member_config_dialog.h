@@ -79,6 +79,6 @@ private:
 
 // Opens the dialog for one member record of the settings list; true when the member's setting, schedule or
 // face enrolment changed while it was open (the caller reads the list again).
-QCoro::Task<TimeClockDialogOutcome> showMemberConfigDialog(QWidget* context, QJsonObject member);
+QCoro::Task<FormDialogEnd> showMemberConfigDialog(QWidget* context, QJsonObject member);
 
 } // namespace oravela

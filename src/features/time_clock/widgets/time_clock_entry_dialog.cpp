@@ -146,15 +146,14 @@ void TimeClockEntryDialog::save()
     });
 }
 
-QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
-    QWidget* context, JsonList members, TimeClockEntryTarget target)
+QCoro::Task<FormDialogEnd> showTimeClockEntryDialog(QWidget* context, JsonList members, TimeClockEntryTarget target)
 {
     auto* dialog = new TimeClockEntryDialog(context, members, std::move(target));
     const QPointer<TimeClockEntryDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockEntryDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockDialogOutcome::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
+        co_return FormDialogEnd::saved;
+    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
 }
 
 } // namespace oravela

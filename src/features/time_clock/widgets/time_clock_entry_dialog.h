@@ -66,7 +66,6 @@ private:
 };
 
 // True once the entry was stored.
-QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
-    QWidget* context, JsonList members, TimeClockEntryTarget target);
+QCoro::Task<FormDialogEnd> showTimeClockEntryDialog(QWidget* context, JsonList members, TimeClockEntryTarget target);
 
 } // namespace oravela

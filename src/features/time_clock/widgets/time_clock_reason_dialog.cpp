@@ -56,14 +56,14 @@ void TimeClockReasonDialog::confirm()
     });
 }
 
-QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
+QCoro::Task<FormDialogEnd> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
 {
     auto* dialog = new TimeClockReasonDialog(context, std::move(ask));
     const QPointer<TimeClockReasonDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockReasonDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockDialogOutcome::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
+        co_return FormDialogEnd::saved;
+    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -56,6 +56,6 @@ private:
 };
 
 // True once the correction was accepted.
-QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
+QCoro::Task<FormDialogEnd> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
 
 } // namespace oravela

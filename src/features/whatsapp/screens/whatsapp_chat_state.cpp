@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -360,14 +362,24 @@ QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
     QPointer<WhatsAppChatState> self(this);
     const WhatsAppChatRoute route = m_route;
     std::optional<QJsonObject> target;
+    std::exception_ptr failure;
     try {
         QCoro::Task<std::optional<QJsonObject>> finding = findOrCreateTarget();
         std::optional<QJsonObject> found = co_await std::move(finding);
         target = std::move(found);
     } catch (...) {
-        if (self) {
-            m_prefetch.reset();
-            notify(messageFromError(std::current_exception(), QStringLiteral("Erro ao abrir conversa.")));
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!self)
+            co_return;
+        m_prefetch.reset();
+        notify(writeFailureText(failure, QStringLiteral("Erro ao abrir conversa.")));
+        // The conversation may have been made though its answer was lost: the list read again holds it, and
+        // the same address opened again finds it there instead of making another.
+        if (isOutcomeUnknown(failure)) {
+            QCoro::Task<> reloading = loadConversations(true);
+            co_await std::move(reloading);
         }
         co_return;
     }
