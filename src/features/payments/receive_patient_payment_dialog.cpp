@@ -1,7 +1,6 @@
 #include "features/payments/receive_patient_payment_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -11,6 +10,7 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/payment_methods.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -62,11 +62,9 @@ void announcePatientReceipt(QWidget* context, qint64 credit, const std::optional
 }
 
 QCoro::Task<> sendPatientReceipt(QString patientId, QJsonObject body, std::optional<QString> receiptEntry,
-    ReceivePatientPaymentDialog::PrintReceipt onPrint, std::shared_ptr<bool> lost, QPointer<QWidget> noticeContext)
+    ReceivePatientPaymentDialog::PrintReceipt onPrint, QPointer<QWidget> noticeContext)
 {
-    auto sending
-        = notingLostAnswer(readProvider(patientRecordApiProvider).receivePatientPayment(patientId, body), lost);
-    const QJsonObject reply = co_await std::move(sending);
+    const QJsonObject reply = co_await readProvider(patientRecordApiProvider).receivePatientPayment(patientId, body);
     if (!noticeContext)
         co_return;
     announcePatientReceipt(
@@ -444,19 +442,21 @@ void ReceivePatientPaymentDialog::submit()
     if (!m_destinationField->validate())
         return;
     const std::optional<QString> receiptEntry = receiptEntryAfterReceive(allocation());
-    m_saveAction->run([patientId = m_patientId, body = body(), receiptEntry, onPrint = m_onPrint, lost = m_answerLost,
+    m_saveAction->run([patientId = m_patientId, body = body(), receiptEntry, onPrint = m_onPrint,
                           context = QPointer<QWidget>(parentWidget())] {
-        return sendPatientReceipt(patientId, body, receiptEntry, onPrint, lost, context);
+        return sendPatientReceipt(patientId, body, receiptEntry, onPrint, context);
     });
 }
+
+std::shared_ptr<const bool> ReceivePatientPaymentDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<bool> showReceivePatientPaymentDialog(
     QWidget* context, QString patientId, JsonList entries, ReceivePatientPaymentDialog::PrintReceipt onPrint)
 {
     auto* dialog = new ReceivePatientPaymentDialog(context, std::move(patientId), entries, std::move(onPrint));
-    auto running = runSaveDialog(dialog, ReceivePatientPaymentDialog::dialogKey, dialog->answerLost());
-    const bool stored = co_await std::move(running);
-    co_return stored;
+    auto running = runFormDialog(dialog, ReceivePatientPaymentDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -42,7 +42,7 @@ public:
     qint64 creditCents() const;
 
     // Set once a save's answer was lost: the change may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void addPaymentFields();
@@ -85,7 +85,6 @@ private:
     QPushButton* m_retry = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 // `onPrint` may run after the dialog closed: it must use the caller's own context.

@@ -14,6 +14,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -643,9 +644,9 @@ QCoro::Task<bool> showRegisterPaymentDialog(QWidget* context, QJsonObject entry,
     if (!financialEntryId(entry))
         co_return false;
     auto* dialog = new RegisterPaymentDialog(context, std::move(entry), std::move(options));
-    auto running = runSaveDialog(dialog, RegisterPaymentDialog::dialogKey, dialog->answerLost());
-    const bool stored = co_await std::move(running);
-    co_return stored;
+    auto running = runFormDialog(dialog, RegisterPaymentDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -2,13 +2,13 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -35,12 +35,9 @@ void announceResplit(QWidget* context)
     AppNotice::success(context, QStringLiteral("Parcelas em aberto substituídas pelo novo plano."));
 }
 
-QCoro::Task<> sendResplit(
-    QString entryId, QJsonArray installments, std::shared_ptr<bool> lost, QPointer<QWidget> noticeContext)
+QCoro::Task<> sendResplit(QString entryId, QJsonArray installments, QPointer<QWidget> noticeContext)
 {
-    auto sending
-        = notingLostAnswer(readProvider(financialApiProvider).resplitFinancialEntry(entryId, installments), lost);
-    co_await std::move(sending);
+    co_await readProvider(financialApiProvider).resplitFinancialEntry(entryId, installments);
     if (noticeContext)
         announceResplit(noticeContext);
 }
@@ -203,18 +200,19 @@ void ResplitInstallmentsDialog::submit()
             AppNotice::info(this, problem->first);
         return;
     }
-    m_saveAction->run(
-        [id = *entryId, body = resplitBody(plan), lost = m_answerLost, context = QPointer<QWidget>(parentWidget())] {
-            return sendResplit(id, body, lost, context);
-        });
+    m_saveAction->run([id = *entryId, body = resplitBody(plan), context = QPointer<QWidget>(parentWidget())] {
+        return sendResplit(id, body, context);
+    });
 }
+
+std::shared_ptr<const bool> ResplitInstallmentsDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<bool> showResplitInstallmentsDialog(QWidget* context, QJsonObject series)
 {
     auto* dialog = new ResplitInstallmentsDialog(context, series);
-    auto running = runSaveDialog(dialog, ResplitInstallmentsDialog::dialogKey, dialog->answerLost());
-    const bool stored = co_await std::move(running);
-    co_return stored;
+    auto running = runFormDialog(dialog, ResplitInstallmentsDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -32,7 +32,7 @@ public:
     QList<ResplitRow> rows() const;
 
     // Set once a save's answer was lost: the change may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     struct RowFields
@@ -57,7 +57,6 @@ private:
     QLabel* m_sum;
     QPushButton* m_submit;
     SaveAction* m_saveAction;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 QCoro::Task<bool> showResplitInstallmentsDialog(QWidget* context, QJsonObject series);

@@ -2,13 +2,13 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -43,10 +43,9 @@ QString reversalFailureText(std::exception_ptr error)
 }
 
 // Told here, on a confirmed answer only: after a lost one the opener reads the entry again and says nothing.
-QCoro::Task<> sendReversal(QString entryId, QJsonObject body, std::shared_ptr<bool> lost, QPointer<QWidget> context)
+QCoro::Task<> sendReversal(QString entryId, QJsonObject body, QPointer<QWidget> context)
 {
-    auto updating = notingLostAnswer(readProvider(financialApiProvider).updateFinancialEntry(entryId, body), lost);
-    co_await std::move(updating);
+    co_await readProvider(financialApiProvider).updateFinancialEntry(entryId, body);
     if (context)
         AppNotice::info(context, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
 }
@@ -133,19 +132,20 @@ void ReverseReceiptDialog::submit()
     showError(QString());
     const QString entryId = financialEntryId(m_entry).value_or(QString());
     const QJsonObject body = receiptReversalBody(m_reason->toPlainText());
-    m_saveAction->run([entryId, body, lost = m_answerLost, context = QPointer<QWidget>(parentWidget())] {
-        return sendReversal(entryId, body, lost, context);
-    });
+    m_saveAction->run(
+        [entryId, body, context = QPointer<QWidget>(parentWidget())] { return sendReversal(entryId, body, context); });
 }
+
+std::shared_ptr<const bool> ReverseReceiptDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<bool> showReverseReceiptDialog(QWidget* context, QJsonObject entry)
 {
     if (!financialEntryId(entry))
         co_return false;
     auto* dialog = new ReverseReceiptDialog(context, std::move(entry));
-    auto running = runSaveDialog(dialog, ReverseReceiptDialog::dialogKey, dialog->answerLost());
-    const bool stored = co_await std::move(running);
-    co_return stored;
+    auto running = runFormDialog(dialog, ReverseReceiptDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 bool mayReverseReceipt(const QJsonObject& entry) { return canReverseReceipt(readProvider(authProvider).user(), entry); }

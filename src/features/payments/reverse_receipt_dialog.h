@@ -30,7 +30,7 @@ public:
 
     QString errorText() const;
     // Set once a save's answer was lost: the change may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void submit();
@@ -43,7 +43,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_submit;
     SaveAction* m_saveAction;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 // True once the receipt was undone, or may have been (its answer was lost).

@@ -220,36 +220,40 @@ TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
 // the page reads its leads again, so a new lead is not made a second time on a guess.
 TEST_F(CrmDialogsTest, ALeadLeftAfterALostAnswerHasThePageReadAgain)
 {
-    struct Case
-    {
-        const char* name;
-        QByteArray method;
-        QString path;
-        const char* press;
-    };
-    const Case cases[] = {
-        { "edit", "PUT", "/v1/crm/leads/l1", "Salvar" },
-        { "new", "POST", "/v1/crm/leads", "Criar" },
-    };
     CrmLeadsScreen* screen = open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Each opening fills its dialog and names it with its save button.
+    QWidget* dialog = nullptr;
+    QString save;
+    const PressedWrite openings[] = {
+        { "edit", "PUT", "/v1/crm/leads/l1",
+            [&] {
+                CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
+                if (!editor)
+                    return false;
+                retype(editor->nameField(), QStringLiteral("Fernanda A."));
+                dialog = editor;
+                save = QStringLiteral("Salvar");
+                return true;
+            } },
+        { "new", "POST", "/v1/crm/leads",
+            [&] {
+                if (!click(screen, "Novo lead"))
+                    return false;
+                CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
+                if (!created)
+                    return false;
+                type(created->nameField(), QStringLiteral("Renata Campos"));
+                dialog = created;
+                save = QStringLiteral("Criar");
+                return true;
+            } },
+    };
+    for (const PressedWrite& opening : openings) {
+        SCOPED_TRACE(opening.name);
         service().clearFaults();
-        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork }, 2);
-        QWidget* dialog = nullptr;
-        if (c.method == "PUT") {
-            CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
-            ASSERT_TRUE(editor);
-            retype(editor->nameField(), QStringLiteral("Fernanda A."));
-            dialog = editor;
-        } else {
-            ASSERT_TRUE(click(screen, "Novo lead"));
-            CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
-            ASSERT_TRUE(created);
-            type(created->nameField(), QStringLiteral("Renata Campos"));
-            dialog = created;
-        }
-        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QString::fromUtf8(c.press), c.method, c.path));
+        service().injectFault(opening.method, opening.path, { FakeFault::Kind::dropAfterWork }, 2);
+        ASSERT_TRUE(opening.press());
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, save, opening.method, opening.path));
         const size_t reads = leadRequests().size();
         ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
         ASSERT_TRUE(settled(screen, reads + 1)) << "the page reads its leads again";

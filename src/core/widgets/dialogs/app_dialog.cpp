@@ -193,25 +193,6 @@ QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString ans
     co_return guard->resultValue();
 }
 
-QCoro::Task<bool> runSaveDialog(AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost)
-{
-    auto running = runSaveDialogTold(dialog, std::move(answerKey), std::move(lost));
-    const std::optional<bool> saved = co_await std::move(running);
-    co_return saved.has_value();
-}
-
-QCoro::Task<std::optional<bool>> runSaveDialogTold(
-    AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost)
-{
-    auto running = runAppDialog(dialog, std::move(answerKey));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (answer && answer->toBool())
-        co_return true;
-    if (*lost)
-        co_return false;
-    co_return std::nullopt;
-}
-
 QWidget* dialogParentFor(QWidget* context) { return context ? context->window() : nullptr; }
 
 } // namespace oravela

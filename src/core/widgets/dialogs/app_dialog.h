@@ -7,7 +7,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -89,15 +88,6 @@ inline QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, cons
 {
     return runAppDialog(dialog, QString::fromUtf8(answerKey));
 }
-
-// For a form dialog that closes with true once its save was stored: true as well when it was left after a
-// save whose answer was lost (`lost`, noted by notingLostAnswer), as the record may be stored and the opener
-// is to read its list again.
-QCoro::Task<bool> runSaveDialog(AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost);
-// The same for an opener that tells a save: true once saved, false when left after a lost answer (read again,
-// say nothing saved), nullopt when left otherwise.
-QCoro::Task<std::optional<bool>> runSaveDialogTold(
-    AppDialog* dialog, QString answerKey, std::shared_ptr<const bool> lost);
 
 // The window a dialog opened from `context` belongs to.
 QWidget* dialogParentFor(QWidget* context);

@@ -1,7 +1,6 @@
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
@@ -9,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -251,21 +251,20 @@ void HealthInsurerFormDialog::save()
     const QString id = m_insurer ? healthInsurerId(*m_insurer) : QString();
     // The service takes a partial update: an edit sends only what differs from the insurer as it opened.
     const QJsonObject body = id.isEmpty() ? payload() : changedEntries(m_opened, payload());
-    const std::shared_ptr<bool> lost = m_answerLost;
     if (id.isEmpty())
-        m_saveAction->run(
-            [&api, body, lost] { return notingLostAnswer(discardValue(api.createHealthInsurer(body)), lost); });
+        m_saveAction->run([&api, body] { return discardValue(api.createHealthInsurer(body)); });
     else
-        m_saveAction->run(
-            [&api, id, body, lost] { return notingLostAnswer(discardValue(api.updateHealthInsurer(id, body)), lost); });
+        m_saveAction->run([&api, id, body] { return discardValue(api.updateHealthInsurer(id, body)); });
 }
 
-QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer)
+std::shared_ptr<const bool> HealthInsurerFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer)
 {
     auto* dialog = new HealthInsurerFormDialog(context, std::move(insurer));
-    auto running = runSaveDialogTold(dialog, HealthInsurerFormDialog::dialogKey, dialog->answerLost());
-    const std::optional<bool> saved = co_await std::move(running);
-    co_return saved;
+    auto running = runFormDialog(dialog, HealthInsurerFormDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

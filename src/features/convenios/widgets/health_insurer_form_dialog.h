@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/convenios/models/health_insurer_form_rules.h"
 
 #include <QJsonObject>
@@ -40,7 +41,7 @@ public:
     void applyOperator(const QJsonObject& ansOperator);
     TissSearchField* operatorSearch() const { return m_operatorSearch; }
     // Set once a save's answer was lost: the record may be stored even if the form is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     AppFieldFrame* textField(const QString& label, const QString& text, const QString& name, QLineEdit*& edit);
@@ -77,11 +78,10 @@ private:
     AppSwitch* m_active = nullptr;
     QList<QWidget*> m_ansOnly;
     SaveAction* m_saveAction = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Shows the dialog without blocking; true once saved, false when left after a save whose answer was lost (the
-// insurer may be stored: read the list again, say nothing saved), nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer);
+// Shows the dialog without blocking; unconfirmed when left after a save whose answer was lost (the insurer may
+// be stored: read the list again, say nothing saved).
+QCoro::Task<FormDialogEnd> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer);
 
 } // namespace oravela

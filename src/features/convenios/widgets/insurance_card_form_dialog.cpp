@@ -1,6 +1,5 @@
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
 
-#include "core/api/lost_answer_note.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
@@ -10,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -232,26 +232,26 @@ void InsuranceCardFormDialog::save()
     const QJsonObject body = isEditing() ? untouchedKeysAsStored(this->body(), m_opened, m_card) : this->body();
     const PatientRecordApi& api = readProvider(patientRecordApiProvider);
     const QString patientId = m_patientId;
-    const std::shared_ptr<bool> lost = m_answerLost;
     if (!isEditing()) {
-        m_saveAction->run([&api, patientId, body, lost] {
-            return notingLostAnswer(discardValue(api.createPatientInsuranceCard(patientId, body)), lost);
-        });
+        m_saveAction->run(
+            [&api, patientId, body] { return discardValue(api.createPatientInsuranceCard(patientId, body)); });
         return;
     }
     const QString cardId = jsonIdAsString(m_card.value(u"id")).value_or(QString());
-    m_saveAction->run([&api, patientId, cardId, body, lost] {
-        return notingLostAnswer(discardValue(api.updatePatientInsuranceCard(patientId, cardId, body)), lost);
+    m_saveAction->run([&api, patientId, cardId, body] {
+        return discardValue(api.updatePatientInsuranceCard(patientId, cardId, body));
     });
 }
 
-QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
+std::shared_ptr<const bool> InsuranceCardFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card)
 {
     auto* dialog = new InsuranceCardFormDialog(context, std::move(patientId), std::move(card));
-    auto running = runSaveDialogTold(dialog, InsuranceCardFormDialog::dialogKey, dialog->answerLost());
-    const std::optional<bool> saved = co_await std::move(running);
-    co_return saved;
+    auto running = runFormDialog(dialog, InsuranceCardFormDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -41,7 +42,7 @@ public:
     // The insurers offered, once loaded.
     const std::optional<JsonList>& insurers() const { return m_insurers; }
     // Set once a save's answer was lost: the record may be stored even if the form is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void buildFields();
@@ -70,12 +71,11 @@ private:
     AppSwitch* m_active = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Shows the dialog without blocking; true once saved, false when left after a save whose answer was lost (the
-// card may be stored: read the list again, say nothing saved), nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
+// Shows the dialog without blocking; unconfirmed when left after a save whose answer was lost (the card may be
+// stored: read the list again, say nothing saved).
+QCoro::Task<FormDialogEnd> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card);
 
 } // namespace oravela

@@ -49,7 +49,7 @@ public:
     // The working values as the user left them.
     CrmLeadEditValues values() const;
     // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& text, const QString& hint = {});
@@ -86,7 +86,6 @@ private:
     AppSelectField* m_responsible = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela

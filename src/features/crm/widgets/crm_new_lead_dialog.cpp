@@ -1,12 +1,12 @@
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 
 #include "core/api/crm/crm_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -125,16 +125,17 @@ void CrmNewLeadDialog::save()
         return;
     const QJsonObject lead = body();
     const CrmApi& crm = readProvider(crmApiProvider);
-    m_saveAction->run(
-        [&crm, lead, lost = m_answerLost] { return notingLostAnswer(discardValue(crm.createCrmLead(lead)), lost); });
+    m_saveAction->run([&crm, lead] { return discardValue(crm.createCrmLead(lead)); });
 }
+
+std::shared_ptr<const bool> CrmNewLeadDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<bool> showCrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
 {
     auto* dialog = new CrmNewLeadDialog(context, std::move(inputs));
-    QCoro::Task<bool> asking = runSaveDialog(dialog, crmNewLeadDialogKey, dialog->answerLost());
-    const bool created = co_await std::move(asking);
-    co_return created;
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, crmNewLeadDialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

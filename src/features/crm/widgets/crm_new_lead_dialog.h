@@ -31,7 +31,7 @@ public:
     // The lead as it would be sent now.
     QJsonObject body() const;
     // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& hint = {});
@@ -50,7 +50,6 @@ private:
     QLineEdit* m_value = nullptr;
     AppSelectField* m_responsible;
     SaveAction* m_saveAction;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela

@@ -17,6 +17,7 @@
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_swatch_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -492,9 +493,9 @@ void ProcedureFormDialog::save()
 QCoro::Task<bool> showProcedureFormDialog(QWidget* context, ProcedureFormInputs inputs)
 {
     auto* dialog = new ProcedureFormDialog(context, std::move(inputs));
-    auto running = runSaveDialog(dialog, procedureFormDialogKey, dialog->mayBeStored());
-    const bool stored = co_await std::move(running);
-    co_return stored;
+    auto running = runFormDialog(dialog, procedureFormDialogKey, dialog->mayBeStored());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -1,6 +1,5 @@
 #include "features/settings/widgets/unit_form_dialog.h"
 
-#include "core/api/lost_answer_note.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -145,20 +144,17 @@ void UnitFormDialog::save()
     const UnitApi& units = readProvider(unitApiProvider);
     const UnitFields typed = typedFields();
     std::shared_ptr<QJsonObject> reply = m_reply;
-    const std::shared_ptr<bool> lost = m_answerLost;
     if (isEditing()) {
         const QString id = unitIdOf(*m_inputs.existing);
         const QJsonObject body = unitUpdateBody(typed, m_flags, m_inputs.withCnes);
-        m_saveAction->run([&units, id, body, reply, lost] {
-            return saveUnitAndRefresh(notingLostAnswer(units.updateUnit(id, body), lost), reply);
-        });
+        m_saveAction->run([&units, id, body, reply] { return saveUnitAndRefresh(units.updateUnit(id, body), reply); });
     } else {
         const QJsonObject body = unitCreateBody(typed, m_inputs.withCnes);
-        m_saveAction->run([&units, body, reply, lost] {
-            return saveUnitAndRefresh(notingLostAnswer(units.createUnit(body), lost), reply);
-        });
+        m_saveAction->run([&units, body, reply] { return saveUnitAndRefresh(units.createUnit(body), reply); });
     }
 }
+
+std::shared_ptr<const bool> UnitFormDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
 {

@@ -46,7 +46,7 @@ public:
     // Where the save leaves the service's reply (shared with the caller, which outlives the dialog).
     std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
     // Set once a save's answer was lost: the unit may be stored even if the dialog is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
     const UnitFlags& flags() const { return m_flags; }
     QLineEdit* cnesField() const { return m_cnes; }
     AppSwitchRow* defaultRow() const { return m_defaultRow; }
@@ -62,7 +62,6 @@ private:
     UnitFormInputs m_inputs;
     UnitFlags m_flags;
     std::shared_ptr<QJsonObject> m_reply = std::make_shared<QJsonObject>();
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     QLineEdit* m_name = nullptr;
     QLineEdit* m_document = nullptr;
     QLineEdit* m_phone = nullptr;

@@ -1,6 +1,5 @@
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 
-#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -61,11 +60,9 @@ QWidget* withIconButton(AppFieldFrame* frame, AppIconButton* button)
     return row;
 }
 
-QCoro::Task<> saveStockLot(QString itemId, QString lotId, QJsonObject payload, QString done, std::shared_ptr<bool> lost,
-    QPointer<QWidget> page)
+QCoro::Task<> saveStockLot(QString itemId, QString lotId, QJsonObject payload, QString done, QPointer<QWidget> page)
 {
-    auto updating = notingLostAnswer(readProvider(stockApiProvider).updateStockLot(itemId, lotId, payload), lost);
-    co_await std::move(updating);
+    co_await readProvider(stockApiProvider).updateStockLot(itemId, lotId, payload);
     if (page)
         AppNotice::show(page, done);
 }
@@ -218,10 +215,10 @@ void StockLotEditDialog::save()
     const QJsonObject body = changedEntries(m_opened, payload());
     const QString done = m_isKit ? QStringLiteral("Conjunto atualizado.") : QStringLiteral("Lote atualizado.");
     QPointer<QWidget> page = parentWidget();
-    m_save->run([itemId, lotId, body, done, lost = m_answerLost, page] {
-        return saveStockLot(itemId, lotId, body, done, lost, page);
-    });
+    m_save->run([itemId, lotId, body, done, page] { return saveStockLot(itemId, lotId, body, done, page); });
 }
+
+std::shared_ptr<const bool> StockLotEditDialog::answerLost() const { return m_save->answerLost(); }
 
 QCoro::Task<bool> showStockLotEditDialog(
     QWidget* context, QString itemId, QJsonObject lot, bool isKit, std::function<void()> onCorrectQuantity)
@@ -229,7 +226,8 @@ QCoro::Task<bool> showStockLotEditDialog(
     auto* dialog = new StockLotEditDialog(context, std::move(itemId), std::move(lot), isKit, bool(onCorrectQuantity));
     const std::shared_ptr<const bool> lost = dialog->answerLost();
     const QString answerKey = QStringLiteral("stock_lot_edit");
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, answerKey);
+    auto running = runAppDialog(dialog, answerKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     // The correction never calls the service: the caller records it as a movement.
     if (answer && answer->toString() == u"correct") {
         if (onCorrectQuantity)

@@ -34,7 +34,7 @@ public:
     QJsonObject payload() const;
     void save();
     // Set once a save's answer was lost: the lot may be changed even if the editor is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addEdit(const QString& name, const QString& label, const QString& text, const QString& help = {});
@@ -56,7 +56,6 @@ private:
     AppFieldFrame* m_expiryFrame = nullptr;
     QLineEdit* m_barcode = nullptr;
     SaveAction* m_save = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 // Edits the lot; true once saved, or when a save's answer was lost (the caller reads again). With

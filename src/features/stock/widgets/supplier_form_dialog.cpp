@@ -1,6 +1,5 @@
 #include "features/stock/widgets/supplier_form_dialog.h"
 
-#include "core/api/lost_answer_note.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -257,20 +256,14 @@ void SupplierFormDialog::submit()
         // The service takes a partial update: a value left alone is not written again.
         const QJsonObject body = changedEntries(m_opened.toBody(), shown.toBody());
         const QString id = jsonIdAsString(m_supplier->value(u"id")).value_or(QString());
-        m_saveAction->run(
-            [&suppliers, id, body, lost = m_answerLost] {
-                return notingLostAnswer(discardValue(suppliers.updateSupplier(id, body)), lost);
-            },
-            name);
+        m_saveAction->run([&suppliers, id, body] { return discardValue(suppliers.updateSupplier(id, body)); }, name);
     } else {
         const QJsonObject body = shown.toBody();
-        m_saveAction->run(
-            [&suppliers, body, lost = m_answerLost] {
-                return notingLostAnswer(discardValue(suppliers.createSupplier(body)), lost);
-            },
-            name);
+        m_saveAction->run([&suppliers, body] { return discardValue(suppliers.createSupplier(body)); }, name);
     }
 }
+
+std::shared_ptr<const bool> SupplierFormDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<SupplierFormEnd> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
 {

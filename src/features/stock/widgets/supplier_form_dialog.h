@@ -33,7 +33,7 @@ public:
     SupplierFormValues values() const;
     bool isLookingUp() const { return m_busy; }
     // Set once a save's answer was lost: the supplier may be stored even if the form is then left.
-    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(
@@ -73,7 +73,6 @@ private:
     QLineEdit* m_state = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
-    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela
