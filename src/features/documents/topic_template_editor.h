@@ -46,6 +46,8 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     QLineEdit* nameField() const { return m_name; }
     PrescriptionMedicationsController* medications() const { return m_medications; }
+    // The name or the medications differ from what was loaded (or given, for a new template).
+    bool hasUnsavedChanges() const;
 
     void save();
 
@@ -53,6 +55,7 @@ private:
     QCoro::Task<> load(QString id);
     QCoro::Task<> runSave();
     void refresh();
+    QJsonObject snapshot() const;
 
     TopicTemplateInputs m_inputs;
     bool m_loading = false;
@@ -61,6 +64,7 @@ private:
     // A retry of a save whose answer was lost resends the same body under the same keys.
     WriteAction m_writes;
     QJsonObject m_unconfirmed;
+    QJsonObject m_clean;
     PrescriptionMedicationsController* m_medications = nullptr;
     QLineEdit* m_name = nullptr;
     PrescriptionMedicationsComposer* m_composer = nullptr;
