@@ -56,7 +56,7 @@ struct CrmNewLeadInputs
 // ModalAnswers key of the new-lead dialog; the answer stands for whether a lead was created.
 inline const QString crmNewLeadDialogKey = QStringLiteral("crmNewLead");
 
-// Creates a lead; true once the service created it.
+// Creates a lead; true once the service created it, or may have (an answer lost): the caller reads again.
 QCoro::Task<bool> showCrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs);
 
 } // namespace oravela

@@ -28,8 +28,8 @@ struct FinancialReceiveExtras
 struct FinancialPaymentHooks
 {
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, FinancialReceiveExtras extras)> receivePayment;
-    // Undoes the receipt recorded on an income; true once undone. Offered only where `mayReverseReceipt` says
-    // the signed-in user may.
+    // Undoes the receipt recorded on an income (telling so); true once undone or when its answer was lost: the
+    // page reads again. Offered only where `mayReverseReceipt` says the signed-in user may.
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> reverseReceipt;
     std::function<bool(const QJsonObject& entry)> mayReverseReceipt;
     // Issues the service invoice of a settled receivable; true once the service took the request. Without

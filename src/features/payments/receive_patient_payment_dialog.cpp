@@ -10,6 +10,7 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/payment_methods.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -34,6 +35,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -445,13 +448,15 @@ void ReceivePatientPaymentDialog::submit()
     });
 }
 
+std::shared_ptr<const bool> ReceivePatientPaymentDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<bool> showReceivePatientPaymentDialog(
     QWidget* context, QString patientId, JsonList entries, ReceivePatientPaymentDialog::PrintReceipt onPrint)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new ReceivePatientPaymentDialog(context, std::move(patientId), entries, std::move(onPrint)),
-        ReceivePatientPaymentDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ReceivePatientPaymentDialog(context, std::move(patientId), entries, std::move(onPrint));
+    auto running = runFormDialog(dialog, ReceivePatientPaymentDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

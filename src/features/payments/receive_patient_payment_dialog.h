@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,9 @@ public:
     qint64 amountCents() const;
     QList<PatientAllocation> allocation() const;
     qint64 creditCents() const;
+
+    // Set once a save's answer was lost: the change may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void addPaymentFields();

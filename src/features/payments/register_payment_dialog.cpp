@@ -14,6 +14,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -111,10 +112,13 @@ QCoro::Task<> runRegisterPayment(RegisterPaymentJob job, QPointer<QWidget> notic
         noticeContext, registerPaymentNotice(job.draft, int(receiptIds.size())), job.onPrintReceipt);
 }
 
-QCoro::Task<> runUseCredit(QString patientId, QString entryId, qint64 cents, QPointer<QWidget> noticeContext)
+QCoro::Task<> runUseCredit(
+    QString patientId, QString entryId, qint64 cents, std::shared_ptr<bool> lost, QPointer<QWidget> noticeContext)
 {
     const auto allocation = creditAllocation(entryId, cents);
-    co_await readProvider(patientRecordApiProvider).applyPatientCredit(patientId, allocation);
+    auto applying
+        = notingLostAnswer(readProvider(patientRecordApiProvider).applyPatientCredit(patientId, allocation), lost);
+    co_await std::move(applying);
     if (noticeContext)
         announceRegisteredPayment(noticeContext, creditNotice(cents), {});
 }
@@ -456,8 +460,8 @@ void RegisterPaymentDialog::useCredit()
     const qint64 cents = std::min(m_creditCents, m_remainingCents);
     const QString patientId = jsonIdAsString(m_entry.value(u"patient_id")).value_or(QString());
     const QString entryId = financialEntryId(m_entry).value_or(QString());
-    m_creditAction->run([patientId, entryId, cents, context = QPointer<QWidget>(parentWidget())] {
-        return runUseCredit(patientId, entryId, cents, context);
+    m_creditAction->run([patientId, entryId, cents, lost = m_answerLost, context = QPointer<QWidget>(parentWidget())] {
+        return runUseCredit(patientId, entryId, cents, lost, context);
     });
 }
 
@@ -640,10 +644,9 @@ QCoro::Task<bool> showRegisterPaymentDialog(QWidget* context, QJsonObject entry,
     if (!financialEntryId(entry))
         co_return false;
     auto* dialog = new RegisterPaymentDialog(context, std::move(entry), std::move(options));
-    const std::shared_ptr<const bool> lost = dialog->answerLost();
-    auto running = runAppDialog(dialog, RegisterPaymentDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    co_return (answer && answer->toBool()) || *lost;
+    auto running = runFormDialog(dialog, RegisterPaymentDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

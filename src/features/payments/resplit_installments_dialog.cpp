@@ -8,6 +8,7 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -202,11 +205,14 @@ void ResplitInstallmentsDialog::submit()
     });
 }
 
+std::shared_ptr<const bool> ResplitInstallmentsDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<bool> showResplitInstallmentsDialog(QWidget* context, QJsonObject series)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new ResplitInstallmentsDialog(context, series), ResplitInstallmentsDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ResplitInstallmentsDialog(context, series);
+    auto running = runFormDialog(dialog, ResplitInstallmentsDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

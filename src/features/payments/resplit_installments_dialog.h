@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -28,6 +30,9 @@ public:
     ~ResplitInstallmentsDialog() override;
 
     QList<ResplitRow> rows() const;
+
+    // Set once a save's answer was lost: the change may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     struct RowFields

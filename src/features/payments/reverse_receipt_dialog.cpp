@@ -8,17 +8,22 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/notices/app_notice.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/receipt_reversal_rules.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -37,9 +42,12 @@ QString reversalFailureText(std::exception_ptr error)
     }
 }
 
-QCoro::Task<> sendReversal(QString entryId, QJsonObject body)
+// Told here, on a confirmed answer only: after a lost one the opener reads the entry again and says nothing.
+QCoro::Task<> sendReversal(QString entryId, QJsonObject body, QPointer<QWidget> context)
 {
     co_await readProvider(financialApiProvider).updateFinancialEntry(entryId, body);
+    if (context)
+        AppNotice::info(context, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
 }
 
 } // namespace
@@ -124,16 +132,20 @@ void ReverseReceiptDialog::submit()
     showError(QString());
     const QString entryId = financialEntryId(m_entry).value_or(QString());
     const QJsonObject body = receiptReversalBody(m_reason->toPlainText());
-    m_saveAction->run([entryId, body] { return sendReversal(entryId, body); });
+    m_saveAction->run(
+        [entryId, body, context = QPointer<QWidget>(parentWidget())] { return sendReversal(entryId, body, context); });
 }
+
+std::shared_ptr<const bool> ReverseReceiptDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 QCoro::Task<bool> showReverseReceiptDialog(QWidget* context, QJsonObject entry)
 {
     if (!financialEntryId(entry))
         co_return false;
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new ReverseReceiptDialog(context, std::move(entry)), ReverseReceiptDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ReverseReceiptDialog(context, std::move(entry));
+    auto running = runFormDialog(dialog, ReverseReceiptDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 bool mayReverseReceipt(const QJsonObject& entry) { return canReverseReceipt(readProvider(authProvider).user(), entry); }

@@ -27,7 +27,8 @@ struct ProcedureFormInputs
 inline const QString procedureFormDialogKey = QStringLiteral("procedure_form");
 
 // Creates, edits or shows one procedure: general data, composition and pricing with its margin. Answers
-// true once a save succeeded.
+// true once a save succeeded, or when the procedure may be stored though the form was left (made with a later
+// step refused, or an answer lost): the opener reads its list again.
 QCoro::Task<bool> showProcedureFormDialog(QWidget* context, ProcedureFormInputs inputs);
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
 #include "features/convenios/widgets/patient_insurance_cards_section.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -100,6 +101,26 @@ TEST_F(InsuranceCardsTest, TheCardsShowTheirStateAndANewOneIsSaved)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Carteirinha salva")); }));
     ASSERT_TRUE(waitUntil([section] { return section->state().value()->size() == 6; }));
     EXPECT_EQ(changes, 1) << "the patient page reloads";
+}
+
+// A card whose answer was lost may be stored: saved again it goes under its first key; left with "Cancelar" the
+// cards and the patient page are read again and nothing is told as saved.
+TEST_F(InsuranceCardsTest, ACardLeftAfterALostAnswerIsReadAgainWithoutASavedNotice)
+{
+    PatientInsuranceCardsSection* section = openCards(QStringLiteral("1"));
+    const QString route = QStringLiteral("/v1/patients/1/insurance-cards");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }, 2);
+    InsuranceCardFormDialog* dialog = openForm(section, std::nullopt);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(dialog->insurerField(), QStringLiteral("Odonto Vida")));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("insuranceCardNumber")), QStringLiteral("4321 8765 0000 1111"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", route));
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([section] {
+        return section->state().status() == LoadStatus::ready && section->state().value()->size() == 6;
+    })) << "the cards read again hold the new one once";
+    EXPECT_EQ(changes, 1) << "the patient page reloads";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Carteirinha salva")));
 }
 
 // A removal whose answer was lost may have removed the card: told as unconfirmed, and the list read again

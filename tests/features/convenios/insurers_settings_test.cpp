@@ -30,6 +30,7 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include "card_list_driver.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -257,6 +258,27 @@ TEST_F(InsurersSettingsTest, ANewOtherPayerGoesWithoutTheAnsKeys)
     EXPECT_TRUE(sent.value(u"is_active").toBool());
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Convênio salvo")); }));
     ASSERT_TRUE(waitUntil([tab] { return tab->state().value()->size() == 6; }));
+}
+
+// An insurer whose answer was lost may be stored: saved again it goes under its first key; left with "Cancelar"
+// the list is read again and nothing is told as saved.
+TEST_F(InsurersSettingsTest, AnInsurerLeftAfterALostAnswerIsReadAgainWithoutASavedNotice)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    const QString route = QStringLiteral("/v1/settings/health-insurers");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }, 2);
+    tab->openForm(std::nullopt);
+    auto* dialog = visibleDialog<HealthInsurerFormDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("insurerKind")), QStringLiteral("Outro pagador")));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("insurerName")), QStringLiteral("Caixa dos Bancários"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", route));
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->state().status() == LoadStatus::ready && tab->state().value()->size() == 6;
+    })) << "the list read again holds the insurer once";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Convênio salvo")));
 }
 
 // The fields wait while the save travels (typing then would close unsaved); a refusal gives them back.

@@ -40,6 +40,7 @@
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screenshot.h"
 
 #include <QCalendarWidget>
@@ -213,6 +214,51 @@ TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
     EXPECT_EQ(body.value(u"assigned_user_id"), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(body.value(u"stage_id").toString(), u"cs1");
     EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"name").toString(), u"Fernanda Alves");
+}
+
+// A lead whose answer was lost may be saved: pressed again it goes under its first key; left with "Cancelar"
+// the page reads its leads again, so a new lead is not made a second time on a guess.
+TEST_F(CrmDialogsTest, ALeadLeftAfterALostAnswerHasThePageReadAgain)
+{
+    CrmLeadsScreen* screen = open();
+    // Each opening fills its dialog and names it with its save button.
+    QWidget* dialog = nullptr;
+    QString save;
+    const PressedWrite openings[] = {
+        { "edit", "PUT", "/v1/crm/leads/l1",
+            [&] {
+                CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
+                if (!editor)
+                    return false;
+                retype(editor->nameField(), QStringLiteral("Fernanda A."));
+                dialog = editor;
+                save = QStringLiteral("Salvar");
+                return true;
+            } },
+        { "new", "POST", "/v1/crm/leads",
+            [&] {
+                if (!click(screen, "Novo lead"))
+                    return false;
+                CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
+                if (!created)
+                    return false;
+                type(created->nameField(), QStringLiteral("Renata Campos"));
+                dialog = created;
+                save = QStringLiteral("Criar");
+                return true;
+            } },
+    };
+    for (const PressedWrite& opening : openings) {
+        SCOPED_TRACE(opening.name);
+        service().clearFaults();
+        service().injectFault(opening.method, opening.path, { FakeFault::Kind::dropAfterWork }, 2);
+        ASSERT_TRUE(opening.press());
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, save, opening.method, opening.path));
+        const size_t reads = leadRequests().size();
+        ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(settled(screen, reads + 1)) << "the page reads its leads again";
+    }
+    EXPECT_EQ(shownNames(screen).count(QStringLiteral("Renata Campos")), 1);
 }
 
 TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)

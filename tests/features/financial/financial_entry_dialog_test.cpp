@@ -631,7 +631,7 @@ TEST_F(FinancialEntryScreenTest, TheCardReceivablesTabLoadsWhenOpened)
 }
 
 // A recorded receipt is undone only through its own dialog, and only where the user may: the page reloads
-// once the dialog says it was undone.
+// once the dialog says it was undone or may have been.
 TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTheUserMay)
 {
     bool allowed = false;
@@ -657,7 +657,8 @@ TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTh
     screen->entryActions()->runMenuAction(entryOf(screen, "fe2"), items.front().value);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
     EXPECT_EQ(reversed, QList<QString>({ "fe2" }));
-    EXPECT_TRUE(notices().contains(QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto.")));
+    // The dialog says it was undone on a confirmed answer; a true may be a lost answer, which the page only reads.
+    EXPECT_FALSE(notices().contains(QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto.")));
 
     // A paid payable is undone too: its payment is no patient receipt, so it goes back to open at once.
     QJsonObject paidExpense = entryOf(screen, "fe2");

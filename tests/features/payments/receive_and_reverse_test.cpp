@@ -17,6 +17,7 @@
 #include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <utility>
 
 using namespace oravela;
@@ -298,6 +300,62 @@ TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan
                                 .toArray();
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent.first().toObject().value("amount_cents").toInteger(), 8250);
+}
+
+// A receipt, its undoing or a new plan whose answer was lost may be stored: pressed again it goes under its first
+// key, and left with "Cancelar" it tells the opener to read again.
+TEST_F(ReceiveAndReverseTest, ADialogLeftAfterALostAnswerHasTheOpenerReadAgain)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read", "financial.write" } } });
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        const char* press;
+        std::function<QWidget*()> open;
+    };
+    const Case cases[] = {
+        { "receive", "POST", "/v1/patients/1/receive-payment", "Confirmar recebimento",
+            [this]() -> QWidget* {
+                auto* dialog = await<ReceivePatientPaymentDialog>(
+                    showReceivePatientPaymentDialog(host(), "1", JsonList { demoEntry("fe1") }));
+                if (!dialog)
+                    return nullptr;
+                type(part<QLineEdit>(dialog, "receive-amount"), "25000");
+                auto* destination = part<AppSelectField>(dialog, "receiveDestination");
+                if (!waitUntil([destination] { return destination->options().size() > 1; })
+                    || !chooseOption(destination, "Itaú — conta corrente"))
+                    return nullptr;
+                return dialog;
+            } },
+        { "reverse", "PUT", "/v1/financial/entries/fe2", "Desfazer recebimento",
+            [this]() -> QWidget* {
+                auto* dialog = await<ReverseReceiptDialog>(showReverseReceiptDialog(host(), demoEntry("fe2")));
+                if (dialog)
+                    type(part<QPlainTextEdit>(dialog, "reversalReason"), "engano");
+                return dialog;
+            } },
+        { "resplit", "POST", "/v1/financial/entries/fe8/resplit", "Reparcelar",
+            [this]() -> QWidget* {
+                const QJsonObject series { { "description", "Implante" },
+                    { "entries", QJsonArray { demoEntry("fe8"), demoEntry("fe24") } } };
+                return await<ResplitInstallmentsDialog>(showResplitInstallmentsDialog(host(), series));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork }, 2);
+        QWidget* dialog = c.open();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QString::fromUtf8(c.press), c.method, c.path));
+        ASSERT_FALSE(result.has_value());
+        ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+        ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+        EXPECT_TRUE(*result);
+        EXPECT_FALSE(noticesOn(window()).contains("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
+    }
 }
 
 TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)

@@ -25,6 +25,7 @@
 
 #include "chosen_file_picker.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -656,6 +657,22 @@ TEST_F(RegisterPaymentDialogTest, APaymentLeftAfterALostAnswerHasTheOpenerReadAg
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_EQ(service().requestsTo("POST", route).size(), 1u);
+}
+
+// A credit use whose answer was lost may have paid the entry: tried again it goes under its first key, and left
+// with "Cancelar" it tells the opener to read again.
+TEST_F(RegisterPaymentDialogTest, ACreditUseLeftAfterALostAnswerHasTheOpenerReadAgain)
+{
+    const QString route = QStringLiteral("/v1/patients/12/credit/apply");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }, 2);
+    RegisterPaymentDialog* dialog = open("fe24"); // 150,00 open; the patient holds 200,00 of credit
+    const QString use = QStringLiteral("Usar crédito (R$\u00a0150,00)");
+    ASSERT_TRUE(waitUntil([dialog, &use] { return button(dialog, use) != nullptr; }));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, use, "POST", route));
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
 }
 
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)

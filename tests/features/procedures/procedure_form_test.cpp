@@ -21,6 +21,7 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/stock/stock_picker.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -128,6 +129,36 @@ TEST_F(ProcedureFormTest, ANewProcedureWithCompositionAndPriceIsCreatedOnceEvenW
     EXPECT_EQ(sync.back().json().toObject().value(u"supplies").toArray(),
         (QJsonArray {
             QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 2 } } }));
+}
+
+// A procedure that may be stored (its answer was lost, or it was made and only its composition was refused)
+// has the list read again when the form is then left, so "Novo" is not pressed for it a second time.
+TEST_F(ProcedureFormTest, AFormLeftWhenTheProcedureMayBeStoredHasTheListReadAgain)
+{
+    const QString route = QStringLiteral("/v1/settings/procedures");
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }, 2);
+    ProcedureFormDialog* dialog = openForm({ .initialLabel = QStringLiteral("Peeling químico") });
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", route));
+    ASSERT_FALSE(m_answer->has_value());
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); }));
+    EXPECT_TRUE(**m_answer) << "after a lost answer";
+
+    service().clearFaults();
+    service().replace("PUT", "/v1/settings/procedures/{id}/supplies",
+        FakeAnswer::json(QJsonObject { { "message", "Estoque indisponível" } }, 503));
+    dialog = openForm({ .initialLabel = QStringLiteral("Limpeza de pele") });
+    ASSERT_TRUE(dialog);
+    showTab(dialog, 1);
+    answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { QStringLiteral("si1"), 2000 } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar insumo ou kit")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->values().supplies && dialog->values().supplies->size() == 1; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Estoque indisponível"); }));
+    ASSERT_TRUE(dialog->savedId()) << "the procedure itself was made";
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); }));
+    EXPECT_TRUE(**m_answer) << "after a made procedure whose composition was refused";
 }
 
 TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)

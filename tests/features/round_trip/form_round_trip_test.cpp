@@ -220,7 +220,7 @@ void openUnit(const RoundTripHost& on, const QString& id)
     if (!id.isEmpty())
         inputs.existing = on.store.find(QStringLiteral("units"), id);
     inputs.activeUnits = 2;
-    whileAlive(on.window, showUnitFormDialog(on.window, inputs), [](std::optional<QJsonObject>) {});
+    whileAlive(on.window, showUnitFormDialog(on.window, inputs), [](const UnitFormEnd&) {});
 }
 
 QList<RoundTripField> unitFields(bool editing)

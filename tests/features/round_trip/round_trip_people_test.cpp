@@ -11,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -541,7 +542,7 @@ void openSupplier(const RoundTripHost& on, const QString& id)
     std::optional<QJsonObject> supplier;
     if (!id.isEmpty())
         supplier = on.store.find(QStringLiteral("suppliers"), id);
-    whileAlive(on.window, showSupplierFormDialog(on.window, supplier), [](std::optional<QString>) {});
+    whileAlive(on.window, showSupplierFormDialog(on.window, supplier), [](const SupplierFormEnd&) {});
 }
 
 // A CPF, so that no company registry fills the form over what is typed.
@@ -619,7 +620,7 @@ void openInsurer(const RoundTripHost& on, const QString& id)
     std::optional<QJsonObject> insurer;
     if (!id.isEmpty())
         insurer = on.store.find(QStringLiteral("health_insurers"), id);
-    whileAlive(on.window, showHealthInsurerFormDialog(on.window, insurer), [](std::optional<bool>) {});
+    whileAlive(on.window, showHealthInsurerFormDialog(on.window, insurer), [](FormDialogEnd) {});
 }
 
 // Days and terms at their limits in (d), a stored whole number written as a fraction among them.
@@ -777,7 +778,7 @@ void openInsuranceCard(const RoundTripHost& on, const QString& id)
         }
         ASSERT_TRUE(card.has_value()) << "no card " << id.toStdString();
     }
-    whileAlive(on.window, showInsuranceCardFormDialog(on.window, patientId, card), [](std::optional<bool>) {});
+    whileAlive(on.window, showInsuranceCardFormDialog(on.window, patientId, card), [](FormDialogEnd) {});
     auto* insurer = peopleShownPart<AppSelectField>(
         QStringLiteral("insuranceCardFormDialog"), QStringLiteral("insuranceCardInsurer"));
     EXPECT_TRUE(insurer && waitUntil([insurer] {

@@ -18,6 +18,7 @@
 #include "features/settings/widgets/units_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -167,6 +168,31 @@ TEST_F(UnitsTabTest, AReloadThatFailsAfterACreationOpensNoSetupLater)
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers().hasPending(UnitSetupDialog::dialogKey)) << "no set-up opened out of the blue";
     EXPECT_TRUE(names(tab).contains(QStringLiteral("Unidade Moema")));
+}
+
+// A unit whose answer was lost may be made: created again it goes under its first key; left with "Cancelar"
+// the tab reads its units again, where it shows once, without a notice of success nor its set-up opening.
+TEST_F(UnitsTabTest, AUnitLeftAfterALostAnswerIsReadAgainWithoutANoticeOrSetup)
+{
+    UnitsSettingsTab* tab = openTab();
+    changeUser({ { "feature_flags", QJsonObject {} } });
+    service().injectFault("POST", "/v1/units", { FakeFault::Kind::dropAfterWork }, 2);
+    click(tab, QStringLiteral("Nova unidade"));
+    auto* dialog = visibleDialog<UnitFormDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("unitName")), QStringLiteral("Unidade Moema"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Criar"), "POST", "/v1/units"));
+    const std::size_t reads = service().requestsTo("GET", "/v1/units").size();
+    answers().answerNext(UnitSetupDialog::dialogKey, false);
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/units").size() > reads && tab->state().status() == LoadStatus::ready
+            && !tab->isBusy();
+    })) << "the tab reads its units again";
+    EXPECT_EQ(names(tab).count(QStringLiteral("Unidade Moema")), 1);
+    EXPECT_FALSE(notices().contains(QStringLiteral("Unidade criada com sucesso")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers().hasPending(UnitSetupDialog::dialogKey)) << "no set-up opened on a guess";
 }
 
 TEST_F(UnitsTabTest, TheDefaultAndActiveSwitchesHoldEachOther)

@@ -41,6 +41,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -357,6 +358,47 @@ TEST_F(StockItemFormTest, AFormLeftAfterAPartlyStoredOrUnconfirmedSaveTellsItsOp
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
     EXPECT_EQ(saved, true) << "the edit may have gone through";
+}
+
+// A component item made from a kit's picker whose answer was lost may be stored: left with "Cancelar", the
+// picker lists the items read again, the new one among them, instead of leaving it to be made twice.
+TEST_F(StockItemFormTest, AComponentItemLeftAfterALostAnswerIsListedFromTheItemsReadAgain)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.isKit = true;
+    StockItemFormDialog* kit = open(inputs);
+    StockKitCompositionSection* section = kit->compositionSection();
+    ASSERT_TRUE(waitUntil([&] { return section->status() == StockKitCompositionSection::Status::ready; }));
+    ASSERT_TRUE(click(section, QStringLiteral("Selecionar componentes")));
+    StockPickerDialog* picker = waitForStockPicker();
+    ASSERT_NE(picker, nullptr);
+    service().injectFault("POST", "/v1/stock/items", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(picker, QStringLiteral("Cadastrar novo item no estoque")));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<StockItemFormDialog*>(shown);
+            if (candidate && candidate != kit && candidate->isVisible())
+                form = candidate;
+        }
+        return form != nullptr;
+    }));
+    type(edit(form, "stockItemName"), QStringLiteral("Fio de sutura"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "stockItemCategory"), QStringLiteral("Descartáveis")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "estoque-3"), QStringLiteral("Almoxarifado")));
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*form).contains(ErrorTexts::unconfirmedSave)
+            || notices().contains(ErrorTexts::unconfirmedSave);
+    }));
+    ASSERT_TRUE(clickOnceEnabled(form, QStringLiteral("Cancelar")));
+    QString storedId;
+    for (const QJsonObject& item : waitForTask(api().stock().getAllStockItems(false)))
+        storedId
+            = item.value("name").toString() == u"Fio de sutura" ? item.value("id").toVariant().toString() : storedId;
+    ASSERT_FALSE(storedId.isEmpty()) << "the service stored the item";
+    EXPECT_TRUE(waitUntil([&] { return picker->rows()->rowOfItem(storedId) >= 0; }))
+        << "the picker lists the items read again";
 }
 
 TEST_F(StockItemFormTest, TheItemsPhotoCanBeTakenWithTheCamera)

@@ -10,6 +10,7 @@
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
+#include "lost_save_retry.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -101,6 +102,26 @@ TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
     EXPECT_EQ(stored.value(u"expiry_date").toString(), u"2027-02-28");
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() >= 2; }))
         << "the view reloads its lots";
+}
+
+// A lot whose answer was lost may be changed: saved again it goes under its first key, and left with "Cancelar"
+// the view reads its lots again.
+TEST_F(StockLotEditTest, ALotLeftAfterALostAnswerIsReadAgain)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    const QString route = QStringLiteral("/v1/stock/items/si1/lots/lt1");
+    service().injectFault("PUT", route, { FakeFault::Kind::dropAfterWork }, 2);
+    StockLotEditDialog* editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    retype(findNamed<QLineEdit>(editor, "stockLotBrand"), QStringLiteral("Nova marca"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), editor, QStringLiteral("Salvar"), "PUT", route));
+    const auto reads = service().requestsTo("GET", "/v1/stock/items/si1/lots").size();
+    ASSERT_TRUE(clickOnceEnabled(editor, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() > reads; }))
+        << "the view reads its lots again";
+    EXPECT_FALSE(notices().contains(u"Lote atualizado."));
 }
 
 // Saved untouched, a lot keeps every key as it was, a brand it never had included; a changed field goes alone.

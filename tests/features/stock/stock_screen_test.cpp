@@ -1,6 +1,7 @@
 // The stock page as a manager uses it: what it asks the service for as they search, filter, sort and page,
 // the kits they unfold, and the order in which answers land.
 
+#include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -21,6 +22,7 @@
 #include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_screen_fetch.h"
 #include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -527,6 +530,33 @@ TEST_F(StockScreenTest, CreatingAcrossAllUnitsAsksForTheClinicFirst)
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockItemFormDialog>() != nullptr; }));
     EXPECT_EQ(visibleDialog<UnitSelectionDialog>(), nullptr) << "one clinic: no question";
     EXPECT_EQ(service().requestsTo("POST", "/v1/units/switch").size(), 1U);
+}
+
+// A new item whose answer was lost may be stored: "Cancelar" has the page read its list again, where it shows
+// once, so a second "Novo item" is no guess.
+TEST_F(StockScreenTest, ANewItemLeftAfterALostAnswerIsReadAgain)
+{
+    StockScreen* screen = open();
+    service().injectFault("POST", "/v1/stock/items", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo item")));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
+    type(findNamed<QLineEdit>(form, "stockItemName"), QStringLiteral("Gaze estéril"));
+    auto* category = findNamed<AppSelectField>(form, "stockItemCategory");
+    ASSERT_TRUE(category);
+    ASSERT_TRUE(chooseOption(category, QStringLiteral("Descartáveis")));
+    auto* place = findNamed<AppSelectField>(form, "estoque-3");
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(chooseOption(place, QStringLiteral("Almoxarifado")));
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar")));
+    ASSERT_TRUE(waitUntil([&] { return told(*form, ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(pressable(form, "Cancelar"));
+    const size_t reads = itemRequests().size();
+    ASSERT_TRUE(clickOnceEnabled(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(settled(screen, reads + 1)) << "the page reads its list again";
+    EXPECT_EQ(shownNames(screen).count(QStringLiteral("Gaze estéril")), 1);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items").size(), 1u);
 }
 
 TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)

@@ -2,6 +2,7 @@
 // service: the list and its search, the CNPJ and postcode lookups, saves the service refuses, a supplier
 // opened from its address, purchases and attachments.
 
+#include "core/api/error_texts.h"
 #include "core/api/http_client.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
@@ -29,6 +30,7 @@
 #include "features/stock/widgets/suppliers_manager_dialog.h"
 
 #include "card_list_driver.h"
+#include "lost_save_retry.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -423,6 +425,49 @@ TEST_F(SuppliersTest, ASavedSupplierReloadsThePageAndARefusedSaveKeepsTheForm)
     EXPECT_EQ(body.value(u"name").toString(), u"Nova Loja");
     EXPECT_EQ(body.value(u"state").toString(), u"SP");
     EXPECT_TRUE(waitUntil([this, loads] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
+}
+
+// A supplier whose answer was lost may be stored: saved again it goes under its first key; left with "Cancelar"
+// the page (or the manager) reads its list again, and the field the manager serves takes no name on a guess.
+TEST_F(SuppliersTest, ASupplierLeftAfterALostAnswerIsReadAgainAndTakenByNoField)
+{
+    SuppliersScreen* page = openPage();
+    service().injectFault("POST", "/v1/suppliers", { FakeFault::Kind::dropAfterWork }, 2);
+    SupplierFormDialog* form = openNewForm(page);
+    ASSERT_TRUE(form);
+    type(field(form, "supplierName"), QStringLiteral("Nova Loja"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Salvar"), "POST", "/v1/suppliers"));
+    size_t loads = service().requestsTo("GET", "/v1/suppliers").size();
+    ASSERT_TRUE(clickOnceEnabled(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this, &loads] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }))
+        << "the page reads its list again";
+
+    auto* supplierField = show(new SupplierAutocompleteField(
+        QString(), [](const QString&) {}, QStringLiteral("Fornecedor (opcional)")));
+    ASSERT_TRUE(waitUntil([supplierField] { return supplierField->hasLoaded(); }));
+    supplierField->openManager();
+    SuppliersManagerDialog* manager = nullptr;
+    ASSERT_TRUE(waitUntil([&manager] {
+        manager = visibleDialog<SuppliersManagerDialog>();
+        return manager && manager->hasLoaded();
+    }));
+    const int rows = manager->list()->model()->rowCount();
+    service().injectFault("POST", "/v1/suppliers", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(manager, QStringLiteral("Novo")));
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
+    type(field(form, "supplierName"), QStringLiteral("Casa das Brocas"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*form).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(clickOnceEnabled(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([manager, rows] {
+        return !visibleDialog<SupplierFormDialog>() && manager->hasLoaded()
+            && manager->list()->model()->rowCount() == rows + 1;
+    })) << "the manager reads its list again";
+    ASSERT_TRUE(click(manager, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SuppliersManagerDialog>(); }));
+    ASSERT_TRUE(
+        waitUntil([supplierField] { return supplierField->names().contains(QStringLiteral("Casa das Brocas")); }));
+    EXPECT_TRUE(supplierField->text().isEmpty()) << "no name is taken on a guess";
 }
 
 TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeepsItsValues)

@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace oravela {
 
@@ -254,13 +257,14 @@ void HealthInsurerFormDialog::save()
         m_saveAction->run([&api, id, body] { return discardValue(api.updateHealthInsurer(id, body)); });
 }
 
-QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer)
+std::shared_ptr<const bool> HealthInsurerFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer)
 {
     auto* dialog = new HealthInsurerFormDialog(context, std::move(insurer));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, HealthInsurerFormDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto running = runFormDialog(dialog, HealthInsurerFormDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/convenios/models/health_insurer_form_rules.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -38,6 +40,8 @@ public:
     QJsonObject payload() const { return healthInsurerPayload(values()); }
     void applyOperator(const QJsonObject& ansOperator);
     TissSearchField* operatorSearch() const { return m_operatorSearch; }
+    // Set once a save's answer was lost: the record may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     AppFieldFrame* textField(const QString& label, const QString& text, const QString& name, QLineEdit*& edit);
@@ -76,7 +80,8 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog without blocking; true once saved, nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer);
+// Shows the dialog without blocking; unconfirmed when left after a save whose answer was lost (the insurer may
+// be stored: read the list again, say nothing saved).
+QCoro::Task<FormDialogEnd> showHealthInsurerFormDialog(QWidget* context, std::optional<QJsonObject> insurer);
 
 } // namespace oravela

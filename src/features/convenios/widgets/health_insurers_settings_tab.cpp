@@ -15,6 +15,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -230,10 +231,11 @@ void HealthInsurersSettingsTab::openForm(const std::optional<QJsonObject>& insur
 {
     if (!canWrite())
         return;
-    whileAlive(this, showHealthInsurerFormDialog(this, insurer), [this](std::optional<bool> saved) {
-        if (!saved)
+    whileAlive(this, showHealthInsurerFormDialog(this, insurer), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::success(this, QStringLiteral("Convênio salvo"));
+        if (end == FormDialogEnd::saved)
+            AppNotice::success(this, QStringLiteral("Convênio salvo"));
         load();
     });
 }

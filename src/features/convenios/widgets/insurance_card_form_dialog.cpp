@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -240,14 +243,15 @@ void InsuranceCardFormDialog::save()
     });
 }
 
-QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
+std::shared_ptr<const bool> InsuranceCardFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card)
 {
     auto* dialog = new InsuranceCardFormDialog(context, std::move(patientId), std::move(card));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, InsuranceCardFormDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto running = runFormDialog(dialog, InsuranceCardFormDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,10 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -39,6 +41,8 @@ public:
     AppSelectField* insurerField() const { return m_insurer; }
     // The insurers offered, once loaded.
     const std::optional<JsonList>& insurers() const { return m_insurers; }
+    // Set once a save's answer was lost: the record may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void buildFields();
@@ -69,8 +73,9 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog without blocking; true once saved, nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(
+// Shows the dialog without blocking; unconfirmed when left after a save whose answer was lost (the card may be
+// stored: read the list again, say nothing saved).
+QCoro::Task<FormDialogEnd> showInsuranceCardFormDialog(
     QWidget* context, QString patientId, std::optional<QJsonObject> card);
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
@@ -170,10 +171,11 @@ void PatientInsuranceCardsSection::openForm(const std::optional<QJsonObject>& ca
 {
     if (!mayUpdate())
         return;
-    whileAlive(this, showInsuranceCardFormDialog(this, m_patientId, card), [this](std::optional<bool> saved) {
-        if (!saved)
+    whileAlive(this, showInsuranceCardFormDialog(this, m_patientId, card), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::success(this, QStringLiteral("Carteirinha salva"));
+        if (end == FormDialogEnd::saved)
+            AppNotice::success(this, QStringLiteral("Carteirinha salva"));
         load();
         if (m_onChanged)
             m_onChanged();

@@ -3,7 +3,6 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
-#include "core/api/lost_answer_note.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -16,6 +15,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_interactive_list_row.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -39,6 +39,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <memory>
 
 namespace oravela {
 
@@ -271,9 +273,10 @@ void CrmLeadEditorDialog::save()
     const QJsonObject body = crmLeadUpdateBody(m_opened, values());
     const QString id = crmLeadId(m_lead);
     const CrmApi& crm = readProvider(crmApiProvider);
-    m_saveAction->run(
-        [&crm, id, body, lost = m_lost] { return notingLostAnswer(discardValue(crm.updateCrmLead(id, body)), lost); });
+    m_saveAction->run([&crm, id, body] { return discardValue(crm.updateCrmLead(id, body)); });
 }
+
+std::shared_ptr<const bool> CrmLeadEditorDialog::answerLost() const { return m_saveAction->answerLost(); }
 
 namespace {
 
@@ -327,10 +330,9 @@ QCoro::Task<bool> showCrmEditLeadDialog(QWidget* context, QJsonObject lead)
     if (!view)
         co_return false;
     auto* dialog = new CrmLeadEditorDialog(view, std::move(inputs));
-    const std::shared_ptr<bool> lost = dialog->lostAnswer();
-    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, CrmLeadEditorDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return (answer && answer->toBool()) || *lost;
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, CrmLeadEditorDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -37,7 +37,6 @@ class CrmLeadEditorDialog : public AppFormDialog
 
 public:
     static inline const QString dialogKey = QStringLiteral("crmEditLead");
-    std::shared_ptr<bool> lostAnswer() const { return m_lost; }
 
     CrmLeadEditorDialog(QWidget* context, CrmLeadEditorInputs inputs);
 
@@ -49,6 +48,8 @@ public:
     AppDateField* closeDateField() const { return m_closeDate; }
     // The working values as the user left them.
     CrmLeadEditValues values() const;
+    // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& text, const QString& hint = {});
@@ -85,8 +86,6 @@ private:
     AppSelectField* m_responsible = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
-    // Set when a save's answer was lost: the record may be changed even if the user then leaves.
-    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -125,12 +128,14 @@ void CrmNewLeadDialog::save()
     m_saveAction->run([&crm, lead] { return discardValue(crm.createCrmLead(lead)); });
 }
 
+std::shared_ptr<const bool> CrmNewLeadDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<bool> showCrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmNewLeadDialog(context, std::move(inputs)), crmNewLeadDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    auto* dialog = new CrmNewLeadDialog(context, std::move(inputs));
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, crmNewLeadDialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

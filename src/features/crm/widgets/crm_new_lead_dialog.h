@@ -3,6 +3,8 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/crm/crm_dialogs.h"
 
+#include <memory>
+
 class QLineEdit;
 
 namespace oravela {
@@ -13,7 +15,8 @@ class CrmStageChoice;
 class SaveAction;
 
 // "Novo lead": name, contacts, origin, responsible and the stage (or a stage given by the caller, named in
-// the title), and the value when asked. Closes with true once the service created the lead.
+// the title), and the value when asked. Closes with true once the service created the lead (its opener also
+// reads again after a lost answer).
 class CrmNewLeadDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
     AppSelectField* responsibleSelect() const { return m_responsible; }
     // The lead as it would be sent now.
     QJsonObject body() const;
+    // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& hint = {});

@@ -455,10 +455,8 @@ void FinancialEntryActions::runMenuAction(const QJsonObject& entry, const QStrin
         whileAlive(m_page, m_hooks.emitNfse(m_page, entry), [](bool) {});
     else if (value == u"reverse_receipt" && m_hooks.reverseReceipt)
         whileAlive(m_page, m_hooks.reverseReceipt(m_page, entry), [this](bool undone) {
-            if (!undone)
-                return;
-            AppNotice::info(m_page, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
-            m_reload();
+            if (undone)
+                m_reload();
         });
 }
 

@@ -205,10 +205,8 @@ QCoro::Task<> PatientEntryActions::reverseReceipt(QJsonObject entry)
     const QPointer<PatientEntryActions> alive(this);
     auto task = showReverseReceiptDialog(m_host, entry);
     const bool reversed = co_await std::move(task);
-    if (!alive || !reversed)
-        co_return;
-    AppNotice::info(m_host, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
-    m_hooks.reload(false);
+    if (alive && reversed)
+        m_hooks.reload(false);
 }
 
 QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)

@@ -1,6 +1,7 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_swatch_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -43,6 +45,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -156,14 +160,17 @@ QStringList idTexts(const QJsonValue& list)
 }
 
 // Creates once, then updates the procedure the first answer named; the composition follows when loaded.
-QCoro::Task<> saveProcedure(
-    QPointer<QWidget> notices, ProcedureFormValues values, std::shared_ptr<std::optional<QString>> savedId)
+// `stored` is set once the procedure may be at the service (made, or its answer lost), even if a later step fails.
+QCoro::Task<> saveProcedure(QPointer<QWidget> notices, ProcedureFormValues values,
+    std::shared_ptr<std::optional<QString>> savedId, std::shared_ptr<bool> stored)
 {
     const ProcedureCatalogApi& api = readProvider(procedureCatalogApiProvider);
     const QJsonObject body = procedurePayload(values);
     // Each request in its own statement: GCC 12 mishandles an awaited ?: (a freed frame resumed).
     QCoro::Task<QJsonObject> request = *savedId ? api.updateProcedure(**savedId, body) : api.createProcedure(body);
-    const QJsonObject answer = co_await std::move(request);
+    auto noting = notingLostAnswer(std::move(request), stored);
+    const QJsonObject answer = co_await std::move(noting);
+    *stored = true;
     const std::optional<QString> id = jsonIdAsString(answer.value(u"procedure").toObject().value(u"id"));
     if (id)
         *savedId = id;
@@ -479,16 +486,16 @@ void ProcedureFormDialog::save()
         AppNotice::show(this, QStringLiteral("Informe o nome do procedimento."));
         return;
     }
-    m_saveAction->run([notices = QPointer<QWidget>(dialogParentFor(this)), values = m_values, savedId = m_savedId] {
-        return saveProcedure(notices, values, savedId);
-    });
+    m_saveAction->run([notices = QPointer<QWidget>(dialogParentFor(this)), values = m_values, savedId = m_savedId,
+                          stored = m_stored] { return saveProcedure(notices, values, savedId, stored); });
 }
 
 QCoro::Task<bool> showProcedureFormDialog(QWidget* context, ProcedureFormInputs inputs)
 {
     auto* dialog = new ProcedureFormDialog(context, std::move(inputs));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, procedureFormDialogKey);
-    co_return answer && answer->toBool();
+    auto running = runFormDialog(dialog, procedureFormDialogKey, dialog->mayBeStored());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -42,6 +42,9 @@ public:
     bool isLoading() const { return m_loading; }
     // The id the saves go to: the stored procedure's, or the one a first create answered.
     const std::optional<QString>& savedId() const { return *m_savedId; }
+    // Set once a save reached the service or lost its answer: the list behind is read again however the form is
+    // left.
+    std::shared_ptr<const bool> mayBeStored() const { return m_stored; }
 
 private:
     void build();
@@ -61,6 +64,7 @@ private:
     ProcedureFormValues m_values;
     bool m_loading = true;
     std::shared_ptr<std::optional<QString>> m_savedId = std::make_shared<std::optional<QString>>();
+    std::shared_ptr<bool> m_stored = std::make_shared<bool>(false);
     QStackedWidget* m_pages = nullptr;
     QWidget* m_loadingMark = nullptr;
     AppTabBar* m_tabs = nullptr;

@@ -19,6 +19,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -152,17 +154,24 @@ void UnitFormDialog::save()
     }
 }
 
-QCoro::Task<std::optional<QJsonObject>> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
+std::shared_ptr<const bool> UnitFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
 {
     auto* dialog = new UnitFormDialog(context, std::move(inputs));
     const std::shared_ptr<QJsonObject> reply = dialog->savedReply();
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, UnitFormDialog::dialogKey);
-    if (!answer)
-        co_return std::nullopt;
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, UnitFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    UnitFormEnd end;
+    if (!answer) {
+        // Left after the unit was stored (the session's units then failed to refresh) or after a lost answer.
+        end.mayBeStored = *lost || !reply->isEmpty();
+        co_return end;
+    }
     // A test's queued answer stands for the service's reply.
-    if (answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+    end.reply = answer->typeId() == QMetaType::QJsonObject ? answer->toJsonObject() : *reply;
+    co_return end;
 }
 
 } // namespace oravela

@@ -45,6 +45,8 @@ public:
     UnitFields typedFields() const;
     // Where the save leaves the service's reply (shared with the caller, which outlives the dialog).
     std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
+    // Set once a save's answer was lost: the unit may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
     const UnitFlags& flags() const { return m_flags; }
     QLineEdit* cnesField() const { return m_cnes; }
     AppSwitchRow* defaultRow() const { return m_defaultRow; }
@@ -70,7 +72,16 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog without blocking; the service's reply once the unit was saved, nothing otherwise.
-QCoro::Task<std::optional<QJsonObject>> showUnitFormDialog(QWidget* context, UnitFormInputs inputs);
+// How the unit form was left: the service's reply once the unit was saved and the session's units read; else
+// `mayBeStored` when the unit may be at the service all the same (an answer lost, or the units' refresh failed),
+// for the opener to read its list again without telling anything saved.
+struct UnitFormEnd
+{
+    std::optional<QJsonObject> reply;
+    bool mayBeStored = false;
+};
+
+// Shows the dialog without blocking.
+QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs);
 
 } // namespace oravela

@@ -215,13 +215,17 @@ void UnitsSettingsTab::createUnit()
     if (m_busy || !canWrite())
         return;
     setBusy(true);
-    whileAlive(this, showUnitFormDialog(this, UnitFormInputs { std::nullopt, withCnes(), 0 }),
-        [this](std::optional<QJsonObject> reply) {
+    whileAlive(
+        this, showUnitFormDialog(this, UnitFormInputs { std::nullopt, withCnes(), 0 }), [this](const UnitFormEnd& end) {
             setBusy(false);
-            if (!reply)
+            if (!end.reply) {
+                // Maybe stored: read again, tell nothing and open no set-up on a guess.
+                if (end.mayBeStored)
+                    load();
                 return;
+            }
             AppNotice::show(this, QStringLiteral("Unidade criada com sucesso"));
-            const std::optional<QString> id = jsonIdAsString(reply->value(u"unit").toObject().value(u"id"));
+            const std::optional<QString> id = jsonIdAsString(end.reply->value(u"unit").toObject().value(u"id"));
             m_setupAfterLoad = id;
             load();
         });
@@ -233,10 +237,14 @@ void UnitsSettingsTab::editUnit(const QJsonObject& unit)
         return;
     setBusy(true);
     whileAlive(this, showUnitFormDialog(this, UnitFormInputs { unit, withCnes(), activeUnitCount(units()) }),
-        [this](std::optional<QJsonObject> reply) {
+        [this](const UnitFormEnd& end) {
             setBusy(false);
-            if (!reply)
+            if (!end.reply) {
+                // Maybe stored: read again, tell nothing and open no set-up on a guess.
+                if (end.mayBeStored)
+                    load();
                 return;
+            }
             AppNotice::show(this, QStringLiteral("Unidade atualizada"));
             load();
         });

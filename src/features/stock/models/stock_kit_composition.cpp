@@ -22,6 +22,12 @@ qint64 stockKitsFrom(qint64 stock, qint64 perKit)
 void StockKitComposition::load(
     const JsonList& items, const std::optional<QString>& kitId, const JsonList& components, bool remembersRecords)
 {
+    replaceCandidates(items, kitId);
+    addComponents(components, remembersRecords);
+}
+
+void StockKitComposition::replaceCandidates(const JsonList& items, const std::optional<QString>& kitId)
+{
     m_candidates.clear();
     for (const QJsonObject& item : items) {
         const QString id = stockItemId(item);
@@ -30,7 +36,6 @@ void StockKitComposition::load(
         m_candidates.append(item);
         m_items.insert(id, item);
     }
-    addComponents(components, remembersRecords);
 }
 
 void StockKitComposition::loadComponentsOnly(const JsonList& components, bool remembersRecords)

@@ -60,6 +60,8 @@ public:
     void remove(const QString& id);
     // A new item registered from the picker becomes a candidate.
     void addCandidate(const QJsonObject& item);
+    // The candidates as read again (every ordinary item but the kit itself); the components stay.
+    void replaceCandidates(const JsonList& items, const std::optional<QString>& kitId);
 
     // What one unit of the item cost (the lots' average, else the registered cost); none when unknown.
     std::optional<qint64> unitCostMicros(const QString& id) const;

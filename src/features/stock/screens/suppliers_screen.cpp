@@ -179,8 +179,8 @@ void SuppliersScreen::openInitialSupplier()
 
 void SuppliersScreen::openForm(const std::optional<QJsonObject>& supplier)
 {
-    whileAlive(this, showSupplierFormDialog(this, supplier), [this](std::optional<QString> saved) {
-        if (saved)
+    whileAlive(this, showSupplierFormDialog(this, supplier), [this](const SupplierFormEnd& end) {
+        if (end.changed())
             load();
     });
 }

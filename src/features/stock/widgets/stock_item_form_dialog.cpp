@@ -56,6 +56,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -754,10 +756,27 @@ QCoro::Task<std::optional<JsonList>> StockItemFormDialog::createComponentItem()
     inputs.onCreated = [created](const QJsonObject& item) { *created = item; };
     QCoro::Task<bool> form = showStockItemFormDialog(this, inputs);
     const bool saved = co_await std::move(form);
-    if (!self || !saved || !*created)
+    if (!self || !saved)
         co_return std::nullopt;
-    m_composition.addCandidate(**created);
-    co_return m_composition.candidates();
+    if (*created) {
+        m_composition.addCandidate(**created);
+        co_return m_composition.candidates();
+    }
+    // Left after a lost answer: the item may be stored, so the candidates are read again rather than guessed.
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<JsonList> reading = readProvider(stockApiProvider).getAllStockItems(false);
+        JsonList items = co_await std::move(reading);
+        if (!self)
+            co_return std::nullopt;
+        m_composition.replaceCandidates(items, m_model.sourceKitId());
+        co_return m_composition.candidates();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar itens"), failure));
+    co_return std::nullopt;
 }
 
 void StockItemFormDialog::chooseExpiry()

@@ -31,6 +31,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -217,18 +218,23 @@ void StockLotEditDialog::save()
     m_save->run([itemId, lotId, body, done, page] { return saveStockLot(itemId, lotId, body, done, page); });
 }
 
+std::shared_ptr<const bool> StockLotEditDialog::answerLost() const { return m_save->answerLost(); }
+
 QCoro::Task<bool> showStockLotEditDialog(
     QWidget* context, QString itemId, QJsonObject lot, bool isKit, std::function<void()> onCorrectQuantity)
 {
     auto* dialog = new StockLotEditDialog(context, std::move(itemId), std::move(lot), isKit, bool(onCorrectQuantity));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("stock_lot_edit"));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const QString answerKey = QStringLiteral("stock_lot_edit");
+    auto running = runAppDialog(dialog, answerKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     // The correction never calls the service: the caller records it as a movement.
     if (answer && answer->toString() == u"correct") {
         if (onCorrectQuantity)
             onCorrectQuantity();
-        co_return false;
+        co_return *lost;
     }
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

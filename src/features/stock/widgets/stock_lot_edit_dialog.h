@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -32,6 +33,8 @@ public:
     // it changed since the form opened.
     QJsonObject payload() const;
     void save();
+    // Set once a save's answer was lost: the lot may be changed even if the editor is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addEdit(const QString& name, const QString& label, const QString& text, const QString& help = {});
@@ -55,8 +58,8 @@ private:
     SaveAction* m_save = nullptr;
 };
 
-// Edits the lot; true once saved. With `onCorrectQuantity`, "Corrigir quantidade" closes the editor
-// (false) and runs it.
+// Edits the lot; true once saved, or when a save's answer was lost (the caller reads again). With
+// `onCorrectQuantity`, "Corrigir quantidade" closes the editor (false unless an answer was lost) and runs it.
 QCoro::Task<bool> showStockLotEditDialog(QWidget* context, QString itemId, QJsonObject lot, bool isKit = false,
     std::function<void()> onCorrectQuantity = {});
 

@@ -100,8 +100,8 @@ void StockSuppliersTab::reloadSuppliers(std::function<void()> then)
 
 void StockSuppliersTab::openForm(const std::optional<QJsonObject>& supplier)
 {
-    whileAlive(this, showSupplierFormDialog(this, supplier), [this](std::optional<QString> saved) {
-        if (saved)
+    whileAlive(this, showSupplierFormDialog(this, supplier), [this](const SupplierFormEnd& end) {
+        if (end.changed())
             reloadSuppliers();
     });
 }

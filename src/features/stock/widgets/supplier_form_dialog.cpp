@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -261,13 +263,19 @@ void SupplierFormDialog::submit()
     }
 }
 
-QCoro::Task<std::optional<QString>> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
+std::shared_ptr<const bool> SupplierFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<SupplierFormEnd> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new SupplierFormDialog(context, std::move(supplier)), SupplierFormDialog::dialogKey);
-    if (!answer || answer->toString().isEmpty())
-        co_return std::nullopt;
-    co_return answer->toString();
+    auto* dialog = new SupplierFormDialog(context, std::move(supplier));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, SupplierFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    SupplierFormEnd end;
+    if (answer && !answer->toString().isEmpty())
+        end.savedName = answer->toString();
+    end.unconfirmed = !end.savedName && *lost;
+    co_return end;
 }
 
 } // namespace oravela

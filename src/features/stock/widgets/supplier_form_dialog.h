@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
 
     SupplierFormValues values() const;
     bool isLookingUp() const { return m_busy; }
+    // Set once a save's answer was lost: the supplier may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addLine(

@@ -133,10 +133,12 @@ void SuppliersManagerDialog::redraw()
 
 void SuppliersManagerDialog::openForm(const std::optional<QJsonObject>& supplier)
 {
-    whileAlive(this, showSupplierFormDialog(this, supplier), [this](std::optional<QString> saved) {
-        if (!saved)
+    whileAlive(this, showSupplierFormDialog(this, supplier), [this](const SupplierFormEnd& end) {
+        if (!end.changed())
             return;
-        m_savedName = saved;
+        // After a lost answer the list is read again but no name is handed on: it would be a guess.
+        if (end.savedName)
+            m_savedName = end.savedName;
         load();
     });
 }
