@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -316,11 +318,16 @@ DocumentLibraryTile* DocumentLibraryPane::trashTile(const QJsonObject& record, b
     const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
     if (m_state && m_state->inputs().canCreate && !id.isEmpty()) {
         QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), tile);
-        connect(restore, &QPushButton::clicked, this, [this, id, folder] {
-            if (folder)
-                whileAlive(this, restoreFolder(id), [] {});
-            else
-                whileAlive(this, restoreDocument(id), [] {});
+        // Off until the answer: a second press would send the restore again.
+        connect(restore, &QPushButton::clicked, this, [this, id, folder, restore] {
+            restore->setEnabled(false);
+            const QPointer<QPushButton> pressed(restore);
+            const auto done = [pressed] {
+                if (pressed)
+                    pressed->setEnabled(true);
+            };
+            whileAlive(
+                this, folder ? restoreFolder(id) : restoreDocument(id), done, [done](std::exception_ptr) { done(); });
         });
         tile->addTrailing(restore);
     }
@@ -453,10 +460,13 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 16);
     const auto close = [dialog] { dialog->closeWith(false); };
-    const auto saved = [self] {
+    const auto savedOnce = std::make_shared<bool>(false);
+    const auto saved = [self, savedOnce] {
+        *savedOnce = true;
         if (self)
             self->reloadList();
     };
+    std::shared_ptr<const bool> lost;
     if (topic) {
         TopicTemplateInputs inputs;
         inputs.templateId = id;
@@ -467,7 +477,9 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
         }
         inputs.onClose = close;
         inputs.onSaved = saved;
-        layout->addWidget(new TopicTemplateEditor(std::move(inputs), dialog));
+        auto* editor = new TopicTemplateEditor(std::move(inputs), dialog);
+        lost = editor->answerLost();
+        layout->addWidget(editor);
     } else {
         DocumentFormInputs inputs;
         inputs.documentId = id;
@@ -489,12 +501,17 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
             });
             inputs.headerActions = { insert };
         }
-        layout->addWidget(new DocumentFormScreen(std::move(inputs), dialog));
+        auto* form = new DocumentFormScreen(std::move(inputs), dialog);
+        lost = form->answerLost();
+        layout->addWidget(form);
     }
     dialog->resize(int(DialogMetrics::dialogWidth(this, 720)),
         int(DialogMetrics::dialogHeight(window()->height(), window()->width(), 0.8)));
-    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, templateDialogKey);
-    co_await std::move(showing);
+    QCoro::Task<FormDialogEnd> showing = runFormDialog(dialog, templateDialogKey, lost);
+    const FormDialogEnd end = co_await std::move(showing);
+    // Left after a save whose answer was lost: the template may be stored, so the list shows what is.
+    if (end == FormDialogEnd::unconfirmed && !*savedOnce && self)
+        self->reloadList();
 }
 
 } // namespace oravela
