@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
@@ -259,10 +260,13 @@ QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
 
 // The drafts as the service holds them so far and the ids last saved: a retry after a failure part of the
 // way updates the drafts it already created instead of creating them again.
+// Each draft's writes carry keys of their own: a retry that updates the drafts created before a lost answer
+// then still sends the next draft's create under the key it had, not under the first draft's.
 struct DraftsSaving
 {
     QList<ContractDraft> drafts;
     QStringList saved;
+    QList<WriteAction> keys = QList<WriteAction>(drafts.size());
 };
 
 // Saves every draft in order; a failure part of the way says what was saved before it, and throws for the
@@ -276,26 +280,31 @@ QCoro::Task<> saveDrafts(Panel panel, std::shared_ptr<DraftsSaving> saving, QJso
     panel->setBusy(true);
     QStringList saved;
     qsizetype done = 0;
+    qsizetype current = 0;
     try {
         for (qsizetype index = 0; index < saving->drafts.size(); ++index) {
             const QJsonObject payload = payloads.at(index).toObject();
             const std::optional<QString> contractId = saving->drafts.at(index).contractId;
+            current = index;
+            QCoro::Task<QJsonObject> writing = [&] {
+                const WriteActionGuard keys(saving->keys.at(index));
+                return contractId ? contractApi().updatePatientContract(patientId, *contractId, payload)
+                                  : contractApi().createPatientContract(patientId, payload);
+            }();
+            const QJsonObject reply = co_await std::move(writing);
             if (contractId) {
-                QCoro::Task<QJsonObject> updating
-                    = contractApi().updatePatientContract(patientId, *contractId, payload);
-                co_await std::move(updating);
                 saved.append(*contractId);
-            } else {
-                QCoro::Task<QJsonObject> creating = contractApi().createPatientContract(patientId, payload);
-                const QJsonObject reply = co_await std::move(creating);
-                if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
-                    saved.append(*id);
-                    saving->drafts[index].contractId = *id;
-                }
+            } else if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
+                saved.append(*id);
+                saving->drafts[index].contractId = *id;
             }
+            saving->keys[index].renew();
             ++done;
         }
     } catch (...) {
+        // Refused, the draft's next try is another write; lost, it keeps its keys.
+        if (!isOutcomeUnknown(std::current_exception()))
+            saving->keys[current].renew();
         if (panel) {
             reportPartial(panel, done, saving->drafts.size(), QStringLiteral("salvos como rascunho"));
             panel->setBusy(false);
