@@ -409,11 +409,12 @@ QCoro::Task<> DocumentLibraryPane::editViewers(QJsonObject folder)
 {
     const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
     const QString name = readText(folder, u"name");
-    QCoro::Task<bool> showing
+    QCoro::Task<FormDialogEnd> showing
         = DocumentViewersDialog::show(this, id, name.isEmpty() ? QStringLiteral("esta pasta") : name);
     const QPointer<DocumentLibraryPane> self(this);
-    const bool saved = co_await std::move(showing);
-    if (saved && self)
+    // Left after a lost answer too: the folder may be narrowed now.
+    const FormDialogEnd end = co_await std::move(showing);
+    if (end != FormDialogEnd::left && self)
         Q_EMIT reloadRequested();
 }
 
