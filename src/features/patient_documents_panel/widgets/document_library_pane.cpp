@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/form_dialog_end.h"
@@ -318,16 +319,8 @@ DocumentLibraryTile* DocumentLibraryPane::trashTile(const QJsonObject& record, b
     const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
     if (m_state && m_state->inputs().canCreate && !id.isEmpty()) {
         QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), tile);
-        // Off until the answer: a second press would send the restore again.
         connect(restore, &QPushButton::clicked, this, [this, id, folder, restore] {
-            restore->setEnabled(false);
-            const QPointer<QPushButton> pressed(restore);
-            const auto done = [pressed] {
-                if (pressed)
-                    pressed->setEnabled(true);
-            };
-            whileAlive(
-                this, folder ? restoreFolder(id) : restoreDocument(id), done, [done](std::exception_ptr) { done(); });
+            runWithButtonOff(this, restore, folder ? restoreFolder(id) : restoreDocument(id));
         });
         tile->addTrailing(restore);
     }
