@@ -258,10 +258,10 @@ QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
     }
 }
 
-// The drafts as the service holds them so far and the ids last saved: a retry after a failure part of the
-// way updates the drafts it already created instead of creating them again.
-// Each draft's writes carry keys of their own: a retry that updates the drafts created before a lost answer
-// then still sends the next draft's create under the key it had, not under the first draft's.
+// The drafts as the service holds them so far, the ids last saved and each draft's own keys: a retry after a
+// failure part of the way updates the drafts it already created instead of creating them again, and sends a
+// create whose answer was lost under the key it had (keys of one action are numbered per verb and path, so
+// they would shift onto the first draft's create).
 struct DraftsSaving
 {
     QList<ContractDraft> drafts;
