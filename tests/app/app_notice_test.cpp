@@ -348,12 +348,16 @@ TEST_F(NoticeTest, ANewerNoticeOfTheSameActionReplacesTheOlder)
     EXPECT_EQ(notices().front().message, u"Outra coisa");
 }
 
-// A notice that tells of a lost answer is a result not yet known: whichever way it is raised, never red.
+// A notice that tells of a lost answer is a result not yet known: whichever way it is raised, a warning,
+// never red nor told as done.
 TEST_F(NoticeTest, ALostAnswerIsNeverShownAsAnError)
 {
     AppNotice::error(m_page, ErrorTexts::unconfirmedSave);
+    AppNotice::info(m_page, ErrorTexts::unconfirmedSave);
+    AppNotice::success(m_page, ErrorTexts::unconfirmedSave);
     AppNotice::error(m_page, QStringLiteral("Erro ao salvar: Sem conexão com o servidor."));
-    ASSERT_EQ(notices().size(), 2u);
-    EXPECT_EQ(notices().front().type, AppNoticeType::warning);
+    ASSERT_EQ(notices().size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(notices().at(i).type, AppNoticeType::warning) << i;
     EXPECT_EQ(notices().back().type, AppNoticeType::error);
 }

@@ -15,31 +15,52 @@ namespace {
 
 const QString toneUnavailable = QStringLiteral("Nenhum dispositivo de som disponível.");
 
-// Tells of every change of the effect's "playing" or "status", and remembers a start.
+// What the player saw of the effect since its last start.
 class EffectWatch : public Notifier
 {
 public:
+    void tell() { notifyChanged(); }
     bool started = false;
     bool failed = false;
 };
 
-class MediaTonePlayer final : public TonePlayer
+// The media library's sound effect, read through its properties and slots.
+class MediaToneEffect final : public ToneEffect
 {
 public:
-    MediaTonePlayer(QUrl asset, double volume)
+    MediaToneEffect(QObject* effect, double volume)
+        : m_effect(effect)
     {
-        if (const MediaFunctions* media = mediaFunctions())
-            m_effect.reset(media->soundEffect(asset, nullptr));
-        if (!m_effect)
-            return;
         m_effect->setProperty("volume", volume);
         const QMetaObject* meta = m_effect->metaObject();
-        const QMetaMethod changed = m_watch.metaObject()->method(m_watch.metaObject()->indexOfSignal("changed()"));
+        const QMetaMethod changed = metaObject()->method(metaObject()->indexOfSignal("changed()"));
         for (const char* signal : { "playingChanged()", "statusChanged()" })
-            QObject::connect(m_effect.get(), meta->method(meta->indexOfSignal(signal)), &m_watch, changed);
-        QObject::connect(&m_watch, &Notifier::changed, &m_watch, [this] {
-            m_watch.started = m_watch.started || m_effect->property("playing").toBool();
-            m_watch.failed = m_effect->property("status").toInt() == errorStatus;
+            QObject::connect(m_effect.get(), meta->method(meta->indexOfSignal(signal)), this, changed);
+    }
+
+    bool isPlaying() const override { return m_effect->property("playing").toBool(); }
+    bool hasFailed() const override { return m_effect->property("status").toInt() == errorStatus; }
+    void play() override { QMetaObject::invokeMethod(m_effect.get(), "play"); }
+    void stop() override { QMetaObject::invokeMethod(m_effect.get(), "stop"); }
+
+private:
+    // QSoundEffect::Error.
+    static constexpr int errorStatus = 3;
+    std::unique_ptr<QObject> m_effect;
+};
+
+class EffectTonePlayer final : public TonePlayer
+{
+public:
+    explicit EffectTonePlayer(std::unique_ptr<ToneEffect> effect)
+        : m_effect(std::move(effect))
+    {
+        if (!m_effect)
+            return;
+        QObject::connect(m_effect.get(), &Notifier::changed, &m_watch, [this] {
+            m_watch.started = m_watch.started || m_effect->isPlaying();
+            m_watch.failed = m_effect->hasFailed();
+            m_watch.tell();
         });
     }
 
@@ -47,10 +68,14 @@ public:
     {
         if (!m_effect)
             throw PlainFailure(toneUnavailable);
+        // Played again while it still sounds, the effect would start over without telling of it: stopped
+        // first, its start is told like any other.
+        if (m_effect->isPlaying())
+            m_effect->stop();
         m_watch.started = false;
         m_watch.failed = false;
         QPointer<EffectWatch> watch(&m_watch);
-        QMetaObject::invokeMethod(m_effect.get(), "play");
+        m_effect->play();
         // The effect tells of its playing and its status one after the other: each wait takes one change.
         while (watch && !watch->started && !watch->failed) {
             SignalWait change(watch.data(), &Notifier::changed);
@@ -61,10 +86,8 @@ public:
     }
 
 private:
-    // QSoundEffect::Error.
-    static constexpr int errorStatus = 3;
     EffectWatch m_watch;
-    std::unique_ptr<QObject> m_effect;
+    std::unique_ptr<ToneEffect> m_effect;
 };
 
 // Who came first: the player's start or the time limit.
@@ -101,9 +124,18 @@ QCoro::Task<void> runStart(std::shared_ptr<TonePlayer> player, QPointer<ToneStar
 
 QUrl messageToneAsset() { return QUrl(QStringLiteral("qrc:/sounds/team-chat.wav")); }
 
+std::unique_ptr<TonePlayer> makeEffectTonePlayer(std::unique_ptr<ToneEffect> effect)
+{
+    return std::make_unique<EffectTonePlayer>(std::move(effect));
+}
+
 std::unique_ptr<TonePlayer> makeMediaTonePlayer(QUrl asset, double volume)
 {
-    return std::make_unique<MediaTonePlayer>(std::move(asset), volume);
+    const MediaFunctions* media = mediaFunctions();
+    QObject* effect = media ? media->soundEffect(asset, nullptr) : nullptr;
+    if (!effect)
+        return makeEffectTonePlayer(nullptr);
+    return makeEffectTonePlayer(std::make_unique<MediaToneEffect>(effect, volume));
 }
 
 NotificationTone::NotificationTone(AppClock& clock, Factory factory, QObject* parent)

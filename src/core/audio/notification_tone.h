@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/notifier.h"
+
 #include <QObject>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -20,6 +22,19 @@ public:
     virtual ~TonePlayer() = default;
     virtual QCoro::Task<void> play() = 0;
 };
+
+// The sound effect a tone player drives; `changed` tells of every change of its playing or its status.
+class ToneEffect : public Notifier
+{
+public:
+    virtual bool isPlaying() const = 0;
+    virtual bool hasFailed() const = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+};
+
+// A player over `effect`, done once the effect tells it plays; fails at once without an effect.
+std::unique_ptr<TonePlayer> makeEffectTonePlayer(std::unique_ptr<ToneEffect> effect);
 
 // The chat's short tone, also the recording's silence chime, at half the device volume for both.
 QUrl messageToneAsset();

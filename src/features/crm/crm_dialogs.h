@@ -16,10 +16,11 @@ namespace oravela {
 // dialog open, with what was typed, until the service took it.
 
 // Edits one lead (its members, stages and, for a converted lead, the patient's open quotes are loaded
-// first); true once the lead was saved.
+// first); true once the lead was saved, or when it may have been (an answer lost: the caller reads it again).
 QCoro::Task<bool> showCrmEditLeadDialog(QWidget* context, QJsonObject lead);
 
-// Registers a call to a lead, or to a patient (`patient`), whose last calls it then lists; true once saved.
+// Registers a call to a lead, or to a patient (`patient`), whose last calls it then lists; true once saved, or
+// when it may have been (an answer lost).
 QCoro::Task<bool> showCrmCallDialog(QWidget* context, QJsonObject record, bool patient = false);
 
 // Why a lead was lost: none when cancelled (or when the clinic's reasons could not be read, which it says),

@@ -1,6 +1,7 @@
 #include "features/document_folders/document_folder_service.h"
 
 #include "core/api/document/document_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -37,6 +38,34 @@ QCoro::Task<FolderChange> refreshedAfter(QPointer<QWidget> context, QString done
     co_return change;
 }
 
+// The folders read again after a change whose answer was lost: they show whether it was made.
+QCoro::Task<FolderChange> foldersReadAgain()
+{
+    try {
+        QCoro::Task<JsonList> reading = documents().getDocumentFolders();
+        auto folders = co_await std::move(reading);
+        co_return FolderChange { true, std::move(folders) };
+    } catch (...) {
+        // The list stays as it was until the next reload.
+    }
+    co_return FolderChange {};
+}
+
+// After the name dialog: the folders read again when the name was saved, or when the dialog was left after
+// a save whose answer was lost.
+QCoro::Task<FolderChange> afterNamed(
+    QPointer<QWidget> context, bool saved, std::shared_ptr<const bool> lost, QString doneText)
+{
+    if (saved) {
+        QCoro::Task<FolderChange> refreshing = refreshedAfter(context, doneText);
+        co_return co_await std::move(refreshing);
+    }
+    if (!*lost)
+        co_return FolderChange {};
+    QCoro::Task<FolderChange> reading = foldersReadAgain();
+    co_return co_await std::move(reading);
+}
+
 // Runs one change; its failure is told with `failureContext`.
 QCoro::Task<FolderChange> changeThenRefresh(
     QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext, QString doneText)
@@ -57,14 +86,8 @@ QCoro::Task<FolderChange> changeThenRefresh(
         // The change may have been made: said so, and the folders read again show whether it was.
         if (context)
             AppNotice::warning(context, unconfirmedSaveText(failure));
-        try {
-            QCoro::Task<JsonList> reading = documents().getDocumentFolders();
-            auto folders = co_await std::move(reading);
-            co_return FolderChange { true, std::move(folders) };
-        } catch (...) {
-            // The list stays as it was until the next reload.
-        }
-        co_return FolderChange {};
+        QCoro::Task<FolderChange> reading = foldersReadAgain();
+        co_return co_await std::move(reading);
     }
     QCoro::Task<FolderChange> refreshing = refreshedAfter(context, doneText);
     co_return co_await std::move(refreshing);
@@ -95,18 +118,21 @@ QCoro::Task<> filedDocument(QString documentId, std::optional<QString> folderId)
     co_await std::move(filing);
 }
 
-// A request whose only outcome is whether it was taken.
-QCoro::Task<bool> sentOrTold(QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext)
+// A request whose only outcome is whether it was taken; a refusal or a lost answer is told here.
+QCoro::Task<DocumentChange> sentOrTold(
+    QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext)
 {
+    std::exception_ptr failure;
     try {
         QCoro::Task<> sending = send();
         co_await std::move(sending);
-        co_return true;
+        co_return DocumentChange::made;
     } catch (...) {
-        if (context)
-            AppNotice::info(context, errorNotice(failureContext, std::current_exception()));
+        failure = std::current_exception();
     }
-    co_return false;
+    if (context)
+        AppNotice::info(context, errorNotice(failureContext, failure));
+    co_return isOutcomeUnknown(failure) ? DocumentChange::unconfirmed : DocumentChange::none;
 }
 
 } // namespace
@@ -118,28 +144,26 @@ QCoro::Task<FolderChange> createDocumentFolder(QWidget* context, std::optional<Q
         = parent ? std::optional<QString>(DocumentFolderRules::idOf(*parent)) : std::nullopt;
     const QString title = parent ? QString(u"Nova subpasta em \"" + DocumentFolderRules::nameOf(*parent) + u'"')
                                  : QStringLiteral("Nova pasta");
+    const auto lost = std::make_shared<bool>(false);
     QCoro::Task<std::optional<QString>> asking = promptName(context,
         { title, QString(), QStringLiteral("Erro ao criar pasta"),
-            [parentId](QString name) { return createdFolder(name, parentId); } });
+            [parentId, lost](QString name) { return notingLostAnswer(createdFolder(name, parentId), lost); } });
     const std::optional<QString> name = co_await std::move(asking);
-    if (!name)
-        co_return FolderChange {};
-    QCoro::Task<FolderChange> refreshing = refreshedAfter(guard, QStringLiteral("Pasta criada"));
-    co_return co_await std::move(refreshing);
+    QCoro::Task<FolderChange> after = afterNamed(guard, name.has_value(), lost, QStringLiteral("Pasta criada"));
+    co_return co_await std::move(after);
 }
 
 QCoro::Task<FolderChange> renameDocumentFolder(QWidget* context, QJsonObject folder)
 {
     const QPointer<QWidget> guard(context);
     const QString folderId = DocumentFolderRules::idOf(folder);
+    const auto lost = std::make_shared<bool>(false);
     QCoro::Task<std::optional<QString>> asking = promptName(context,
         { QStringLiteral("Renomear pasta"), readText(folder, u"name"), QStringLiteral("Erro ao renomear"),
-            [folderId](QString name) { return renamedFolder(folderId, name); } });
+            [folderId, lost](QString name) { return notingLostAnswer(renamedFolder(folderId, name), lost); } });
     const std::optional<QString> name = co_await std::move(asking);
-    if (!name)
-        co_return FolderChange {};
-    QCoro::Task<FolderChange> refreshing = refreshedAfter(guard, QStringLiteral("Pasta renomeada"));
-    co_return co_await std::move(refreshing);
+    QCoro::Task<FolderChange> after = afterNamed(guard, name.has_value(), lost, QStringLiteral("Pasta renomeada"));
+    co_return co_await std::move(after);
 }
 
 QCoro::Task<FolderChange> deleteDocumentFolder(QWidget* context, QJsonObject folder)
@@ -175,22 +199,22 @@ QCoro::Task<FolderChange> restoreDocumentFolder(QWidget* context, QString folder
     co_return co_await std::move(changing);
 }
 
-QCoro::Task<bool> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId)
+QCoro::Task<DocumentChange> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId)
 {
-    QCoro::Task<bool> sending = sentOrTold(
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         context, [documentId, folderId] { return filedDocument(documentId, folderId); },
         QStringLiteral("Erro ao mover documento"));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId)
+QCoro::Task<DocumentChange> restoreTrashedDocument(QWidget* context, QString documentId)
 {
-    QCoro::Task<bool> sending = sentOrTold(
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         context, [documentId] { return documents().restoreDocument(documentId); }, QStringLiteral("Erro ao restaurar"));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
+QCoro::Task<DocumentChange> trashDocument(QWidget* context, QJsonObject document)
 {
     const QPointer<QWidget> guard(context);
     const QString documentId = jsonIdAsString(document.value(u"id")).value_or(QString());
@@ -200,17 +224,17 @@ QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
             QStringLiteral("Cancelar"), true });
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard || documentId.isEmpty())
-        co_return false;
-    QCoro::Task<bool> sending = sentOrTold(
+        co_return DocumentChange::none;
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         guard, [documentId] { return documents().deleteDocument(documentId); },
         QStringLiteral("Erro ao excluir documento"));
-    const bool trashed = co_await std::move(sending);
-    if (trashed && guard)
+    const DocumentChange trashed = co_await std::move(sending);
+    if (trashed == DocumentChange::made && guard)
         AppNotice::info(guard, QStringLiteral("Documento movido para a lixeira."));
     co_return trashed;
 }
 
-QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
+QCoro::Task<DocumentChange> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
 {
     const QPointer<QWidget> guard(context);
     QCoro::Task<bool> asking = confirmAction(context,
@@ -219,8 +243,8 @@ QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFo
             QStringLiteral("Excluir definitivamente"), QStringLiteral("Cancelar"), true });
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard)
-        co_return false;
-    QCoro::Task<bool> sending = sentOrTold(
+        co_return DocumentChange::none;
+    QCoro::Task<DocumentChange> sending = sentOrTold(
         guard,
         [id, isFolder] {
             if (isFolder)

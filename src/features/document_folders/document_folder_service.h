@@ -30,13 +30,17 @@ QCoro::Task<FolderChange> deleteDocumentFolder(QWidget* context, QJsonObject fol
 // None: the top level.
 QCoro::Task<FolderChange> moveDocumentFolder(QWidget* context, QString folderId, std::optional<QString> parentId);
 QCoro::Task<FolderChange> restoreDocumentFolder(QWidget* context, QString folderId);
-// Files a template in a folder (none: outside any folder); true when the service took it.
-QCoro::Task<bool> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId);
-QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId);
-// Asks first ("Excluir documento"), then moves the template to the trash and says so; true when it went.
-QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document);
-// Asks first, then deletes a trashed folder (with what it holds) or template for good; true when it went.
-// `name` is what the question quotes.
-QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name);
+// How a change to a template ended: not sent (cancelled) or refused, taken, or sent with its answer lost
+// (told as unconfirmed: the list read again shows whether it was made).
+enum class DocumentChange { none, made, unconfirmed };
+
+// Files a template in a folder (none: outside any folder).
+QCoro::Task<DocumentChange> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId);
+QCoro::Task<DocumentChange> restoreTrashedDocument(QWidget* context, QString documentId);
+// Asks first ("Excluir documento"), then moves the template to the trash and says so when it went.
+QCoro::Task<DocumentChange> trashDocument(QWidget* context, QJsonObject document);
+// Asks first, then deletes a trashed folder (with what it holds) or template for good. `name` is what the
+// question quotes.
+QCoro::Task<DocumentChange> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name);
 
 } // namespace oravela

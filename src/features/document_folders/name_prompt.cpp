@@ -69,19 +69,25 @@ QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prom
         action->setFailureWording(prompt.failureWording);
     action->lockWhileSaving({ cancel, edit });
     auto saved = std::make_shared<QString>();
-    const auto submit = [dialog, edit, frame, action, saved, run = prompt.save, blankError = prompt.blankError] {
-        const QString name = edit->text().trimmed();
-        if (name.isEmpty() && !blankError.isEmpty()) {
-            frame->setErrorText(blankError);
-            return;
-        }
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        frame->setErrorText(QString());
-        action->run([run, name, saved] { return saveAndKeep(run, name, saved); });
-    };
+    // After a lost answer the same name sent again keeps its key; another name is another action.
+    auto lastSent = std::make_shared<QString>();
+    const auto submit
+        = [dialog, edit, frame, action, saved, lastSent, run = prompt.save, blankError = prompt.blankError] {
+              const QString name = edit->text().trimmed();
+              if (name.isEmpty() && !blankError.isEmpty()) {
+                  frame->setErrorText(blankError);
+                  return;
+              }
+              if (name.isEmpty()) {
+                  dialog->reject();
+                  return;
+              }
+              frame->setErrorText(QString());
+              if (name != *lastSent)
+                  action->startNewAction();
+              *lastSent = name;
+              action->run([run, name, saved] { return saveAndKeep(run, name, saved); });
+          };
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(save, &QPushButton::clicked, dialog, submit);
     if (prompt.submitOnEnter)

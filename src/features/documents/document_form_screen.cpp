@@ -149,19 +149,25 @@ QCoro::Task<> DocumentFormScreen::loadPeople()
 {
     QPointer<DocumentFormScreen> self(this);
     if (m_inputs.documentId && !m_inputs.draft) {
+        std::optional<QJsonObject> answer;
         try {
             auto viewers = readProvider(documentApiProvider).getDocumentViewers(*m_inputs.documentId);
-            const QJsonObject answer = co_await std::move(viewers);
-            if (!self)
-                co_return;
-            m_state.readViewers(answer, selfId());
-            m_viewers->refresh();
+            auto awaitedAnswer = co_await std::move(viewers);
+            answer = std::move(awaitedAnswer);
         } catch (...) {
-            if (!self)
-                co_return;
+        }
+        if (!self)
+            co_return;
+        // The form was open while the viewers came: what was typed meanwhile stays unsaved.
+        const bool untouched = !hasUnsavedChanges();
+        if (answer) {
+            m_state.readViewers(*answer, selfId());
+            m_viewers->refresh();
+        } else {
             m_viewers->setViewersFailed();
         }
-        markClean();
+        if (untouched)
+            markClean();
     }
     try {
         auto members = readProvider(accessMemberApiProvider).getMembers();

@@ -89,11 +89,20 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
     m_body = scroll;
     layout->addWidget(m_body, 1);
     refresh();
+    m_clean = snapshot();
     if (m_inputs.templateId)
         whileAlive(this, load(*m_inputs.templateId), [] {});
 }
 
 TopicTemplateEditor::~TopicTemplateEditor() = default;
+
+QJsonObject TopicTemplateEditor::snapshot() const
+{
+    return QJsonObject { { "title", m_name->text().trimmed() },
+        { "medications", toJsonArray(m_medications->payload()) } };
+}
+
+bool TopicTemplateEditor::hasUnsavedChanges() const { return !m_loading && !m_loadFailed && snapshot() != m_clean; }
 
 void TopicTemplateEditor::refresh()
 {
@@ -123,6 +132,7 @@ QCoro::Task<> TopicTemplateEditor::load(QString id)
         m_inputs.documentTypeId = jsonIdAsString(record.value(u"document_type_id"));
         m_medications->clear();
         m_medications->addAll(readList(record, u"medications"));
+        m_clean = snapshot();
     } catch (...) {
         if (self) {
             // Nothing of the stored template is known: saving it now would overwrite it with what is shown.

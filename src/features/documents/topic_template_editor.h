@@ -49,6 +49,8 @@ public:
     PrescriptionMedicationsController* medications() const { return m_medications; }
     // Set once a save's answer was lost: the template may be stored even if the editor is then left.
     std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
+    // The name or the medications differ from what was loaded (or given, for a new template).
+    bool hasUnsavedChanges() const;
 
     void save();
 
@@ -56,6 +58,7 @@ private:
     QCoro::Task<> load(QString id);
     QCoro::Task<> runSave();
     void refresh();
+    QJsonObject snapshot() const;
 
     TopicTemplateInputs m_inputs;
     bool m_loading = false;
@@ -65,6 +68,7 @@ private:
     WriteAction m_writes;
     QJsonObject m_unconfirmed;
     std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
+    QJsonObject m_clean;
     PrescriptionMedicationsController* m_medications = nullptr;
     QLineEdit* m_name = nullptr;
     PrescriptionMedicationsComposer* m_composer = nullptr;

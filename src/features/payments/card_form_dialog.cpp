@@ -1,6 +1,7 @@
 #include "features/payments/card_form_dialog.h"
 
 #include "core/api/error_texts.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/secret_redaction.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/own_text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +71,9 @@ QCoro::Task<> saveCard(CardFormDialog::SaveCard save, QJsonObject card)
         co_await save(std::move(card));
         co_return;
     } catch (...) {
+        // A lost answer stays one: the card may be stored, and the next press must send it under the same key.
+        if (isOutcomeUnknown(std::current_exception()))
+            throw;
         reason = errorMessage(std::current_exception());
     }
     for (const QString& secret : { number, code }) {
@@ -81,15 +86,23 @@ QCoro::Task<> saveCard(CardFormDialog::SaveCard save, QJsonObject card)
 // setText rather than clear(): it also drops the input's undo history, which would keep the digits.
 void wipe(QLineEdit* input) { input->setText(QString()); }
 
-// The failure box: the reason on a light tint of the error colour.
+// The failure box: the reason on a light tint of its tone (the error colour, or a warning's for a lost answer).
 class FailureBox : public QWidget
 {
 public:
     explicit FailureBox(QLabel* text)
+        : m_text(text)
     {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(12, 12, 12, 12);
         layout->addWidget(text);
+    }
+
+    void setTone(const QColor& tone)
+    {
+        m_tone = tone;
+        setOwnTextColor(m_text, tone);
+        update();
     }
 
 protected:
@@ -98,9 +111,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(appColors().danger, 0.12));
+        painter.setBrush(withOpacity(m_tone, 0.12));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
+
+private:
+    QLabel* m_text;
+    QColor m_tone = appColors().danger;
 };
 
 } // namespace
@@ -176,7 +193,6 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     // The service's reason, shown as it came.
     m_failure->setTextFormat(Qt::PlainText);
     m_failure->setWordWrap(true);
-    m_failure->setProperty("textRole", QStringLiteral("danger"));
     m_failureBox = new FailureBox(m_failure);
     m_failureBox->hide();
     fields()->addFullWidthField(m_failureBox);
@@ -260,7 +276,10 @@ QJsonObject CardFormDialog::cardMap() const
 
 void CardFormDialog::showFailure(const QString& reason)
 {
-    m_failure->setText(kFailureContext + QStringLiteral(": ") + reason);
+    // A lost answer is no refusal: the card may well be stored.
+    const bool lost = tellsOfLostAnswer(reason);
+    m_failure->setText(lost ? reason : kFailureContext + QStringLiteral(": ") + reason);
+    static_cast<FailureBox*>(m_failureBox)->setTone(lost ? appColors().gold600 : appColors().danger);
     m_failureBox->show();
 }
 
@@ -275,13 +294,17 @@ void CardFormDialog::save()
     if (isSaving() || !validateAndScrollToFirstError(scrollArea()->widget()))
         return;
     m_failureBox->hide();
-    m_saveAction->run([save = m_save, card = cardMap()] { return saveCard(save, card); });
+    m_saveAction->run(
+        [save = m_save, card = cardMap(), lost = m_lost] { return notingLostAnswer(saveCard(save, card), lost); });
 }
 
-QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note)
+QCoro::Task<std::optional<bool>> showCardFormDialog(
+    QWidget* context, CardFormDialog::SaveCard save, QString note, std::shared_ptr<bool> answerLost)
 {
     // The dialog's arguments live in this frame, not in the awaited expression.
     auto* dialog = new CardFormDialog(context, std::move(save), note);
+    if (answerLost)
+        dialog->noteLostAnswersIn(std::move(answerLost));
     QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, CardFormDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(showing);
     if (!answer)

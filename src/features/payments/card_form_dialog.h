@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -36,6 +37,8 @@ public:
     QString failureText() const;
     bool isSaving() const;
     void save();
+    // Set once a save's answer was lost: the card may be stored even if the dialog is then left.
+    void noteLostAnswersIn(std::shared_ptr<bool> lost) { m_lost = std::move(lost); }
 
     // "Use MM/AAAA", "Cartão vencido" or nullopt; `today` is the local date.
     static std::optional<QString> expiryError(const QString& text, QDate today);
@@ -68,9 +71,12 @@ private:
     QPushButton* m_saveButton;
     QPushButton* m_cancelButton;
     SaveAction* m_saveAction;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
-// Opens the dialog: true when saved, false on "Cancelar", nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note);
+// Opens the dialog: true when saved, false on "Cancelar", nullopt when closed otherwise. `answerLost`, when given,
+// is set once a save's answer was lost, so a caller left without "saved" still reads its cards again.
+QCoro::Task<std::optional<bool>> showCardFormDialog(
+    QWidget* context, CardFormDialog::SaveCard save, QString note, std::shared_ptr<bool> answerLost = {});
 
 } // namespace oravela

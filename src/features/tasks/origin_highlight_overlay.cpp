@@ -6,6 +6,7 @@
 #include "features/tasks/widgets/anno_painter.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +45,12 @@ bool OriginHighlightOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         coverParent();
+    // Escape that nothing on the page took puts the marks away too: the keyboard's way of the click.
+    if (watched == parentWidget() && event->type() == QEvent::KeyPress && isVisible()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_holder.set(std::nullopt);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -163,8 +163,9 @@ void GroupAvatarEditor::setUploading(bool uploading)
 void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
 {
     if (!file) {
+        ++m_imageTurn;
         m_storedFileId.reset();
-        redraw();
+        setUploading(false);
         report();
         return;
     }
@@ -173,18 +174,23 @@ void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
         AppNotice::info(this, QStringLiteral("Erro ao enviar imagem: a imagem não pôde ser lida."));
         return;
     }
+    const int turn = ++m_imageTurn;
     setUploading(true);
     whileAlive(
         this,
         readProvider(fileApiProvider)
             .uploadStoredFileViaApi(
                 jpeg->bytes, jpeg->fileName, QStringLiteral("image/jpeg"), QStringLiteral("team_chat_avatar")),
-        [this](QString storedFileId) {
+        [this, turn](QString storedFileId) {
+            if (turn != m_imageTurn)
+                return;
             m_storedFileId = storedFileId;
             report();
             setUploading(false);
         },
-        [this](std::exception_ptr error) {
+        [this, turn](std::exception_ptr error) {
+            if (turn != m_imageTurn)
+                return;
             setUploading(false);
             const QString notice = errorNotice(QStringLiteral("Erro ao enviar imagem"), error);
             AppNotice::info(this, notice);

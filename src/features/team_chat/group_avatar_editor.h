@@ -55,6 +55,8 @@ private:
     QString m_colorText;
     std::optional<QString> m_storedFileId;
     bool m_uploading = false;
+    // Counts the images picked or removed: only the answer of the latest upload is taken.
+    int m_imageTurn = 0;
     AppSegmentedBar* m_modes;
     QStackedLayout* m_pages;
     QList<GroupIconChoice*> m_choices;

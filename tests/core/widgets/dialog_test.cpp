@@ -2,6 +2,8 @@
 // the modal-answer seam, and the dialogs built on them (choice, date range, time range, card).
 
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -636,6 +638,28 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
 }
 
+TEST_F(FormDialogTest, AChoiceCardIsTakenFromTheKeyboard)
+{
+    const QList<AppChoiceOption> options { { 1, AppIconKind::calendar, "Receita", "Serviço avulso" },
+        { 2, AppIconKind::add, "Despesa", "Conta a pagar" }, { 3, AppIconKind::palette, "Outro", "Outro lançamento" } };
+    const struct
+    {
+        Qt::Key key;
+        int card;
+    } cases[] = { { Qt::Key_Return, 1 }, { Qt::Key_Enter, 2 }, { Qt::Key_Space, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto task = showAppChoiceDialog(m_page, options, "", "Registrar");
+        AppChoiceDialog* open = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+        AppChoiceCard* card = open->cards().at(c.card);
+        ASSERT_NE(card->focusPolicy() & Qt::TabFocus, 0);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, c.key);
+        EXPECT_EQ(waitForTask(std::move(task)), QVariant(c.card + 1));
+    }
+}
+
 TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
 {
     CompactDateRangeDialog dialog(m_page, std::nullopt, {});
@@ -863,6 +887,49 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     dialog->save();
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
     EXPECT_EQ(calls, 2);
+    delete guard.data();
+}
+
+// A card whose answer was lost may be stored: the dialog says it could not confirm (never "não cadastrado"), and
+// the next press sends the card under the same key, so the service keeps it once; after a definite answer the
+// next press is a new action.
+TEST_F(CardFormTest, ALostAnswerIsToldAsUnknownAndRetriedUnderItsKey)
+{
+    const ApiRequest store = ApiRequest::post(QStringLiteral("/v1/billing/patient-payments/cards"));
+    QList<QByteArray> keys;
+    CardFormDialog::SaveCard save = [&](QJsonObject) -> QCoro::Task<> {
+        keys.append(readProvider(writeActionSlotProvider).keyFor(store));
+        if (keys.size() == 1)
+            throw RequestFailure(RequestFailure::Kind::ReceiveTimeout, store, QStringLiteral("timed out"), true);
+        if (keys.size() == 2)
+            throw PlainFailure(QStringLiteral("recusado"));
+        co_return;
+    };
+    auto* dialog = new CardFormDialog(m_page, save, QStringLiteral("O cartão fica salvo para cobranças."));
+    QPointer<CardFormDialog> guard(dialog);
+    dialog->show();
+    fill(*dialog,
+        { "4917610000000000003", "ANA SOUZA", "12" + m_nextYear, "123", "Ana Souza", "12345678901", "ana@x.com",
+            "1132104567", "01234567", "120" });
+    dialog->save();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));
+    EXPECT_EQ(dialog->failureText(), ErrorTexts::unconfirmedSave);
+    settleLayouts();
+    dialog->scrollArea()->verticalScrollBar()->setValue(dialog->scrollArea()->verticalScrollBar()->maximum());
+    tests::grabDialogToPng(dialog, QStringLiteral("card_form_unconfirmed"));
+    EXPECT_TRUE(tests::noticesOn(*m_page).contains(ErrorTexts::unconfirmedSave))
+        << tests::noticesOn(*m_page).join(u'|').toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(cardDialogInputs(*dialog).first()->text(), QStringLiteral("4917610000000000003"));
+
+    dialog->save();
+    ASSERT_TRUE(waitUntil([&] { return dialog->failureText().endsWith(QStringLiteral("recusado")); }));
+    EXPECT_EQ(dialog->failureText(), QStringLiteral("Cartão não cadastrado: Erro ao salvar o cartão: recusado"));
+    dialog->save();
+    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(1), keys.at(0)) << "the retry after a lost answer is the same card";
+    EXPECT_NE(keys.at(2), keys.at(1)) << "after a refusal the next press is a new action";
     delete guard.data();
 }
 

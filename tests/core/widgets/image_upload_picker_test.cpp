@@ -11,12 +11,16 @@
 #include "core/widgets/notices/storage_upload_banner.h"
 
 #include "fake_cameras.h"
+#include "keyboard_focus.h"
 #include "kit_test.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -167,6 +171,26 @@ TEST_F(ImageUploadPickerTest, DisabledBoxOffersNothing)
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
 }
 
+// The box is a Tab stop that shows the keyboard's ring, and Enter (either key) or Space opens its actions.
+TEST_F(ImageUploadPickerTest, TheBoxIsReachedAndOpenedFromTheKeyboard)
+{
+    auto* before = place(new QPushButton(QStringLiteral("Antes")));
+    auto* box = picker();
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    box->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(box->window(), box, 5));
+    EXPECT_TRUE(showsFocus(box)) << "the focus ring is drawn";
+    grabToPng(box, QStringLiteral("image_upload_picker_focused"));
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space }) {
+        SCOPED_TRACE(key);
+        answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("none"));
+        QTest::keyClick(box, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(waitUntil([&] { return !answers().hasPending(ImageUploadActionsPanel::dialogKey); }));
+    }
+}
+
 // "Tirar foto" comes only where the caller offers the camera and only while one is plugged in; the photo
 // taken is selected like a picked file, and a camera that fails says why.
 TEST_F(ImageUploadPickerTest, TheCameraIsOfferedWhereAskedAndWhilePresent)
@@ -235,6 +259,19 @@ TEST_F(ImageUploadPickerTest, StorageBannerOnlyWhenStorageIsMissing)
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(banner->isVisible(), shown);
     }
+    // Made before it has a parent (as the pages build it, then lay it out): it waits for one instead of
+    // opening as a window of its own for a moment.
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    auto* early = new StorageUploadBanner(false);
+    EXPECT_FALSE(early->isVisible()) << "a bar of its own on the desktop";
+    column->addWidget(early);
+    holder.show();
+    EXPECT_TRUE(early->isVisible());
+    early->setAvailable(true);
+    EXPECT_FALSE(early->isVisible());
+    early->setAvailable(false);
+    EXPECT_TRUE(early->isVisible());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -74,6 +76,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace oravela;
 using oravela::tests::grabDialogToPng;
@@ -541,6 +545,64 @@ TEST_F(KitWidgetsTest, ATappableCardIsReachedAndPressedFromTheKeyboard)
     EXPECT_EQ(clicked.count(), 2);
 }
 
+// The pills of filter rows and headers answer Enter as Space, as the tab chips beside them do.
+TEST_F(KitWidgetsTest, ChipsArePressedWithEnterOrSpace)
+{
+    const std::function<QAbstractButton*()> makers[] = {
+        [] { return new AppSettingsButton(); },
+        [] { return new AppSettingsButton(QStringLiteral("Ajustes")); },
+        [] {
+            return new AppCreateButton(
+                QStringLiteral("Novo item"), AppIconKind::add, AppCreateButtonStyle::tonal, true);
+        },
+    };
+    for (const auto& make : makers) {
+        QAbstractButton* button = place(make());
+        SCOPED_TRACE(button->metaObject()->className());
+        ASSERT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(clicked.count(), 3);
+        button->setEnabled(false);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicked.count(), 3);
+    }
+}
+
+// "Limpar" comes with a value; Tab reaches it right after its field, not after every control of the window.
+TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QLineEdit(column);
+    auto* picker
+        = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, column);
+    auto* after = new QLineEdit(column);
+    for (QWidget* widget :
+        { static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after) })
+        layout->addWidget(widget);
+    QSignalSpy cleared(picker, &AppPickerField::clearRequested);
+    picker->setClearable(true);
+    picker->setValueText(QStringLiteral("12/03/2027"));
+    QAbstractButton* clear = buttonWithTip(picker, QStringLiteral("Limpar"));
+    ASSERT_NE(clear, nullptr);
+    QWidget* window = column->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(window, picker->box(), 3));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), clear);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), after);
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Space);
+    EXPECT_EQ(cleared.count(), 1);
+}
+
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
 {
     QList<AppTab> tabs;
@@ -766,6 +828,30 @@ TEST_F(KitWidgetsTest, ChipBarScrollsOnlyForASelectedChipAndEndsWithTheChipsSpac
     ASSERT_TRUE(waitUntil([&] { return fits->hasRevealed(); }));
     EXPECT_EQ(fits->findChild<HorizontalDragScrollView*>()->offset(), 0);
     EXPECT_FALSE(fits->leftArrowVisible() || fits->rightArrowVisible());
+}
+
+// From the keyboard the chips are the stops: Tab goes from the control before the bar to its first chip, never to
+// an arrow, and on to the last chip, which the strip scrolls into view.
+TEST_F(KitWidgetsTest, ChipBarIsWalkedByTabThroughItsChipsAlone)
+{
+    auto* before = place(new QPushButton(QStringLiteral("Antes")));
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 15; ++i)
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 7 });
+    auto* bar = place(new AppTabChipBar(items));
+    bar->setFixedWidth(400);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed() && bar->leftArrowVisible() && bar->rightArrowVisible(); }));
+    for (const AppTabScrollArrow* arrow : bar->findChildren<AppTabScrollArrow*>())
+        EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->chips().first());
+    ASSERT_TRUE(tabTo(&m_window, bar->chips().last(), 20));
+    const HorizontalDragScrollView* strip = bar->findChild<HorizontalDragScrollView*>();
+    const QRect last(bar->chips().last()->mapTo(strip->viewport(), QPoint(0, 0)), bar->chips().last()->size());
+    EXPECT_TRUE(strip->viewport()->rect().contains(last));
 }
 
 namespace {
@@ -1389,6 +1475,36 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_FALSE(waitForTask(showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"))).has_value());
 }
 
+// The palette's swatches and the presets are Tab stops that show the keyboard's ring; Space takes the colour.
+TEST_F(KitWidgetsTest, ColourSwatchesShowTheKeyboardFocusAndTakeSpace)
+{
+    auto picking = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Cor do texto"));
+    ColorPickerDialog* swatches = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (swatches = visibleDialog<ColorPickerDialog>()) != nullptr; }));
+    swatches->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(swatches));
+    ColorSwatchButton* red = swatches->swatches().at(16);
+    swatches->swatches().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(swatches, red, 20));
+    EXPECT_TRUE(showsFocus(red)) << "the focus ring is drawn";
+    grabToPng(red, QStringLiteral("swatch_focused"));
+    QTest::keyClick(red, Qt::Key_Space);
+    const std::optional<ColorPick> pick = waitForTask(std::move(picking));
+    ASSERT_TRUE(pick && pick->color);
+    EXPECT_EQ(pick->color->rgba(), 0xFFE53935);
+
+    HsvColorDialog presets(m_page, QString());
+    presets.show();
+    presets.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&presets));
+    ColorSwatchButton* green = presets.presets().at(2);
+    presets.presets().first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(&presets, green, 5));
+    EXPECT_TRUE(showsFocus(green)) << "the focus ring is drawn";
+    QTest::keyClick(green, Qt::Key_Space);
+    EXPECT_EQ(presets.currentHex(), QStringLiteral("#22C55E"));
+}
+
 TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
 {
     HsvColorDialog empty(m_page, QString());
@@ -1487,6 +1603,36 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
+}
+
+// "Corrigir" leaves the user typing on in the address, from the mouse or the keyboard, not on the next control.
+TEST_F(KitWidgetsTest, TheEmailFixGivesTheFocusBackToTheAddressWithTheCursorAtItsEnd)
+{
+    for (const bool keyboard : { false, true }) {
+        SCOPED_TRACE(keyboard);
+        auto* column = place(new QWidget);
+        auto* layout = new QVBoxLayout(column);
+        auto* edit = new QLineEdit;
+        layout->addWidget(new EmailTypoHint(edit, edit, column));
+        layout->addWidget(new QLineEdit(column));
+        QWidget* window = column->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        edit->setFocus(Qt::TabFocusReason);
+        type(edit, QStringLiteral("ana@gmial.com"));
+        auto* hint = column->findChild<EmailTypoHint*>();
+        ASSERT_TRUE(waitUntil([&] { return hint->fixButton()->isVisible(); }));
+        if (keyboard) {
+            ASSERT_TRUE(tabTo(window, hint->fixButton(), 1)) << "the stop right after the address";
+            QTest::keyClick(hint->fixButton(), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(hint->fixButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
+        EXPECT_EQ(window->focusWidget(), edit);
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        delete column;
+    }
 }
 
 // A list that grows while it glides (rows laid out again, the page's header sliding away) is still taken to its end.

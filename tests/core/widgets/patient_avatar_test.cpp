@@ -86,6 +86,36 @@ TEST_F(PatientAvatarTest, PhotoWhenItLoadsLetterWhenItFails)
         EXPECT_TRUE(request.path.startsWith(QStringLiteral("/photos/"))) << request.path.toStdString();
 }
 
+TEST_F(PatientAvatarTest, OldPhotoStaysWhileTheNewAddressLoads)
+{
+    service().on("GET", "/photos/ana.png", FakeAnswer::text(pngBytes(), 200, "image/png"));
+    service().on("GET", "/photos/slow.png", FakeAnswer::hanging());
+    service().on("GET", "/photos/missing.png", FakeAnswer::text("no", 404));
+    PatientAvatar avatar(QStringLiteral("Ana"), photoAt("/photos/ana.png"), 20);
+    ASSERT_TRUE(waitUntil([&] { return avatar.source() == PatientAvatar::Source::photo; }));
+    const QPoint middle(20, 20);
+    EXPECT_EQ(avatar.grab().toImage().pixelColor(middle), QColor(Qt::red));
+
+    avatar.setPatient(QStringLiteral("Ana"), photoAt("/photos/slow.png"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/photos/slow.png").size() == 1; }));
+    EXPECT_EQ(avatar.source(), PatientAvatar::Source::letter) << "the new photo is not known yet";
+    EXPECT_EQ(avatar.grab().toImage().pixelColor(middle), QColor(Qt::red)) << "no blink to the letter";
+
+    avatar.setPatient(QStringLiteral("Ana"), QString());
+    EXPECT_NE(avatar.grab().toImage().pixelColor(middle), QColor(Qt::red)) << "no address: the letter at once";
+
+    // An address that failed lately gets no new answer: the letter at once, not the old photo for good.
+    avatar.setPatient(QStringLiteral("Ana"), photoAt("/photos/missing.png"));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QImage> known = currentImageCache()->imageFor(QUrl(photoAt("/photos/missing.png")));
+        return known && known->isNull();
+    }));
+    avatar.setPatient(QStringLiteral("Ana"), photoAt("/photos/ana.png"));
+    EXPECT_EQ(avatar.grab().toImage().pixelColor(middle), QColor(Qt::red));
+    avatar.setPatient(QStringLiteral("Ana"), photoAt("/photos/missing.png"));
+    EXPECT_NE(avatar.grab().toImage().pixelColor(middle), QColor(Qt::red));
+}
+
 PatientPhotoDialog* openPhotoDialog()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())

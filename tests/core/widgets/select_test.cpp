@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -723,6 +724,30 @@ TEST_F(SelectTest, TheAddButtonBesideAFieldIsReachedByTabAndPressedWithEnter)
     EXPECT_EQ(added.count(), 1);
 }
 
+// A field made before its row (the appointment form's patient picker) still comes before its add button.
+TEST_F(SelectTest, TheAddButtonIsTheTabStopBetweenItsFieldAndTheNextOne)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QLineEdit(column);
+    auto* input = new QLineEdit;
+    auto* field
+        = new AppFieldWithAddButton(input, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, column);
+    auto* after = new QLineEdit(column);
+    for (QWidget* widget :
+        { static_cast<QWidget*>(before), static_cast<QWidget*>(field), static_cast<QWidget*>(after) })
+        layout->addWidget(widget);
+    QWidget* window = column->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    before->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> expected { input, field->addButton(), after };
+    for (QWidget* next : expected) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), next);
+    }
+}
+
 TEST_F(SelectTest, TheMultiChoiceMenuIsWorkedWithTheKeyboard)
 {
     auto* chip = place(new AppMultiChipSelect(QStringLiteral("Categoria")));
@@ -772,6 +797,29 @@ TEST_F(SelectTest, TheSearchMenusOptionsAreReachedFromTheKeyboard)
     QTest::keyClick(menu->list(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
     EXPECT_EQ(chosen.first().first(), QVariant(3));
+}
+
+TEST_F(SelectTest, TheManageEntryIsReachedByTabShowsItsFocusAndAnswersEnter)
+{
+    int managed = 0;
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    field->setManage(AppSelectManage { [&] { ++managed; }, true, QStringLiteral("Gerenciar salas") });
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    const QImage unfocused = entry->grab().toImage();
+    ASSERT_TRUE(waitUntil([&] { return menu->searchBox()->hasFocus(); }));
+    QTest::keyClick(menu->searchBox(), Qt::Key_Tab);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    QTest::keyClick(menu->list(), Qt::Key_Tab);
+    ASSERT_TRUE(entry->hasFocus());
+    EXPECT_NE(entry->grab().toImage(), unfocused) << "the entry the keyboard is on shows it";
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return managed == 1; }));
+    EXPECT_EQ(visibleDialog<AppSelectSearchMenu>(), nullptr);
 }
 
 TEST_F(SelectTest, AShortChipMenuTakesTheKeyboardAtItsChosenOption)

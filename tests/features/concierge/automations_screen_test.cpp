@@ -332,6 +332,52 @@ TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)
     EXPECT_FALSE(clickCardPart(*list(page), running, Part::button, 0)) << "no actions without concierge.write";
 }
 
+// A switch turned by keyboard rebuilds the cards twice (locked while the change runs, then read again): the
+// keyboard stays on its card meanwhile and ends on the same switch, for a flow and for a reminder rule.
+TEST_F(AutomationsScreenTest, ASwitchTurnedByKeyboardKeepsTheKeyboardOnItThroughTheReload)
+{
+    AutomationsScreen* page = openPage();
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    for (const char* name : { "flow-switch-confirmacao", "rule-switch-6301" }) {
+        SCOPED_TRACE(name);
+        const QString control = QString::fromLatin1(name);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* toggle = findNamed<AppSwitch>(page, control);
+            return toggle && toggle->isEnabled();
+        }));
+        const std::size_t overviews = requestsOf(QStringLiteral("/v1/automations/overview")).size();
+        auto* toggle = findNamed<AppSwitch>(page, control);
+        toggle->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(toggle->hasFocus());
+        QTest::keyClick(toggle, Qt::Key_Space);
+        ASSERT_TRUE(
+            waitUntil([&] { return requestsOf(QStringLiteral("/v1/automations/overview")).size() > overviews; }));
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->objectName() == control && focused->isEnabled();
+        })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_NE(findNamed<AppSwitch>(page, control), toggle) << "the cards were built again";
+    }
+
+    // Gone elsewhere while the change runs, the keyboard is not taken back.
+    using namespace std::chrono_literals;
+    service().injectFault("POST", "/v1/automations/flows/confirmacao", { FakeFault::Kind::late, 1500ms });
+    const std::size_t overviews = requestsOf(QStringLiteral("/v1/automations/overview")).size();
+    auto* toggle = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    auto* search = page->findChild<FilterBarSearchField*>();
+    ASSERT_TRUE(search);
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(QStringLiteral("/v1/automations/overview")).size() > overviews; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* again = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+        return again && again->isEnabled();
+    }));
+    EXPECT_TRUE(search->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == search);
+}
+
 TEST_F(AutomationsScreenTest, ASwitchChangedWhoseReloadFailsLeavesTheCardsWorking)
 {
     AutomationsScreen* page = openPage();

@@ -18,6 +18,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -47,6 +48,7 @@
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
 #include "features/document_folders/name_prompt.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -605,6 +607,37 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     }
 }
 
+// A new funnel whose answer was lost, sent again from its prompt: the same name keeps its key (one funnel stored),
+// a name changed meanwhile is another funnel under a key of its own.
+TEST_F(CrmCustomFunnelTest, ANewFunnelRetriedFromItsPromptKeepsItsKeyOnlyForTheSameName)
+{
+    openLeadHub();
+    const QString path = QStringLiteral("/v1/crm/funnels");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    QTest::mouseClick(findNamed<QAbstractButton>(m_hub, "crmFunnelHubNew"), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* name = findNamed<QLineEdit>(prompt, "documentNameField");
+    ASSERT_TRUE(name);
+    for (const char* typed : { "Reativação", "Reativação 2026", "Reativação 2026" }) {
+        SCOPED_TRACE(typed);
+        const std::size_t sends = service().requestsTo("POST", path).size();
+        retype(name, QString::fromUtf8(typed));
+        ASSERT_TRUE(click(prompt, "Salvar"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() > sends; }));
+        if (service().requestsTo("POST", path).size() < 3)
+            ASSERT_TRUE(waitUntil([&] { return name->isEnabled(); }));
+    }
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys[0], keys[1]) << "another name is another funnel";
+    EXPECT_EQ(keys[1], keys[2]);
+    ASSERT_TRUE(waitUntil([this] { return chipLabels().contains(QStringLiteral("Reativação 2026 *")); }))
+        << chipLabels().join(u'|').toStdString();
+    EXPECT_EQ(chipLabels().filter(QStringLiteral("Reativação 2026")).size(), 1);
+}
+
 // The lead stages dialog beside a lead form and the patient funnel's columns dialog: a new stage or name whose
 // answer was lost is told as unconfirmed and the list is read again, so the user sees it stored before typing it
 // a second time.
@@ -983,6 +1016,52 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").last(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 5; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+}
+
+// The lead funnel's stages dialog: a stage renamed or deleted whose answer was lost is told as unconfirmed and the
+// rows read again (also when the rename is then left); another name added after a lost one takes a key of its own.
+TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgain)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    const auto lostNoticeShown
+        = [this](int before) { return waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }); };
+
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("PUT", QStringLiteral("/v1/crm/stages/cs5"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").last(), Qt::LeftButton);
+    CrmStageEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<CrmStageEditDialog>({ stages })) != nullptr; }));
+    retype(edit->nameField(), "Reconquista");
+    ASSERT_TRUE(click(edit, "Salvar"));
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    ASSERT_TRUE(click(edit, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return shows(stages, "Reconquista"); }))
+        << "left after a lost answer, still read again";
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("POST", QStringLiteral("/v1/crm/stages"), { FakeFault::Kind::dropAfterWork });
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled(); }));
+    retype(stages->newNameField(), "Retorno");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 7; }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", "/v1/crm/stages");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_NE(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key")) << "another stage";
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/stages/{id}"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").last(), Qt::LeftButton);
+    ASSERT_TRUE(lostNoticeShown(before)) << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir estágio"));
+    EXPECT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    EXPECT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 6; }));
 }
 
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)

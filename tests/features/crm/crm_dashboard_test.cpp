@@ -3,6 +3,7 @@
 // and a failed read that leaves nothing to edit. Also the CRM's sub-navigation, walked chip by chip.
 
 #include "app/router_view.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_interactive_list_row.h"
@@ -23,6 +24,7 @@
 #include "features/home/module_sub_nav.h"
 #include "features/modules/module_shell_frame.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -182,6 +184,45 @@ TEST_F(CrmDashboardTest, ARecentLeadIsEditedAndCalledAndThePageReloads)
     const std::vector<RecordedRequest> calls = service().requestsTo("POST", "/v1/crm/leads/l8/interactions");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls.front().json().toObject().value(u"result").toString(), u"answered");
+}
+
+// A lead edit or a call whose answer was lost may be stored: the page reads its figures again though the dialog is
+// then left, and a call edited after such a send is another call, under a key of its own.
+TEST_F(CrmDashboardTest, AnEditOrCallWhoseAnswerWasLostIsReadAgainWhenTheDialogIsLeft)
+{
+    CrmDashboardScreen* screen = open();
+    service().injectFault("PUT", QStringLiteral("/v1/crm/leads/l8"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(screen->findChildren<AppInteractiveListRow*>(QStringLiteral("crmRecentLead")).first(),
+        Qt::LeftButton, {}, QPoint(60, 12));
+    auto* editor = waitForDialog<CrmLeadEditorDialog>();
+    ASSERT_TRUE(editor);
+    retype(editor->nameField(), QStringLiteral("Ana Lima Prado"));
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return editor->nameField()->isEnabled(); }));
+    ASSERT_TRUE(click(editor, "Cancelar"));
+    ASSERT_TRUE(settled(screen, 2)) << "the edit may be stored";
+
+    const QString calls = QStringLiteral("/v1/crm/leads/l8/interactions");
+    service().injectFault("POST", calls, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(
+        screen->findChildren<AppInteractiveListRow*>(QStringLiteral("crmRecentLead")).first(), "Registrar ligação"));
+    auto* call = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(call);
+    for (const char* result : { "Atendeu", "Não atendeu" }) {
+        SCOPED_TRACE(result);
+        const std::size_t sends = service().requestsTo("POST", calls).size();
+        ASSERT_TRUE(chooseOption(call->resultSelect(), QString::fromUtf8(result)));
+        ASSERT_TRUE(click(call, "Registrar ligação"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", calls).size() > sends; }));
+    }
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmCallDialog>() == nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", calls));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys[0], keys[1]) << "another result is another call";
+    EXPECT_TRUE(settled(screen, 3));
 }
 
 TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)

@@ -557,6 +557,43 @@ TEST_F(CrmDialogsTest, CreatingAReadyMessageClosesTheDialogBeforeGoingToTheirPag
     EXPECT_TRUE(!shown || !shown->isVisible()) << "the interactions dialog closed first";
 }
 
+// An interaction whose answer was lost may be stored: the history is read again and what was typed stays; the same
+// text sent again keeps its key, a text edited meanwhile is another interaction with a key of its own.
+TEST_F(CrmDialogsTest, AnInteractionWhoseAnswerWasLostIsReadAgainAndOnlyTheSameTextKeepsItsKey)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", "/v1/crm/leads/{id}/interactions",
+        [](const RecordedRequest&, int count) {
+            return QJsonObject { { "id", QStringLiteral("i%1").arg(count) } };
+        },
+        2);
+    for (const char* text : { "Ligou para remarcar", "Ligou para remarcar a consulta" }) {
+        SCOPED_TRACE(text);
+        const std::size_t reads = sent("GET", "/v1/crm/leads/l1/interactions").size();
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        dialog->descriptionField()->selectAll();
+        QTest::keyClick(dialog->descriptionField(), Qt::Key_Delete);
+        type(dialog->descriptionField(), QString::fromUtf8(text));
+        ASSERT_TRUE(click(dialog, "Registrar interação"));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(u'|').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/leads/l1/interactions").size() > reads; }))
+            << "the history is read again";
+        EXPECT_EQ(dialog->descriptionField()->toPlainText(), QString::fromUtf8(text));
+        ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Registrar interação")->isEnabled(); }));
+    }
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->descriptionField()->toPlainText().isEmpty(); }));
+    const QList<QByteArray> keys = idempotencyKeys(sent("POST", "/v1/crm/leads/l1/interactions"));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys[0], keys[1]) << "an edited text is another interaction";
+    EXPECT_EQ(keys[1], keys[2]);
+    EXPECT_EQ(*stored, 2);
+}
+
 TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
 {
     QTemporaryDir folder;

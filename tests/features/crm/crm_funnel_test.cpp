@@ -921,6 +921,22 @@ TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
     EXPECT_TRUE(shows(call, "Paciente"));
 }
 
+// The card's menu opened again before the service answered: the second choice for that card sends nothing.
+TEST_F(PatientFunnelTest, ACardChosenAgainWhileItsResolveRunsSendsOneRequest)
+{
+    service().replace("POST", QStringLiteral("/v1/crm/patient-funnel/cards/{id}/resolve"), FakeAnswer::hanging());
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    for (const char* entry : { "Resolver (sair do funil)", "Mover p/ Agendado" }) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(chooseMenuEntry(first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), entry));
+    }
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/crm/patient-funnel/cards/pc1/resolve").empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/patient-funnel/cards/pc1/resolve").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/patient-funnel/cards/pc1/move").empty());
+}
+
 // A card resolved or moved whose answer was lost may be so: said as unconfirmed, and the board read again.
 TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
 {
@@ -932,5 +948,6 @@ TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoa
         first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), "Resolver (sair do funil)"));
     ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
         << notices().join(u'|').toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     ASSERT_TRUE(waitUntil([this] { return !cards("pf1").contains("pc1"); })) << cards("pf1").join(u',').toStdString();
 }

@@ -22,6 +22,7 @@
 #include "features/whatsapp/whatsapp_templates_section.h"
 
 #include "crm_leads_fixture.h"
+#include "lost_answers.h"
 #include "recording_desktop.h"
 #include "screenshot.h"
 
@@ -622,6 +623,55 @@ TEST_F(CrmMetaLeadsTest, ARenewalWhoseAnswerIsLostReadsTheKeyAgain)
         }
         return false;
     })) << "the key card never showed the renewed key";
+    EXPECT_EQ(noticeTypeOf(window(), unconfirmedSaveText(nullptr)), AppNoticeType::warning);
+
+    // The renewal asked again is the same action: answered with the first result, the key is not renewed twice.
+    ASSERT_TRUE(waitUntil([&] { return button(tab, "Regenerar chave Google")->isEnabled(); }));
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Regenerar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Nova chave do Google gerada.")); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_EQ(
+        devService().store().find("ad_settings", "integration")->value(u"google_webhook_key").toString(), renewed);
+    ASSERT_TRUE(waitUntil([&] { return button(tab, "Regenerar chave Google")->isEnabled(); }));
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Regenerar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/marketing/ad-integrations").size() == 3; }));
+    EXPECT_TRUE(
+        retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("PUT", "/v1/marketing/ad-integrations"))));
+}
+
+// A page linked whose answer was lost may be so: said as unconfirmed and the list read again when the dialog is
+// then left; another page typed after such a send is another link, under a key of its own.
+TEST_F(CrmMetaLeadsTest, APageLinkWhoseAnswerIsLostIsReadAgainWhenTheDialogIsLeft)
+{
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
+    const QString pages = QStringLiteral("/v1/marketing/meta/pages");
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("POST", pages, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(click(tab, "Vincular página"));
+    QPointer<MetaPageMappingDialog> dialog = waitForDialog<MetaPageMappingDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->pageIdField(), QStringLiteral("9988776655"));
+    retype(dialog->pageNameField(), QStringLiteral("Unidade Norte"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog->pageNameField()->isEnabled(); }));
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    retype(dialog->pageIdField(), QStringLiteral("9988776656"));
+    retype(dialog->pageNameField(), QStringLiteral("Unidade Sul"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", pages));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys[0], keys[1]) << "another page is another link";
+    ASSERT_TRUE(waitUntil([&] { return dialog->pageNameField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).contains(QStringLiteral("Unidade Sul")); }))
+        << cardTitles(tab).join(u'|').toStdString();
 }
 
 TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)

@@ -2,6 +2,7 @@
 // search, templates moved one by one, by dropping and several at once, duplicated, thrown away, restored
 // and deleted for good, folders named and deleted, and late list answers dropped.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -35,6 +36,7 @@
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_tab_registry.h"
 
+#include "lost_answers.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -173,6 +175,19 @@ protected:
         }
         const QRect button = templateList()->rowDelegate()->menuButtonRect(index);
         return chooseMenuEntry(templateList()->viewport(), button.center(), entry);
+    }
+    // "Nova pasta" pressed, `name` typed and "Salvar" clicked: the dialog's name field, or null.
+    QLineEdit* saveNewFolderName(const QString& name)
+    {
+        QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
+        AppFormDialog* dialog = nullptr;
+        if (!waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
+            return nullptr;
+        auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+        if (!field)
+            return nullptr;
+        type(field, name);
+        return click(dialog, "Salvar") ? field : nullptr;
     }
     RecordedRequest lastList() { return service().requestsTo("GET", "/v1/documents").back(); }
     bool noticeStartingWith(const QString& text)
@@ -648,6 +663,45 @@ TEST_F(DocumentsScreenTest, ADuplicateKeepsTheSourcesViewersAndOpensInItsOwnEdit
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").back().json().toObject().value("template_type"), "topic");
 }
 
+// A copy or a trashing whose answer was lost may have been made: said so, the list read again shows it, and
+// "Duplicar" pressed again resends the copy under its key, so the service keeps one.
+TEST_F(DocumentsScreenTest, AnswersLostOnTheWayAreToldAsUnknownAndTheListIsReadAgain)
+{
+    open();
+    openKind(4);
+    const QString source = QStringLiteral("Atestado de repouso (modelo)");
+    const QString copyTitle = source + QStringLiteral(" (cópia)");
+    service().injectFault("POST", "/v1/documents", FakeFault { FakeFault::Kind::dropAfterWork });
+    const std::size_t listsBefore = service().requestsTo("GET", "/v1/documents").size();
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
+    EXPECT_FALSE(notices().join('|').contains("Erro ao duplicar modelo"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > listsBefore; }));
+    waitSettled();
+    ASSERT_TRUE(row(copyTitle).isValid());
+
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Modelo duplicado. Edite e salve."); }));
+    waitSettled();
+    ASSERT_TRUE(chooseRowEntry(source, "Duplicar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/documents").size() == 3u; }));
+    waitSettled();
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo("POST", "/v1/documents"))));
+    int copies = 0;
+    for (const QJsonValue& document : devService().store().all("documents"))
+        copies += document.toObject().value("title").toString() == copyTitle ? 1 : 0;
+    EXPECT_EQ(copies, 2);
+
+    // The trashing of a template whose answer was lost: not told as done nor as refused; the list shows it gone.
+    service().injectFault("DELETE", "/v1/documents/108", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(source, "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !row("Atestado de repouso (modelo)").isValid() && settled(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/108").size(), 1u);
+    EXPECT_FALSE(notices().contains("Documento movido para a lixeira."));
+    EXPECT_FALSE(notices().join('|').contains("Erro ao excluir documento"));
+}
+
 TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane)
 {
     open();
@@ -670,6 +724,23 @@ TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane
     openKind(0);
     ASSERT_TRUE(waitUntil([this] { return screen->state().kind().slug == "prescricao"; }));
     EXPECT_FALSE(screen->state().editorOpen);
+
+    // The same for a topic template's name.
+    ASSERT_TRUE(click(screen, "Tópico"));
+    waitSettled();
+    ASSERT_TRUE(clickRow("Dor lombar"));
+    TopicTemplateEditor* topic = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        topic = qobject_cast<TopicTemplateEditor*>(screen->editorPane()->editor());
+        return topic && !topic->isLoading();
+    }));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    retype(topic->nameField(), "Dor lombar (revisto)");
+    openKind(1);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->state().kind().slug, "prescricao");
+    EXPECT_EQ(screen->editorPane()->editor(), topic);
 }
 
 TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated)
@@ -685,13 +756,9 @@ TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated
             { { "name", r.json().toObject().value("name") }, { "parent_id", QJsonValue() }, { "is_system", false } });
         return FakeAnswer::json(QJsonObject { { "folder", folder } }, 201);
     });
-    QTest::mouseClick(screen->tree()->newFolderButton(), Qt::LeftButton);
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    auto* field = dialog->findChild<QLineEdit*>("documentNameField");
+    QLineEdit* field = saveNewFolderName("  Contratos ");
     ASSERT_NE(field, nullptr);
-    type(field, "  Contratos ");
-    ASSERT_TRUE(click(dialog, "Salvar"));
+    QWidget* dialog = field->window();
     ASSERT_TRUE(noticeStartingWith("Erro ao criar pasta: Já existe uma pasta com esse nome."));
     ASSERT_TRUE(waitUntil([&] { return field->isEnabled(); }));
     EXPECT_TRUE(dialog->isVisible());
@@ -712,6 +779,23 @@ TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated
     ASSERT_TRUE(chooseMenuEntry(
         folderTile("Clínica geral")->findChild<QToolButton*>(QStringLiteral("documentFolderMenu")), "Quem pode ver"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-types").size() > typeReads; }));
+}
+
+// A folder whose answer was lost may exist: the name dialog left then still has the folders read again.
+TEST_F(DocumentsScreenTest, AFolderDialogLeftAfterALostAnswerReadsTheFoldersAgain)
+{
+    open();
+    screen->selectFolder("__root__");
+    waitSettled();
+    service().injectFault("POST", "/v1/document-folders", FakeFault { FakeFault::Kind::dropAfterWork });
+    QLineEdit* field = saveNewFolderName("Laudos novos");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
+    ASSERT_TRUE(waitUntil([&] { return field->isEnabled(); }));
+    EXPECT_FALSE(folderNames().contains("Laudos novos"));
+    ASSERT_TRUE(click(field->window(), "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return folderNames().contains("Laudos novos"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders").size(), 1u);
 }
 
 TEST_F(DocumentsScreenTest, DeletingTheOpenFolderReturnsToTheKindsFolder)

@@ -534,6 +534,23 @@ TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)
     EXPECT_TRUE(waitUntil([this] { return closed == 2; }));
 }
 
+// Text typed while the viewers were still on their way is not taken as saved when they come.
+TEST_F(DocumentFormTest, TextTypedBeforeTheViewersCameIsStillAskedAboutOnLeaving)
+{
+    service().replace("GET", "/v1/documents/106/viewers",
+        FakeAnswer::json(QJsonObject { { "restricted", false }, { "viewers", QJsonArray {} } })
+            .after(std::chrono::milliseconds(400)));
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("106");
+    DocumentFormScreen* screen = open(std::move(inputs));
+    screen->body()->replaceText(0, 0, QStringLiteral("Digitado cedo. "));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/access/members").empty(); }));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    screen->requestLeave();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    EXPECT_EQ(closed, 0) << "the early text was dropped without asking";
+}
+
 TEST_F(DocumentFormTest, PreviewsUnsavedTextWithTheTemplatesOwnMemoryKey)
 {
     DocumentFormScreen* screen = openTemplate(QStringLiteral("101"));

@@ -77,6 +77,24 @@ protected:
         return dialog;
     }
 
+    // Opens "Cadastrar cartão do paciente" for a credit card and types a whole card into it; null when it did not open.
+    static CardFormDialog* typedNewCard(ChargePatientDialog* dialog)
+    {
+        chooseChip(dialog, "credit_card");
+        if (!click(dialog, QStringLiteral("Cadastrar cartão do paciente")))
+            return nullptr;
+        CardFormDialog* card = nullptr;
+        if (!waitUntil([&] { return (card = visibleDialog<CardFormDialog>()) != nullptr; }))
+            return nullptr;
+        const QStringList values { "4111 1111 1111 1111", "MARIA SILVA", "12/2030", "123", "Maria Aparecida da Silva",
+            "12345678901", "maria@exemplo.dev", "11987654321", "01310100", "100" };
+        int field = 0;
+        for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName",
+                 "cardDocument", "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
+            QTest::keyClicks(card->findChild<QLineEdit*>(QLatin1String(name)), values.at(field++));
+        return card;
+    }
+
     void closeWithFechar(ChargePatientDialog* dialog)
     {
         ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
@@ -384,16 +402,8 @@ TEST_F(ChargeDialogTest, AGuaranteeIsLookedUpAndReleasedAndOnlyANotFoundMeansNon
 TEST_F(ChargeDialogTest, ANewCardIsStoredThenAuthorisedBeforeItCanBeCharged)
 {
     ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
-    chooseChip(dialog, "credit_card");
-    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar cartão do paciente")));
-    CardFormDialog* card = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (card = visibleDialog<CardFormDialog>()) != nullptr; }));
-    const QStringList values { "4111 1111 1111 1111", "MARIA SILVA", "12/2030", "123", "Maria Aparecida da Silva",
-        "12345678901", "maria@exemplo.dev", "11987654321", "01310100", "100" };
-    int field = 0;
-    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName", "cardDocument",
-             "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
-        QTest::keyClicks(card->findChild<QLineEdit*>(QLatin1String(name)), values.at(field++));
+    CardFormDialog* card = typedNewCard(dialog);
+    ASSERT_TRUE(card);
     card->save();
     ASSERT_TRUE(noticeShown(QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele.")));
     const QJsonObject stored = lastBody("POST", "/v1/billing/patient-payments/cards");
@@ -418,6 +428,33 @@ TEST_F(ChargeDialogTest, ANewCardIsStoredThenAuthorisedBeforeItCanBeCharged)
     EXPECT_EQ(select(dialog, "chargeCard")->value().toString(), "");
     closeWithFechar(dialog);
     EXPECT_EQ(result, false);
+}
+
+// The card may be stored when its answer was lost: left with "Cancelar", the charge dialog reads its cards again
+// (the card shows) without saying it was saved; a retry before leaving would have gone under the same key.
+TEST_F(ChargeDialogTest, ACardLeftAfterALostAnswerHasTheCardsReadAgain)
+{
+    const QString store = QStringLiteral("/v1/billing/patient-payments/cards");
+    const QString cards = QStringLiteral("/v1/financial/entries/fe25/cards");
+    service().injectFault("POST", store, { FakeFault::Kind::dropAfterWork });
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    CardFormDialog* card = typedNewCard(dialog);
+    ASSERT_TRUE(card);
+    card->save();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave)) << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_EQ(card->failureText(), ErrorTexts::unconfirmedSave);
+    const size_t readsBefore = service().requestsTo("GET", cards).size();
+    ASSERT_TRUE(clickOnceEnabled(card, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", cards).size() > readsBefore; }));
+    const QString label = QString::fromUtf8("Visa •••• 1111 — sem autorização");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto options = select(dialog, "chargeCard")->options();
+        return std::any_of(options.begin(), options.end(), [&](const AppSelectOption& o) { return o.label == label; });
+    }));
+    EXPECT_FALSE(noticesOn(window()).contains(
+        QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele.")));
+    EXPECT_EQ(service().requestsTo("POST", store).size(), 1u);
+    closeWithFechar(dialog);
 }
 
 TEST_F(ChargeDialogTest, ASavedCardsAuthorisationAndRemovalAreSentOnceAndGivenBackAfterARefusal)

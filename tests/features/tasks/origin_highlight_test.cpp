@@ -1,6 +1,6 @@
 // A task's origin opened from the board: the board's origin action and the edit form's button go to the
-// stored page, the capture's marks are drawn over the window scaled to its size until a click, and a route
-// that is not a page of the program is not followed.
+// stored page, the capture's marks are drawn over the window scaled to its size until a click or Escape, and
+// a route that is not a page of the program is not followed.
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -20,6 +20,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace oravela;
@@ -154,6 +155,17 @@ TEST_F(OriginHighlightTest, TheBoardsOriginActionDrawsTheMarksUntilAClick)
     EXPECT_LT(onMark.green(), 100);
     grabToPng(&window(), "origin_highlight");
     QTest::mouseClick(m_overlay, Qt::LeftButton, {}, { 683, 20 });
+    ASSERT_TRUE(waitUntil([&] { return !m_overlay->isVisible(); }));
+    EXPECT_FALSE(holder().origin().has_value());
+
+    // From the keyboard: Escape in a field of the page, which leaves it alone, puts the marks away.
+    router().go(QStringLiteral("/tarefas"));
+    clickPart("k2", "t5", taskCardPart::origin);
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->isVisible(); }));
+    auto* field = m_screen->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !m_overlay->isVisible(); }));
     EXPECT_FALSE(holder().origin().has_value());
 }

@@ -1,6 +1,7 @@
 // The group picture chooser: what it reports for an icon, an image kept and an image uploaded (always as
 // a JPEG), a refused upload, and the group dialogs waiting for a picture still on its way.
 
+#include "core/api/api_call_log.h"
 #include "core/api/api_request.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -99,6 +100,46 @@ TEST_F(GroupAvatarEditorTest, ARefusedUploadIsToldAndChangesNothing)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar imagem: Arquivo grande."); }));
     EXPECT_FALSE(editor->isUploading());
     EXPECT_EQ(reports.last(), QJsonObject {});
+}
+
+TEST_F(GroupAvatarEditorTest, TheLatestImageWinsOverAnEarlierUploadAnsweringLate)
+{
+    using namespace std::chrono_literals;
+    GroupAvatarEditor* editor = showEditor(QStringLiteral("https://cdn.oravela.dev/g.png"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    int uploaded = 0;
+    service().replace("POST", "/v1/files/upload", [&uploaded](const RecordedRequest&) {
+        ++uploaded;
+        return FakeAnswer::json(
+            QJsonObject { { "file", QJsonObject { { "id", QStringLiteral("sf-%1").arg(uploaded) } } } });
+    });
+    // The client has taken the answers in (the log records each one as it arrives).
+    const auto answered = [this](qsizetype count) {
+        const bool taken = waitUntil([this, count] {
+            return scope().read(apiCallLogProvider).entries().filter(QStringLiteral("POST /v1/files/upload")).size()
+                == count;
+        });
+        QCoreApplication::processEvents();
+        return taken;
+    };
+
+    // Removed while on its way: the late answer brings nothing back.
+    service().injectFault("POST", "/v1/files/upload", { FakeFault::Kind::late, 300ms });
+    Q_EMIT editor->picker()->imageSelected(pngFile());
+    ASSERT_TRUE(editor->isUploading());
+    Q_EMIT editor->picker()->imageSelected(std::nullopt);
+    EXPECT_FALSE(editor->isUploading());
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(reports.last(), QJsonObject {});
+    EXPECT_FALSE(editor->isUploading());
+
+    // A second image picked while the first uploads: the first's late answer neither replaces it nor ends the wait.
+    service().injectFault("POST", "/v1/files/upload", { FakeFault::Kind::late, 300ms });
+    Q_EMIT editor->picker()->imageSelected(pngFile());
+    Q_EMIT editor->picker()->imageSelected(pngFile());
+    ASSERT_TRUE(answered(3));
+    EXPECT_FALSE(editor->isUploading());
+    EXPECT_EQ(reports.last().value("stored_file_id"), QStringLiteral("sf-3"));
 }
 
 TEST_F(GroupAvatarEditorTest, TheGroupDialogsWaitForAPictureStillUploading)

@@ -110,6 +110,28 @@ struct ToneBench
                            } };
 };
 
+// A sound effect that, like the platform's, tells of nothing when played again while it still plays.
+class StandInToneEffect final : public ToneEffect
+{
+public:
+    bool isPlaying() const override { return m_playing; }
+    bool hasFailed() const override { return false; }
+    void play() override { setPlaying(true); }
+    void stop() override { setPlaying(false); }
+    int starts = 0;
+
+private:
+    void setPlaying(bool playing)
+    {
+        if (playing == m_playing)
+            return;
+        m_playing = playing;
+        starts += playing ? 1 : 0;
+        notifyChanged();
+    }
+    bool m_playing = false;
+};
+
 bool played(NotificationTone& tone)
 {
     bool done = false;
@@ -215,6 +237,26 @@ TEST(TeamChatNotificationPreferencesTest, SavesOneSideKeepingTheOtherAndKeysByCl
     TeamChatNotificationPreferences other(
         preferences, teamChatNotificationsKey({ QStringLiteral("3"), QStringLiteral("8") }));
     EXPECT_EQ(other.settings(), TeamChatNotificationSettings {});
+}
+
+TEST(NotificationToneTest, ATonePlayedAgainWhileItStillSoundsStartsOver)
+{
+    ManualClock clock;
+    StandInToneEffect* effect = nullptr;
+    NotificationTone tone { clock, [&effect] {
+                               auto made = std::make_unique<StandInToneEffect>();
+                               effect = made.get();
+                               return makeEffectTonePlayer(std::move(made));
+                           } };
+    EXPECT_TRUE(played(tone));
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->isPlaying());
+    // A second message while the first tone sounds: no wait for the time limit, the tone plays from the start.
+    EXPECT_TRUE(played(tone));
+    EXPECT_EQ(effect->starts, 2);
+
+    NotificationTone silent { clock, [] { return makeEffectTonePlayer(nullptr); } };
+    EXPECT_FALSE(played(silent)) << "without an effect the tone fails at once";
 }
 
 TEST(NotificationToneTest, ReusesAPlayerThatAnswersAndReplacesOneThatHangs)

@@ -62,6 +62,20 @@ TEST_F(TeamChatControllersTest, LoadsTheListSkippingAConversationOfAWrongShape)
     EXPECT_FALSE(conversations().directWith(3));
 }
 
+TEST_F(TeamChatControllersTest, AListThatIsNotOneIsToldAsAFailureNotAnEmptyChat)
+{
+    service().replace("GET", "/v1/team-chat/conversations",
+        FakeAnswer::json(QJsonObject { { "conversations", "tcg" }, { "total_unread", 1 } }));
+    waitForTask(conversations().refresh());
+    EXPECT_EQ(conversations().error(), "Não foi possível carregar as conversas.");
+
+    service().replace("GET", "/v1/team-chat/conversations", FakeAnswer::json(QJsonObject {}));
+    waitForTask(conversations().refresh());
+    EXPECT_FALSE(conversations().error());
+    EXPECT_TRUE(conversations().conversations().isEmpty());
+    EXPECT_EQ(conversations().totalUnread(), 0);
+}
+
 // Started for the unread count, the list waits with the members until a chat is opened: the panel or a window.
 TEST_F(TeamChatControllersTest, TheMembersAreAskedOnceAChatIsOpened)
 {

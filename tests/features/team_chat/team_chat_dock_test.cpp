@@ -703,6 +703,9 @@ TEST_F(TeamChatDockTest, TabStaysInsideThePopUp)
     dockState().receiveMessage("tc2", TeamChatNotificationMode::popup);
     ASSERT_TRUE(waitUntil([&] { return dock->popup() && dock->popup()->isVisible(); }));
     ChatWindow* popup = dock->popup()->findChild<ChatWindow*>();
+    // Focus moves only inside the active window: on a loaded machine its activation may come a turn later.
+    popup->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup->window()));
     ASSERT_TRUE(waitUntil([&] { return popup->composer()->editor()->hasFocus(); }));
     QSet<QWidget*> visited;
     for (const Qt::KeyboardModifiers modifiers :

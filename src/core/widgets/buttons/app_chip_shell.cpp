@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QEvent>
@@ -20,6 +21,8 @@ AppChipShell::AppChipShell(AppCreateButtonStyle style, QWidget* parent)
     setObjectName(QStringLiteral("appChipShell"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Enter as well as Space: the tab chips of the same rows take both.
+    new EnterKeyClick(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFont(labelFont());
 }

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -75,6 +76,7 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
         painter.drawEllipse(shape);
     else
         painter.drawRoundedRect(shape, 8, 8);
+    paintFocusRing(painter, *this, QRectF(rect()), m_shape == Shape::circle ? width() / 2.0 : 8, currentAccent().focus);
     const QRect icon = rect().adjusted(width() / 5, height() / 5, -width() / 5, -height() / 5);
     if (!m_color.isValid()) {
         const AppIconKind symbol = m_brandMarks ? AppIconKind::block : AppIconKind::colorReset;

@@ -42,22 +42,34 @@ void PatientAvatar::setPatient(const QString& name, const QString& photoUrl)
     const QString trimmed = photoUrl.trimmed();
     const QUrl photo = trimmed.isEmpty() ? QUrl() : QUrl(trimmed);
     if (photo != m_photo) {
+        const QImage shown = loadedPhoto().value_or(m_previous);
+        m_previous = QImage();
         m_photo = photo;
         m_photoFailed = false;
         NetworkImageCache* cache = m_photo.isEmpty() ? nullptr : currentImageCache();
-        if (cache && !cache->imageFor(m_photo))
+        const std::optional<QImage> known = cache ? cache->imageFor(m_photo) : std::nullopt;
+        if (known) {
+            // Failed lately: the letter at once, as no answer is coming.
+            m_photoFailed = known->isNull();
+        } else if (cache) {
+            m_previous = shown;
             cache->request(m_photo);
+        }
     }
     updateAffordance();
     update();
 }
 
-PatientAvatar::Source PatientAvatar::source() const
+std::optional<QImage> PatientAvatar::loadedPhoto() const
 {
-    NetworkImageCache* cache = m_photo.isEmpty() || m_photoFailed ? nullptr : currentImageCache();
-    const std::optional<QImage> image = cache ? cache->imageFor(m_photo) : std::nullopt;
-    return image && !image->isNull() ? Source::photo : Source::letter;
+    const NetworkImageCache* cache = m_photo.isEmpty() || m_photoFailed ? nullptr : currentImageCache();
+    std::optional<QImage> image = cache ? cache->imageFor(m_photo) : std::nullopt;
+    if (image && image->isNull())
+        return std::nullopt;
+    return image;
 }
+
+PatientAvatar::Source PatientAvatar::source() const { return loadedPhoto() ? Source::photo : Source::letter; }
 
 QString PatientAvatar::letter() const
 {
@@ -77,6 +89,7 @@ void PatientAvatar::imageReady(const QUrl& url)
     const std::optional<QImage> image = cache ? cache->imageFor(url) : std::nullopt;
     // A failed photo stays failed until the address changes: the letter takes over without retrying.
     m_photoFailed = !image || image->isNull();
+    m_previous = QImage();
     updateAffordance();
     update();
 }
@@ -96,26 +109,21 @@ void PatientAvatar::updateAffordance()
 
 void PatientAvatar::paintEvent(QPaintEvent*)
 {
-    const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(0, 0, 2 * m_radius, 2 * m_radius);
-    NetworkImageCache* cache = source() == Source::photo ? currentImageCache() : nullptr;
-    if (cache) {
-        const QImage photo = *cache->imageFor(m_photo);
-        QPainterPath clip;
-        clip.addEllipse(circle);
-        painter.setClipPath(clip);
-        const QSize pixels = (circle.size() * devicePixelRatioF()).toSize();
-        const QImage scaled = photo.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRectF cropped((scaled.width() - pixels.width()) / 2.0, (scaled.height() - pixels.height()) / 2.0,
-            pixels.width(), pixels.height());
-        painter.drawImage(circle, scaled, cropped);
-        painter.setClipping(false);
+    if (const std::optional<QImage> photo = loadedPhoto()) {
+        paintPhoto(painter, *photo);
         if (m_enlargeOnTap)
             paintFocusRing(painter, *this, circle, m_radius, currentAccent().focus);
         return;
     }
+    // While a new address loads the old photo stays, so a list being refreshed does not blink to letters.
+    if (!m_photo.isEmpty() && !m_photoFailed && !m_previous.isNull()) {
+        paintPhoto(painter, m_previous);
+        return;
+    }
+    const AppColorsExt& colors = appColors();
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.sage100);
     painter.drawEllipse(circle);
@@ -125,6 +133,21 @@ void PatientAvatar::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(colors.sage800);
     painter.drawText(circle, Qt::AlignCenter, letter());
+}
+
+void PatientAvatar::paintPhoto(QPainter& painter, const QImage& photo) const
+{
+    const QRectF circle(0, 0, 2 * m_radius, 2 * m_radius);
+    painter.save();
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    painter.setClipPath(clip);
+    const QSize pixels = (circle.size() * devicePixelRatioF()).toSize();
+    const QImage scaled = photo.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRectF cropped((scaled.width() - pixels.width()) / 2.0, (scaled.height() - pixels.height()) / 2.0,
+        pixels.width(), pixels.height());
+    painter.drawImage(circle, scaled, cropped);
+    painter.restore();
 }
 
 void PatientAvatar::mouseReleaseEvent(QMouseEvent* event)

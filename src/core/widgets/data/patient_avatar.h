@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
 #include <QUrl>
 #include <QWidget>
+
+#include <optional>
+
+class QPainter;
 
 namespace oravela {
 
@@ -39,12 +44,16 @@ protected:
 private:
     void imageReady(const QUrl& url);
     void updateAffordance();
+    std::optional<QImage> loadedPhoto() const;
+    void paintPhoto(QPainter& painter, const QImage& photo) const;
 
     QString m_name;
     QUrl m_photo;
     int m_radius;
     bool m_enlargeOnTap;
     bool m_photoFailed = false;
+    // The photo shown before the address changed, drawn until the new one has loaded or failed.
+    QImage m_previous;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -34,6 +35,8 @@ AppChoiceCard::AppChoiceCard(AppIconKind icon, const QString& title, const QStri
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A dialog of cards has no default button to take Enter: the card the keyboard is on takes it.
+    new EnterKeyClick(this);
 }
 
 void AppChoiceCard::setTone(const QColor& tone)

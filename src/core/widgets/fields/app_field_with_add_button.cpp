@@ -60,13 +60,14 @@ private:
 AppFieldWithAddButton::AppFieldWithAddButton(
     QWidget* field, const QString& addLabel, AppIconKind addIcon, QWidget* parent)
     : QWidget(parent)
-    , m_add(new TonalIconButton(addIcon, addLabel, this))
 {
     setObjectName(QStringLiteral("appFieldWithAddButton"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(field, 1, Qt::AlignTop);
+    // Made once the field is in the row: a field made before it would otherwise follow the button in Tab order.
+    m_add = new TonalIconButton(addIcon, addLabel, this);
     row->addWidget(m_add, 0, Qt::AlignBottom);
     connect(m_add, &QAbstractButton::clicked, this, &AppFieldWithAddButton::addRequested);
 }

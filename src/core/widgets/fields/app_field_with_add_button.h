@@ -23,7 +23,7 @@ Q_SIGNALS:
     void addRequested();
 
 private:
-    QAbstractButton* m_add;
+    QAbstractButton* m_add = nullptr;
 };
 
 } // namespace oravela

@@ -47,6 +47,8 @@ void AppPickerField::updateTrailing()
         auto* clear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar"), nullptr, 18, 32);
         connect(clear, &AppIconButton::clicked, this, &AppPickerField::clearRequested);
         m_box->setTrailing(clear);
+        // Made after the rest of the window, it would otherwise be its last Tab stop.
+        setTabOrder(m_box, clear);
         return;
     }
     auto* icon = new QLabel;

@@ -13,15 +13,17 @@ namespace oravela {
 EmailTypoHint::EmailTypoHint(QLineEdit* edit, QWidget* field, QWidget* parent)
     : QWidget(parent)
     , m_edit(edit)
-    , m_line(new QWidget(this))
-    , m_text(new QLabel(m_line))
-    , m_fix(makeTextButton(QStringLiteral("Corrigir"), m_line))
 {
     setObjectName(QStringLiteral("emailTypoHint"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(field);
+    // Made after the field has come in: a field made before the hint would otherwise follow "Corrigir" in the
+    // Tab order.
+    m_line = new QWidget(this);
+    m_text = new QLabel(m_line);
+    m_fix = makeTextButton(QStringLiteral("Corrigir"), m_line);
     auto* row = new QHBoxLayout(m_line);
     row->setContentsMargins(0, 0, 0, 0);
     m_text->setProperty("textRole", QStringLiteral("caption"));
@@ -33,6 +35,8 @@ EmailTypoHint::EmailTypoHint(QLineEdit* edit, QWidget* field, QWidget* parent)
     connect(edit, &QLineEdit::textChanged, this, &EmailTypoHint::refresh);
     connect(m_fix, &QPushButton::clicked, this, [this] {
         m_edit->setText(m_suggestion);
+        // The button hides with the hint: the typing goes on in the address, not in the next field.
+        m_edit->setFocus(Qt::OtherFocusReason);
         m_edit->end(false);
     });
     refresh();

@@ -25,9 +25,9 @@ private:
     void refresh();
 
     QLineEdit* m_edit;
-    QWidget* m_line;
-    QLabel* m_text;
-    QPushButton* m_fix;
+    QWidget* m_line = nullptr;
+    QLabel* m_text = nullptr;
+    QPushButton* m_fix = nullptr;
     QString m_suggestion;
 };
 

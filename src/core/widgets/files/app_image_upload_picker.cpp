@@ -3,11 +3,14 @@
 #include "core/async/while_alive.h"
 #include "core/device/camera_devices.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -150,7 +153,8 @@ void AppImageUploadPicker::mouseReleaseEvent(QMouseEvent* event)
 
 void AppImageUploadPicker::keyPressEvent(QKeyEvent* event)
 {
-    if (isEnabled() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return))
+    const int key = event->key();
+    if (isEnabled() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
         whileAlive(this, openActions(), [] {});
     else
         QWidget::keyPressEvent(event);
@@ -248,6 +252,7 @@ void AppImageUploadPicker::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colors.border, 1));
     painter.setBrush(colors.background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    paintFocusRing(painter, *this, QRectF(rect()), 8, currentAccent().focus);
     const QRect area = rect().adjusted(16, 16, -16, -16);
     if (preview() == Preview::placeholder) {
         drawPlaceholder(painter, area);

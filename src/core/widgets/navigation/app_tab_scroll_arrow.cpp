@@ -19,6 +19,9 @@ AppTabScrollArrow::AppTabScrollArrow(AppIconKind icon, const QString& tooltip, Q
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
+    // No Tab stop: the strip's own entries are, each scrolled into view as the focus reaches it, while an arrow
+    // comes and goes with the scroll and would drop the focus as it hides.
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(kArrowSize + 4, kArrowSize + 4);
 }
 

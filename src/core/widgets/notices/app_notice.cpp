@@ -16,12 +16,12 @@ QWidget* noticeWindowOver(QWidget* context, const AppOverlay* overlay)
 }
 
 // Every notice passes here: a raw transport dump never reaches the user, and an answer that was lost is
-// told as what it is, a result not yet known, never as an error.
+// told as what it is, a result not yet known, in one tone: never as an error, nor as done.
 void showOn(
     AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options, QWidget* over)
 {
     const QString text = friendlyNoticeText(message);
-    const AppNoticeType shown = type == AppNoticeType::error && tellsOfLostAnswer(text) ? AppNoticeType::warning : type;
+    const AppNoticeType shown = tellsOfLostAnswer(text) ? AppNoticeType::warning : type;
     AppNoticeHost::of(*overlay).add(text, shown, options, over);
 }
 

@@ -26,7 +26,15 @@ StorageUploadBanner::StorageUploadBanner(std::optional<bool> available, QWidget*
     setAvailable(available);
 }
 
-void StorageUploadBanner::setAvailable(std::optional<bool> available) { setVisible(available == false); }
+void StorageUploadBanner::setAvailable(std::optional<bool> available)
+{
+    // Without a parent yet, showing would open the bar as a window of its own; left unhidden, it shows with
+    // the page that lays it out.
+    if (available == false && !parentWidget())
+        setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    else
+        setVisible(available == false);
+}
 
 void StorageUploadBanner::paintEvent(QPaintEvent*)
 {

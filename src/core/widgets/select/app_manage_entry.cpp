@@ -1,7 +1,11 @@
 #include "core/widgets/select/app_manage_entry.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 
@@ -15,6 +19,9 @@ AppManageEntry::AppManageEntry(const AppSelectManage& manage, int iconSize, QWid
     setText(manage.enabled ? manage.label : QStringLiteral("Sem permissão para gerenciar"));
     setEnabled(manage.enabled);
     setCursor(manage.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A Tab stop after the options: Enter takes it as Space does.
+    setFocusPolicy(Qt::StrongFocus);
+    new EnterKeyClick(this);
     QFont small = font();
     small.setPixelSize(13);
     setFont(small);
@@ -41,6 +48,7 @@ void AppManageEntry::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (isEnabled() && (m_hovered || isDown()))
         painter.fillRect(rect(), colors.sage50);
+    paintFocusRing(painter, *this, QRectF(rect()), 4, currentAccent().focus);
     const QColor color = isEnabled() ? colors.inkSoft : colors.inkMuted.lighter(125);
     const QRect icon(12, (height() - m_iconSize) / 2, m_iconSize, m_iconSize);
     painter.drawPixmap(icon, appIconPixmap(AppIconKind::settings, color, m_iconSize));

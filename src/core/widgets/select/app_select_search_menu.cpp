@@ -103,7 +103,18 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
         });
         body()->addWidget(m_manageArea);
     }
+    orderTabStops();
     applyQuery({});
+}
+
+// The list is made before the search box: left to the order of making, Tab went from the search straight to
+// the manage entry, past the options.
+void AppSelectSearchMenu::orderTabStops()
+{
+    if (m_search)
+        setTabOrder(m_search, m_list);
+    if (auto* entry = findChild<AppManageEntry*>())
+        setTabOrder(m_list, entry);
 }
 
 void AppSelectSearchMenu::applyQuery(const QString& text)

@@ -64,6 +64,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void orderTabStops();
     void applyQuery(const QString& text);
     void pickRow(int row);
     int chosenRow() const;

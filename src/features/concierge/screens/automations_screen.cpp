@@ -35,6 +35,7 @@
 #include "features/concierge/widgets/whatsapp_status_banner.h"
 #include "features/reminders/reminder_coverage_dialog.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,40 @@ std::optional<QString> optionText(const QVariant& value)
 }
 
 QVariant optionValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// Notes the named control of the cards that has the keyboard. A card itself holds it only while its controls
+// are locked (the control noted stays); the keyboard gone elsewhere drops it.
+void noteFocusedCardControl(const QWidget* cards, QString& control)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !cards->isAncestorOf(focused))
+        control.clear();
+    else if (!qobject_cast<const AutomationFlowCard*>(focused))
+        control = focused->objectName();
+}
+
+// While the control is locked its card keeps the keyboard near it; once it is enabled again it takes it back.
+void giveFocusBack(QWidget* cards, QString& control)
+{
+    if (control.isEmpty())
+        return;
+    QWidget* target = cards->findChild<QWidget*>(control);
+    if (!target) {
+        control.clear();
+        return;
+    }
+    if (target->isEnabled()) {
+        target->setFocus(Qt::OtherFocusReason);
+        control.clear();
+        return;
+    }
+    for (QWidget* card = target->parentWidget(); card && card != cards; card = card->parentWidget()) {
+        if (qobject_cast<AutomationFlowCard*>(card)) {
+            card->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -336,6 +371,7 @@ void AutomationsScreen::rebuildPanel()
         return;
     const QJsonObject& overview = *m_overview.value();
     m_banner->setStatus(readMap(overview, u"whatsapp"), readMap(overview, u"stuck"), readMap(overview, u"flow_labels"));
+    noteFocusedCardControl(m_cards, m_focusedControl);
     // A card may be the sender of the change that rebuilds the panel: it goes once its signal has returned.
     while (QLayoutItem* item = m_grid->takeAt(0)) {
         QWidget* card = item->widget();
@@ -358,6 +394,7 @@ void AutomationsScreen::rebuildPanel()
     }
     m_columns = 0;
     placeCards();
+    giveFocusBack(m_cards, m_focusedControl);
 }
 
 void AutomationsScreen::placeCards()

@@ -104,6 +104,9 @@ private:
     bool m_busy = false;
     // Whether the cards shown were built while a change ran.
     bool m_cardsLocked = false;
+    // The card control the keyboard was on when a change rebuilt the cards: it gets the focus back once the
+    // cards built again let it.
+    QString m_focusedControl;
 
     PageScaffold* m_scaffold;
     AppIconButton* m_refresh = nullptr;

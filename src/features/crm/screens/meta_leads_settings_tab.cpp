@@ -1,6 +1,7 @@
 #include "features/crm/screens/meta_leads_settings_tab.h"
 
 #include "core/api/social_marketing/social_marketing_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -295,8 +296,13 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
     m_state->setSavingIntegrations(true);
     showSavingOnMetaButton(true);
     try {
-        QCoro::Task<QJsonObject> saving = readProvider(socialMarketingApiProvider).updateAdIntegrations(body);
-        const QJsonObject reply = co_await std::move(saving);
+        std::optional<QCoro::Task<QJsonObject>> saving;
+        {
+            // The same settings asked again after a lost answer resend their key (a key is renewed once).
+            const WriteActionGuard keys(m_integrationWrites.begin(body));
+            saving.emplace(readProvider(socialMarketingApiProvider).updateAdIntegrations(body));
+        }
+        const QJsonObject reply = co_await std::move(*saving);
         if (!self)
             co_return;
         const QJsonValue saved = reply.value(u"integration");
@@ -308,11 +314,15 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
+        m_integrationWrites.failed(body, error);
         // The settings (a renewed Google key, say) may be stored though the answer was lost: read them again;
         // what was typed stays in its fields.
-        if (isOutcomeUnknown(error))
+        if (isOutcomeUnknown(error)) {
+            AppNotice::warning(this, unconfirmedSaveText(error));
             m_state->load();
+        } else {
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), error));
+        }
     }
     showSavingOnMetaButton(false);
     m_state->setSavingIntegrations(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -69,6 +71,8 @@ private:
     QVBoxLayout* m_googleValues = nullptr;
     QString m_shownGoogleValues;
     MetaLeadsPagesSection* m_pages = nullptr;
+    // The settings save whose answer was lost keeps its key for the same body sent again.
+    RetriedWrite<QJsonObject> m_integrationWrites;
 };
 
 } // namespace oravela

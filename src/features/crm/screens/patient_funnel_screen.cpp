@@ -178,7 +178,10 @@ void PatientFunnelScreen::choose(const QJsonObject& card, const QString& part)
     const QString cardId = jsonIdAsString(card.value(u"id")).value_or(QString());
     const QString stageId
         = part == patientFunnelCardPart::resolve ? QString() : part.mid(patientFunnelCardPart::movePrefix.size());
-    whileAlive(this, change(cardId, stageId), [] {});
+    if (cardId.isEmpty() || m_changing.contains(cardId))
+        return;
+    m_changing.insert(cardId);
+    whileAlive(this, change(cardId, stageId), [this, cardId] { m_changing.remove(cardId); });
 }
 
 // Moves the card to `stageId`, or resolves it when there is none.
@@ -198,10 +201,13 @@ QCoro::Task<> PatientFunnelScreen::change(QString cardId, QString stageId)
         if (!self)
             co_return;
         const QString prefix = stageId.isEmpty() ? QStringLiteral("Erro ao resolver") : QStringLiteral("Erro ao mover");
-        AppNotice::info(this, errorNotice(prefix, error));
         // The card may have moved or gone though the answer was lost: the board shows what the service keeps.
-        if (isOutcomeUnknown(error))
+        if (isOutcomeUnknown(error)) {
+            AppNotice::warning(this, unconfirmedSaveText(error));
             load();
+        } else {
+            AppNotice::info(this, errorNotice(prefix, error));
+        }
         co_return;
     }
     if (self)

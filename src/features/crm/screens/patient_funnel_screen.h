@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +50,8 @@ private:
     CountBadge* m_count = nullptr;
     QList<QAbstractButton*> m_headerActions;
     BoardView* m_board = nullptr;
+    // Cards whose move or resolve is on its way: a second choice for them waits for the answer.
+    QSet<QString> m_changing;
 };
 
 } // namespace oravela

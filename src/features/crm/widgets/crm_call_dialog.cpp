@@ -1,6 +1,7 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 
 #include "core/api/crm/crm_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
@@ -175,20 +176,29 @@ void CrmCallDialog::save()
         return;
     m_saveError->hide();
     const QJsonObject body = crmCallBody(m_result->value().toString(), m_note->toPlainText());
+    // After a lost answer the same call sent again keeps its key; an edited one is another call.
+    if (body != m_lastSent)
+        m_saveAction->startNewAction();
+    m_lastSent = body;
     const QString id = crmLeadId(m_record);
     const CrmApi& crm = readProvider(crmApiProvider);
+    const std::shared_ptr<bool> lost = m_lost;
     if (m_patient)
-        m_saveAction->run([&crm, id, body] { return crm.createCrmPatientCall(id, body); });
+        m_saveAction->run(
+            [&crm, id, body, lost] { return notingLostAnswer(crm.createCrmPatientCall(id, body), lost); });
     else
-        m_saveAction->run([&crm, id, body] { return discardValue(crm.createCrmLeadInteraction(id, body)); });
+        m_saveAction->run([&crm, id, body, lost] {
+            return notingLostAnswer(discardValue(crm.createCrmLeadInteraction(id, body)), lost);
+        });
 }
 
 QCoro::Task<bool> showCrmCallDialog(QWidget* context, QJsonObject record, bool patient)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmCallDialog(context, std::move(record), patient), CrmCallDialog::dialogKey);
+    auto* dialog = new CrmCallDialog(context, std::move(record), patient);
+    const std::shared_ptr<bool> lost = dialog->lostAnswer();
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, CrmCallDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

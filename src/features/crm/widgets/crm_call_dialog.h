@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -25,6 +27,7 @@ class CrmCallDialog : public AppFormDialog
 
 public:
     static inline const QString dialogKey = QStringLiteral("crmCall");
+    std::shared_ptr<bool> lostAnswer() const { return m_lost; }
 
     CrmCallDialog(QWidget* context, QJsonObject record, bool patient);
 
@@ -44,6 +47,10 @@ private:
     QLabel* m_saveError;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    // Set when a save's answer was lost: the record may be changed even if the user then leaves.
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
+    // What the last save sent, until the service answered.
+    QJsonObject m_lastSent;
     LoadState<JsonList> m_history;
     QWidget* m_historyBox = nullptr;
     QVBoxLayout* m_historyRows = nullptr;

@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -492,14 +493,32 @@ void CrmInteractionsDialog::save()
     draft.nextActionDescription = m_todo->text();
     draft.storedFileId = m_storedFileId;
     const QJsonObject body = crmInteractionBody(draft);
+    if (body != m_lastSent)
+        m_saveAction->startNewAction();
+    m_lastSent = body;
     const QString id = m_leadId;
-    const CrmApi& crm = readProvider(crmApiProvider);
-    m_saveAction->runInPlace([&crm, id, body] { return discardValue(crm.createCrmLeadInteraction(id, body)); },
+    QPointer<CrmInteractionsDialog> self(this);
+    m_saveAction->runInPlace([self, id, body] { return sendInteraction(self, id, body); },
         [this] {
+            m_lastSent = {};
             reportSuggestion(true);
             resetForm();
             load();
         });
+}
+
+QCoro::Task<> CrmInteractionsDialog::sendInteraction(
+    QPointer<CrmInteractionsDialog> dialog, QString leadId, QJsonObject body)
+{
+    try {
+        QCoro::Task<QJsonObject> creating = readProvider(crmApiProvider).createCrmLeadInteraction(leadId, body);
+        co_await std::move(creating);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (dialog && isOutcomeUnknown(error))
+            dialog->load();
+        std::rethrow_exception(error);
+    }
 }
 
 void CrmInteractionsDialog::resetForm()

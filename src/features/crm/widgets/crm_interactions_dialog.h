@@ -5,6 +5,8 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,8 @@ private:
     void setSuggesting(bool suggesting);
     void reportSuggestion(bool accepted);
     void save();
+    // The history is read again after a lost answer: the interaction may be stored.
+    static QCoro::Task<> sendInteraction(QPointer<CrmInteractionsDialog> dialog, QString leadId, QJsonObject body);
     void resetForm();
 
     QString m_leadId;
@@ -84,6 +88,8 @@ private:
     AppFieldFrame* m_todoFrame = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
+    // What the last save sent, until the service took it: the same again keeps its key, an edited one does not.
+    QJsonObject m_lastSent;
     bool m_suggesting = false;
     bool m_uploading = false;
     std::optional<QString> m_pendingSuggestion;

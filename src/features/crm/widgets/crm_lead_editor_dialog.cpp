@@ -3,6 +3,7 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -270,7 +271,8 @@ void CrmLeadEditorDialog::save()
     const QJsonObject body = crmLeadUpdateBody(m_opened, values());
     const QString id = crmLeadId(m_lead);
     const CrmApi& crm = readProvider(crmApiProvider);
-    m_saveAction->run([&crm, id, body] { return discardValue(crm.updateCrmLead(id, body)); });
+    m_saveAction->run(
+        [&crm, id, body, lost = m_lost] { return notingLostAnswer(discardValue(crm.updateCrmLead(id, body)), lost); });
 }
 
 namespace {
@@ -324,10 +326,11 @@ QCoro::Task<bool> showCrmEditLeadDialog(QWidget* context, QJsonObject lead)
     CrmLeadEditorInputs inputs = co_await std::move(loading);
     if (!view)
         co_return false;
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmLeadEditorDialog(view, std::move(inputs)), CrmLeadEditorDialog::dialogKey);
+    auto* dialog = new CrmLeadEditorDialog(view, std::move(inputs));
+    const std::shared_ptr<bool> lost = dialog->lostAnswer();
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, CrmLeadEditorDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+#include <memory>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,6 +37,7 @@ class CrmLeadEditorDialog : public AppFormDialog
 
 public:
     static inline const QString dialogKey = QStringLiteral("crmEditLead");
+    std::shared_ptr<bool> lostAnswer() const { return m_lost; }
 
     CrmLeadEditorDialog(QWidget* context, CrmLeadEditorInputs inputs);
 
@@ -82,6 +85,8 @@ private:
     AppSelectField* m_responsible = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;
+    // Set when a save's answer was lost: the record may be changed even if the user then leaves.
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela

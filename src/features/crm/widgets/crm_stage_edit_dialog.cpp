@@ -1,6 +1,7 @@
 #include "features/crm/widgets/crm_stage_edit_dialog.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -69,15 +70,16 @@ void CrmStageEditDialog::save()
     if (!m_color->color().isEmpty() && m_color->color() != m_openedColor)
         body.insert("color", m_color->color());
     const QString id = m_stageId;
-    m_saveAction->run([id, body] { return sendStageEdit(id, body); });
+    m_saveAction->run([id, body, lost = m_lost] { return notingLostAnswer(sendStageEdit(id, body), lost); });
 }
 
 QCoro::Task<bool> showCrmStageEditDialog(QWidget* context, QJsonObject stage)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmStageEditDialog(context, stage), QStringLiteral("crmStageEdit"));
+    auto* dialog = new CrmStageEditDialog(context, stage);
+    const std::shared_ptr<bool> lost = dialog->lostAnswer();
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, QStringLiteral("crmStageEdit"));
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer.has_value();
+    co_return answer.has_value() || *lost;
 }
 
 } // namespace oravela

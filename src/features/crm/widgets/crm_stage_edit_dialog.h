@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLineEdit;
 
 namespace oravela {
@@ -23,6 +25,8 @@ public:
 
     QLineEdit* nameField() const { return m_name; }
     AppColorPickerField* colorField() const { return m_color; }
+    // Set when a save's answer was lost: the stage may be changed even if the user then cancels.
+    std::shared_ptr<bool> lostAnswer() const { return m_lost; }
 
 private:
     void save();
@@ -32,9 +36,10 @@ private:
     AppColorPickerField* m_color;
     QString m_openedColor;
     SaveAction* m_saveAction;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
-// True once the stage was changed.
+// True once the stage was changed, or when it may have been (an answer lost).
 QCoro::Task<bool> showCrmStageEditDialog(QWidget* context, QJsonObject stage);
 
 } // namespace oravela

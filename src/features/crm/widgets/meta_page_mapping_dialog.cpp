@@ -1,5 +1,6 @@
 #include "features/crm/widgets/meta_page_mapping_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/social_marketing/social_marketing_api.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -85,21 +86,29 @@ void MetaPageMappingDialog::save()
     inputs.accessToken = m_token->text();
     inputs.active = m_active->isChecked();
     const QJsonObject body = metaMappingBody(inputs);
+    if (body != m_lastSent)
+        m_saveAction->startNewAction();
+    m_lastSent = body;
     const SocialMarketingApi& api = readProvider(socialMarketingApiProvider);
+    const std::shared_ptr<bool> lost = m_lost;
     if (m_existing) {
         const QString id = jsonIdAsString(m_existing->value(u"id")).value_or(QString());
-        m_saveAction->run([&api, id, body] { return discardValue(api.updateMetaPageMapping(id, body)); });
+        m_saveAction->run([&api, id, body, lost] {
+            return notingLostAnswer(discardValue(api.updateMetaPageMapping(id, body)), lost);
+        });
     } else {
-        m_saveAction->run([&api, body] { return discardValue(api.createMetaPageMapping(body)); });
+        m_saveAction->run(
+            [&api, body, lost] { return notingLostAnswer(discardValue(api.createMetaPageMapping(body)), lost); });
     }
 }
 
 QCoro::Task<bool> showMetaPageMappingDialog(QWidget* context, std::optional<QJsonObject> existing)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new MetaPageMappingDialog(context, std::move(existing)), MetaPageMappingDialog::dialogKey);
+    auto* dialog = new MetaPageMappingDialog(context, std::move(existing));
+    const std::shared_ptr<bool> lost = dialog->lostAnswer();
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, MetaPageMappingDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     QLineEdit* tokenField() const { return m_token; }
     AppSelectField* platformSelect() const { return m_platform; }
     AppSwitch* activeSwitch() const { return m_active; }
+    // Set when a save's answer was lost: the mapping may be stored even if the user then cancels.
+    std::shared_ptr<bool> lostAnswer() const { return m_lost; }
 
 private:
     void save();
@@ -45,9 +48,12 @@ private:
     AppSwitch* m_active;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    // What the last save sent, until the service answered: the same again keeps its key, an edited one does not.
+    QJsonObject m_lastSent;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
-// True once a mapping was created or changed.
+// True once a mapping was created or changed, or when it may have been (an answer lost).
 QCoro::Task<bool> showMetaPageMappingDialog(QWidget* context, std::optional<QJsonObject> existing);
 
 } // namespace oravela

@@ -86,8 +86,10 @@ void TemplateEditorPane::showPlaceholder(bool canManage)
 
 bool TemplateEditorPane::hasUnsavedChanges() const
 {
-    const auto* form = qobject_cast<const DocumentFormScreen*>(m_editor.data());
-    return form && form->hasUnsavedChanges();
+    if (const auto* form = qobject_cast<const DocumentFormScreen*>(m_editor.data()))
+        return form->hasUnsavedChanges();
+    const auto* topic = qobject_cast<const TopicTemplateEditor*>(m_editor.data());
+    return topic && topic->hasUnsavedChanges();
 }
 
 void TemplateEditorPane::dropEditor()

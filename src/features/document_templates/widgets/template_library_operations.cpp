@@ -185,7 +185,7 @@ QCoro::Task<> TemplateLibraryOperations::runDrop(DocumentDragItem item, std::opt
             adopt(change.folders);
         co_return;
     }
-    QCoro::Task<bool> filing = fileDocumentInFolder(m_context, item.id, targetId);
+    QCoro::Task<DocumentChange> filing = fileDocumentInFolder(m_context, item.id, targetId);
     co_await std::move(filing);
     if (self)
         m_hooks.reloadList();
@@ -216,10 +216,12 @@ QCoro::Task<> TemplateLibraryOperations::runMove(QStringList ids, QString title,
         co_return;
     bool movedAll = true;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        QCoro::Task<bool> filing = fileDocumentInFolder(m_context, ids.at(i), *destination);
-        movedAll = co_await std::move(filing);
+        QCoro::Task<DocumentChange> filing = fileDocumentInFolder(m_context, ids.at(i), *destination);
+        const DocumentChange moved = co_await std::move(filing);
         if (!self)
             co_return;
+        // A refusal or a lost answer stops here: the list read again shows where each one is.
+        movedAll = moved == DocumentChange::made;
         if (!movedAll)
             break;
     }
@@ -237,15 +239,21 @@ QCoro::Task<> TemplateLibraryOperations::runDuplicate(QString id)
     auto made = std::make_shared<std::optional<QJsonObject>>();
     TemplateCopyResult result;
     try {
-        QCoro::Task<TemplateCopyResult> copying = copyTemplate(id, made);
-        auto awaitedResult = co_await std::move(copying);
+        std::optional<QCoro::Task<TemplateCopyResult>> copying;
+        {
+            const WriteActionGuard keys(m_copies.begin(id));
+            copying.emplace(copyTemplate(id, made));
+        }
+        auto awaitedResult = co_await std::move(*copying);
         result = std::move(awaitedResult);
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao duplicar modelo"), std::current_exception()));
-        // A copy made before the failure stays, and is listed.
-        if (*made)
+        const std::exception_ptr error = std::current_exception();
+        m_copies.failed(id, error);
+        AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao duplicar modelo"), error));
+        // A copy made before the failure stays, and is listed; so may one whose answer was lost.
+        if (*made || isOutcomeUnknown(error))
             m_hooks.reloadList();
         co_return;
     }
@@ -264,10 +272,11 @@ QCoro::Task<> TemplateLibraryOperations::runTrash(QJsonObject record)
 {
     const QPointer<TemplateLibraryOperations> self(this);
     const QString id = template_rows::idOf(record);
-    QCoro::Task<bool> trashing = trashDocument(m_context, std::move(record));
-    const bool trashed = co_await std::move(trashing);
-    if (!self || !trashed)
+    QCoro::Task<DocumentChange> trashing = trashDocument(m_context, std::move(record));
+    const DocumentChange trashed = co_await std::move(trashing);
+    if (!self || trashed == DocumentChange::none)
         co_return;
+    // A template whose answer was lost may be in the trash as well: the list read again shows it.
     m_hooks.templateTrashed(id);
     m_hooks.reloadList();
 }
@@ -282,9 +291,10 @@ QCoro::Task<> TemplateLibraryOperations::runRestore(QString id, bool isFolder)
             co_return;
         adopt(change.folders);
     } else {
-        QCoro::Task<bool> restoring = restoreTrashedDocument(m_context, id);
-        const bool restored = co_await std::move(restoring);
-        if (!self || !restored)
+        QCoro::Task<DocumentChange> restoring = restoreTrashedDocument(m_context, id);
+        const DocumentChange restored = co_await std::move(restoring);
+        // After a lost answer too: the template may be back.
+        if (!self || restored == DocumentChange::none)
             co_return;
     }
     m_hooks.reloadList();
@@ -293,9 +303,10 @@ QCoro::Task<> TemplateLibraryOperations::runRestore(QString id, bool isFolder)
 QCoro::Task<> TemplateLibraryOperations::runDeleteForGood(QString id, bool isFolder, QString name)
 {
     const QPointer<TemplateLibraryOperations> self(this);
-    QCoro::Task<bool> erasing = deleteFromTrashForGood(m_context, std::move(id), isFolder, std::move(name));
-    const bool erased = co_await std::move(erasing);
-    if (self && erased)
+    QCoro::Task<DocumentChange> erasing = deleteFromTrashForGood(m_context, std::move(id), isFolder, std::move(name));
+    const DocumentChange erased = co_await std::move(erasing);
+    // After a lost answer too: it may be gone for good.
+    if (self && erased != DocumentChange::none)
         m_hooks.reloadList();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/document_folders/document_drag.h"
 
@@ -76,6 +77,8 @@ private:
 
     QPointer<QWidget> m_context;
     TemplateLibraryHooks m_hooks;
+    // By source template: "Duplicar" pressed again after a lost answer resends the copy under its keys.
+    RetriedWrite<QString> m_copies;
 };
 
 } // namespace oravela

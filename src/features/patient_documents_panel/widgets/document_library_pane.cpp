@@ -392,7 +392,7 @@ QCoro::Task<> DocumentLibraryPane::drop(DocumentDragItem item, std::optional<QSt
         co_return;
     }
     // Read again whatever came back: an answer lost on the way may hide a template filed.
-    QCoro::Task<bool> filing = fileDocumentInFolder(this, item.id, targetId);
+    QCoro::Task<DocumentChange> filing = fileDocumentInFolder(this, item.id, targetId);
     co_await std::move(filing);
     if (self)
         reloadList();
@@ -415,7 +415,7 @@ QCoro::Task<> DocumentLibraryPane::restoreDocument(QString id)
 {
     const QPointer<DocumentLibraryPane> self(this);
     // Read again whatever came back: an answer lost on the way may hide a template restored.
-    QCoro::Task<bool> restoring = restoreTrashedDocument(this, id);
+    QCoro::Task<DocumentChange> restoring = restoreTrashedDocument(this, id);
     co_await std::move(restoring);
     if (self)
         reloadList();

@@ -41,6 +41,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -500,11 +502,14 @@ QCoro::Task<> ChargePatientDialog::addPatientCard()
                                         QJsonObject card) { return storeChargeDialogCard(card, entryId, accountId); };
     const QString note = QStringLiteral(
         "O cartão fica salvo para este paciente. Cobrar nele exige a autorização registrada do paciente.");
-    auto asking = showCardFormDialog(this, std::move(save), note);
+    const auto lost = std::make_shared<bool>(false);
+    auto asking = showCardFormDialog(this, std::move(save), note, lost);
     const std::optional<bool> saved = co_await std::move(asking);
-    if (!self || saved != true)
+    // Left after a lost answer, the card may be stored all the same: the list is read again, without a word.
+    if (!self || (saved != true && !*lost))
         co_return;
-    tell(QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele."));
+    if (saved == true)
+        tell(QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele."));
     auto reading = readProvider(patientChargeApiProvider).getFinancialEntryCards(m_inputs.entryId);
     try {
         JsonList cards = co_await std::move(reading);

@@ -47,8 +47,12 @@ TeamChatService::TeamChatService(TeamChatApi& api, FileApi& files)
 QCoro::Task<TeamChatConversationList> TeamChatService::listConversations() const
 {
     const QJsonObject reply = co_await m_api.getTeamChatConversations();
+    const QJsonValue listed = reply.value(u"conversations");
+    // Only an element may be passed over: a list that is not one is a wrong answer, not an empty chat.
+    if (!listed.isArray() && !listed.isUndefined() && !listed.isNull())
+        throw ResponseTypeError(QStringLiteral("conversations"));
     TeamChatConversationList list;
-    list.conversations = teamChatRecordsOf<TeamChatConversation>(reply.value(u"conversations"), "conversation");
+    list.conversations = teamChatRecordsOf<TeamChatConversation>(listed, "conversation");
     list.totalUnread = jsonIdAsInt(reply.value(u"total_unread")).value_or(0);
     co_return list;
 }
