@@ -489,6 +489,8 @@ QCoro::Task<> DocumentFormScreen::runSave()
         const std::exception_ptr failure = std::current_exception();
         if (self) {
             m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
+            if (isOutcomeUnknown(failure))
+                *m_answerLost = true;
             m_saving = false;
             refreshBusy();
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar documento"), failure));

@@ -66,6 +66,8 @@ public:
     bool isSaving() const { return m_saving; }
     bool hasUnsavedChanges() const;
     const DocumentTemplateState& state() const { return m_state; }
+    // Set once a save's answer was lost: the template may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
     QLineEdit* titleField() const { return m_title; }
     RichTextController* body() const { return m_body.get(); }
     AppSelectField* folderField() const { return m_folder; }
@@ -114,6 +116,7 @@ private:
     // A retry of a save whose answer was lost resends the same writes under the same keys.
     WriteAction m_writes;
     QJsonObject m_unconfirmed;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 
     std::unique_ptr<RichTextController> m_body;
     QLineEdit* m_title = nullptr;

@@ -190,6 +190,8 @@ QCoro::Task<> TopicTemplateEditor::runSave()
         const std::exception_ptr failure = std::current_exception();
         if (self) {
             m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
+            if (isOutcomeUnknown(failure))
+                *m_answerLost = true;
             m_saving = false;
             refresh();
             AppNotice::show(this, writeFailureText(failure, QStringLiteral("Não consegui salvar o modelo.")));

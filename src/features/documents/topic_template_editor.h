@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -46,6 +47,8 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     QLineEdit* nameField() const { return m_name; }
     PrescriptionMedicationsController* medications() const { return m_medications; }
+    // Set once a save's answer was lost: the template may be stored even if the editor is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
     // The name or the medications differ from what was loaded (or given, for a new template).
     bool hasUnsavedChanges() const;
 
@@ -64,6 +67,7 @@ private:
     // A retry of a save whose answer was lost resends the same body under the same keys.
     WriteAction m_writes;
     QJsonObject m_unconfirmed;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     QJsonObject m_clean;
     PrescriptionMedicationsController* m_medications = nullptr;
     QLineEdit* m_name = nullptr;

@@ -56,12 +56,12 @@ QList<qint64> viewerIds(const QJsonObject& reply)
 
 } // namespace
 
-QCoro::Task<bool> DocumentViewersDialog::show(QWidget* context, QString folderId, QString folderName)
+QCoro::Task<FormDialogEnd> DocumentViewersDialog::show(QWidget* context, QString folderId, QString folderName)
 {
-    QCoro::Task<std::optional<QVariant>> dialog
-        = runAppDialog(new DocumentViewersDialog(context, folderId, folderName), dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(dialog);
-    co_return answer && answer->toBool();
+    auto* dialog = new DocumentViewersDialog(context, folderId, folderName);
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, dialogKey, dialog->m_answerLost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 DocumentViewersDialog::DocumentViewersDialog(QWidget* context, QString folderId, const QString& folderName)
@@ -173,6 +173,7 @@ QCoro::Task<> DocumentViewersDialog::save()
         std::optional<QCoro::Task<void>> task;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_writes);
             task.emplace(readProvider(documentApiProvider).setDocumentFolderViewers(m_folderId, m_marked));
         }
         co_await std::move(*task);
@@ -187,6 +188,10 @@ QCoro::Task<> DocumentViewersDialog::save()
         co_return;
     }
     refresh();
+    if (isOutcomeUnknown(failure))
+        *m_answerLost = true;
+    else
+        m_writes.renew();
     // A lost answer may have saved: say so rather than "not saved".
     AppNotice::info(this, refusedOrUnconfirmed(failure, QStringLiteral("Não consegui salvar. Tente de novo.")));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,7 +20,8 @@ class AppMultiChipSelect;
 
 // Who may see a document folder: nobody marked, the whole clinic; someone marked, only them besides the
 // folder's author and the clinic's management (the service applies the rule). It cannot be left while
-// the choice is being saved, and closes only once it was.
+// the choice is being saved, and closes only once it was. A retry after a lost answer sends the same write
+// under its key; left after such an answer, it tells its caller the folder may have changed.
 class DocumentViewersDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -25,8 +29,8 @@ class DocumentViewersDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("documentFolderViewers");
 
-    // True after a save; false when cancelled or dismissed.
-    static QCoro::Task<bool> show(QWidget* context, QString folderId, QString folderName);
+    // Saved; left after a save whose answer was lost (the choice may be stored); or left.
+    static QCoro::Task<FormDialogEnd> show(QWidget* context, QString folderId, QString folderName);
 
     DocumentViewersDialog(QWidget* context, QString folderId, const QString& folderName);
 
@@ -49,6 +53,8 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     std::optional<QString> m_error;
+    WriteAction m_writes;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     QLabel* m_hint = nullptr;
     QWidget* m_spinner = nullptr;
     AppMultiChipSelect* m_chooser = nullptr;

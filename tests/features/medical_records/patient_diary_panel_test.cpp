@@ -5,6 +5,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -459,6 +460,23 @@ TEST_F(PatientDiaryPanelTest, ShortcutsOpenWhatTheHostGave)
     for (const char* label : { "Tarefa", "Financeiro", "Compliance", "Documentos", "Tratamento" })
         ASSERT_TRUE(click(panel, label)) << label;
     EXPECT_EQ(opened, QStringList({ "task", "financial", "legal", "documents", "treatment" }));
+}
+
+// "Cadastro" creates a link each time it goes: a second press while the first link travels or its dialog is open
+// creates none, and the shortcut takes presses again once the dialog closed.
+TEST_F(PatientDiaryPanelTest, TheRegistrationShortcutMakesOneLinkAtATime)
+{
+    PatientDiaryPanel* panel = open();
+    auto* shortcut = qobject_cast<QToolButton*>(button(panel, "Cadastro"));
+    ASSERT_TRUE(shortcut);
+    QTest::mouseClick(shortcut, Qt::LeftButton);
+    EXPECT_FALSE(shortcut->isEnabled());
+    QTest::mouseClick(shortcut, Qt::LeftButton);
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/registration-links").size(), 1u);
+    dialog->reject();
+    EXPECT_TRUE(waitUntil([shortcut] { return shortcut->isEnabled(); }));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/api/error_texts.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
@@ -533,6 +534,51 @@ TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndSho
         << "the list shows the saved drafts and the one that went out";
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 3u);
     EXPECT_EQ(panel->selectedTemplateIds(), (QStringList { "603", "601", "602" })) << "the ticks stay for a retry";
+}
+
+// Two new documents, the second's create answered lost: the retry updates the first and sends the second's
+// create under its own key again, so the service keeps one of each and both go out.
+TEST_F(PatientContractsPanelTest, ASecondDocumentWhoseCreateWasLostIsStoredOnceAndSentOnRetry)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    int creates = 0;
+    QObject::connect(&service(), &FakeService::requestReceived, &service(), [this, &creates](const QString& path) {
+        if (path == u"/v1/patients/4/contracts" && service().requests().back().method == "POST" && ++creates == 1)
+            service().injectFault("POST", "/v1/patients/4/contracts", { FakeFault::Kind::dropAfterWork });
+    });
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "601", "602" } } });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    const qsizetype before = panel->contracts().size();
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(ErrorTexts::unconfirmedSave)
+            || noticesOn(*editor).contains(ErrorTexts::unconfirmedSave);
+    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(clickOnceEnabled(editor, QStringLiteral("Continuar para envio")));
+
+    const auto seen = [this] {
+        QStringList lines;
+        for (const RecordedRequest& request : service().requests())
+            lines.append(QString::fromLatin1(request.method) + u' ' + request.path);
+        return lines.join(u' ').toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("2 documentos enviados para assinatura.")); }))
+        << notices().join(" | ").toStdString() << seen();
+    QStringList sent;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/send"))
+            sent.append(request.path);
+    }
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(sent.at(0), sent.at(1)) << "each document goes out once";
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_EQ(panel->contracts().size(), before + 2) << "the lost create is not made twice";
 }
 
 // Through the form itself: a refusal midway keeps it open with the service's words, and pressing again sends only

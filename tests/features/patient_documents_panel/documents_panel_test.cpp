@@ -16,9 +16,11 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -38,6 +40,7 @@
 #include "features/document_folders/document_library_row_model.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_folders/name_prompt.h"
+#include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents/document_viewers_dialog.h"
@@ -64,6 +67,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
 #include <QJsonArray>
@@ -256,11 +260,17 @@ TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
     // Restoring the folder brings it (and what was trashed with it) back.
     DocumentLibraryTile* trashed = trashTile("Modelos antigos");
     ASSERT_NE(trashed, nullptr);
-    ASSERT_TRUE(click(trashed, "Restaurar"));
+    // A second press while the first restore is on its way sends nothing more.
+    QAbstractButton* restore = button(trashed, "Restaurar");
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    EXPECT_FALSE(restore->isEnabled());
+    QTest::mouseClick(restore, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return listSettled() && !tileTitles().contains("Modelos antigos"); }))
         << notices().join(" | ").toStdString() << tileTitles().join(",").toStdString()
         << service().requestsTo("POST", "/v1/document-folders/f-antigos/restore").size();
     EXPECT_FALSE(tileTitles().contains("Termo antigo"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders/f-antigos/restore").size(), 1u);
     bool restored = false;
     for (const QJsonObject& folder : panel->state()->folders())
         restored = restored || folder.value("id") == QJsonValue("f-antigos");
@@ -602,6 +612,35 @@ TEST_F(DocumentsPanelTest, AFolderDeletionWhoseAnswerWasLostShowsWhatTheServiceD
         return std::any_of(since.cbegin(), since.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
     })) << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([this] { return listSettled() && !modelRow("Declaração de comparecimento").isValid(); }));
+}
+
+// A new template whose answer was lost may be stored: the dialog left without another try, the list is read
+// again and shows it, and nothing says it was created.
+TEST_F(DocumentsPanelTest, ATemplateDialogLeftAfterALostAnswerReadsTheListAgain)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    library()->newModel();
+    DocumentFormScreen* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] {
+        auto* dialog = visibleDialog<AppDialog>();
+        form = dialog ? dialog->findChild<DocumentFormScreen*>() : nullptr;
+        return form && !form->isLoading();
+    }));
+    const QString title = QStringLiteral("Declaração de acompanhante");
+    retype(form->titleField(), title);
+    form->body()->replaceText(0, 0, QStringLiteral("Declaro que acompanhou o paciente.\n"));
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    form->save();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([form] { return !form->isSaving(); }));
+    EXPECT_FALSE(modelRow(title).isValid());
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    form->requestLeave();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return listSettled() && modelRow(title).isValid(); }));
+    EXPECT_FALSE(notices().contains("Documento criado"));
 }
 
 // A template filed, a folder moved or restored: the answer may come after the record was closed.

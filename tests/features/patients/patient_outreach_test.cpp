@@ -1,6 +1,7 @@
 // The automatic messages of the patients settings hub ("Aniversário", and "Autocadastro" with its message
 // and the reception's QR code) against the development service, and the message block as a table.
 
+#include "core/api/error_texts.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -9,6 +10,7 @@
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/patients/widgets/settings/patient_outreach_tab.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -318,4 +320,20 @@ TEST_F(PatientOutreachHubTest, AFailedLoadOffersARetryAndAFailedSaveKeepsTheEdit
     ASSERT_TRUE(waitUntil([this] { return saves("aniversario").size() == 2u; }));
     EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(save->text(), "Salvar");
+}
+
+// A save whose answer was lost is sent again under its key, so the service takes it once; the next save after a
+// definite answer is another write.
+TEST_F(PatientOutreachHubTest, ASaveRetriedAfterALostAnswerKeepsItsKey)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::aniversario);
+    PatientOutreachTab* tab = loadedTab(hub);
+    ASSERT_NE(tab, nullptr);
+    service().injectFault("PUT", "/v1/patient-outreach-settings/aniversario", { FakeFault::Kind::dropAfterWork });
+    for (size_t press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(clickOnceEnabled(tab, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([&] { return saves("aniversario").size() == press && !tab->isSaving(); }));
+    }
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(saves("aniversario"))));
 }

@@ -1,6 +1,7 @@
 // The patients settings hub against the development service: the registration fields, the option lists
 // and the partnerships, with the rules behind them as tables.
 
+#include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
@@ -956,6 +957,30 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
     ASSERT_TRUE(waitUntil([this] { return patientsChanged == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").size(), 1u);
     EXPECT_TRUE(waitForTask(api().patients().getPatient(sourceId)).contains(u"full_name"));
+}
+
+// A merge whose answer was lost may have joined the records: the dialog left then, the panel reads its groups
+// again and the patients' lists hear of it, with no notice saying they were joined.
+TEST_F(PatientSettingsHubTest, AMergeLeftAfterALostAnswerReadsTheDuplicatesAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::duplicates);
+    DuplicatePatientsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = hub->findChild<DuplicatePatientsPanel*>()) && !panel->isLoading(); }));
+    ASSERT_EQ(panel->groups().size(), 3);
+    const JsonList group = readList(panel->groups().front(), u"patients");
+    service().injectFault("POST", "/v1/patients/{id}/merge", { FakeFault::Kind::dropAfterWork });
+    panel->merge(group.at(0), group.at(1));
+    PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(confirmUntilMergeOffered(dialog));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, ErrorTexts::unconfirmedSave) && !dialog->isBusy(); }));
+    dialog->reject();
+    EXPECT_TRUE(waitUntil(
+        [this, panel] { return patientsChanged == 1 && !panel->isLoading() && panel->groups().size() == 2; }));
+    for (const QString& notice : notices())
+        EXPECT_FALSE(notice.startsWith(u"Cadastros juntados")) << notice.toStdString();
 }
 
 // The merge dialog checks its choice before asking for a preview, and a preview it cannot merge (no token)

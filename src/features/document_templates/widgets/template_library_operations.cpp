@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/document_folders/document_folder_service.h"
 #include "features/document_folders/folder_move_dialog.h"
@@ -195,10 +196,11 @@ QCoro::Task<> TemplateLibraryOperations::runViewers(QJsonObject folder)
     const QPointer<TemplateLibraryOperations> self(this);
     const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
     const QString name = readText(folder, u"name");
-    QCoro::Task<bool> showing
+    QCoro::Task<FormDialogEnd> showing
         = DocumentViewersDialog::show(m_context, id, name.isEmpty() ? QStringLiteral("esta pasta") : name);
-    const bool saved = co_await std::move(showing);
-    if (self && saved)
+    // Left after a lost answer too: the folder may be narrowed now.
+    const FormDialogEnd end = co_await std::move(showing);
+    if (self && end != FormDialogEnd::left)
         m_hooks.reloadAll();
 }
 

@@ -8,6 +8,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/fields/send_on_ctrl_enter.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
@@ -146,8 +147,10 @@ void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
     }
     QToolButton* registration = makeDiaryShortcut(QStringLiteral("Cadastro"), u"person_add_alt", strip);
     registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
-    connect(registration, &QToolButton::clicked, this,
-        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {}); });
+    // Each press would create another link: one at a time, until its dialog is closed.
+    connect(registration, &QToolButton::clicked, this, [this, registration] {
+        runWithButtonOff(this, registration, sendPatientRegistrationLink(this, m_inputs.patientId));
+    });
     row->addWidget(registration);
     const std::function<void()> openTreatment = m_inputs.openTreatment;
     const std::tuple<QString, QStringView, std::function<void(QWidget*)>> shortcuts[] = {

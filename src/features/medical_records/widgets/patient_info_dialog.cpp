@@ -1,12 +1,11 @@
 #include "features/medical_records/widgets/patient_info_dialog.h"
 
-#include "core/async/while_alive.h"
-#include "core/diagnostics/unexpected_error.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -144,15 +143,7 @@ void PatientInfoDialog::sendRegistrationLink()
     if (!id || id->isEmpty() || !m_link->isEnabled())
         return;
     // Each click would create another link: one at a time, until its dialog is closed.
-    m_link->setEnabled(false);
-    const auto release = [link = m_link] {
-        if (link)
-            link->setEnabled(true);
-    };
-    whileAlive(this, sendPatientRegistrationLink(this, *id), release, [release](std::exception_ptr error) {
-        release();
-        reportUnexpectedError(error);
-    });
+    runWithButtonOff(this, m_link, sendPatientRegistrationLink(this, *id));
 }
 
 QCoro::Task<bool> showPatientInfoDialog(QWidget* context, QJsonObject patient)

@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
@@ -257,12 +258,15 @@ QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
     }
 }
 
-// The drafts as the service holds them so far and the ids last saved: a retry after a failure part of the
-// way updates the drafts it already created instead of creating them again.
+// The drafts as the service holds them so far, the ids last saved and each draft's own keys: a retry after a
+// failure part of the way updates the drafts it already created instead of creating them again, and sends a
+// create whose answer was lost under the key it had (keys of one action are numbered per verb and path, so
+// they would shift onto the first draft's create).
 struct DraftsSaving
 {
     QList<ContractDraft> drafts;
     QStringList saved;
+    QList<WriteAction> keys = QList<WriteAction>(drafts.size());
 };
 
 // Saves every draft in order; a failure part of the way says what was saved before it, and throws for the
@@ -276,26 +280,31 @@ QCoro::Task<> saveDrafts(Panel panel, std::shared_ptr<DraftsSaving> saving, QJso
     panel->setBusy(true);
     QStringList saved;
     qsizetype done = 0;
+    qsizetype current = 0;
     try {
         for (qsizetype index = 0; index < saving->drafts.size(); ++index) {
             const QJsonObject payload = payloads.at(index).toObject();
             const std::optional<QString> contractId = saving->drafts.at(index).contractId;
+            current = index;
+            QCoro::Task<QJsonObject> writing = [&] {
+                const WriteActionGuard keys(saving->keys.at(index));
+                return contractId ? contractApi().updatePatientContract(patientId, *contractId, payload)
+                                  : contractApi().createPatientContract(patientId, payload);
+            }();
+            const QJsonObject reply = co_await std::move(writing);
             if (contractId) {
-                QCoro::Task<QJsonObject> updating
-                    = contractApi().updatePatientContract(patientId, *contractId, payload);
-                co_await std::move(updating);
                 saved.append(*contractId);
-            } else {
-                QCoro::Task<QJsonObject> creating = contractApi().createPatientContract(patientId, payload);
-                const QJsonObject reply = co_await std::move(creating);
-                if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
-                    saved.append(*id);
-                    saving->drafts[index].contractId = *id;
-                }
+            } else if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
+                saved.append(*id);
+                saving->drafts[index].contractId = *id;
             }
+            saving->keys[index].renew();
             ++done;
         }
     } catch (...) {
+        // Refused, the draft's next try is another write; lost, it keeps its keys.
+        if (!isOutcomeUnknown(std::current_exception()))
+            saving->keys[current].renew();
         if (panel) {
             reportPartial(panel, done, saving->drafts.size(), QStringLiteral("salvos como rascunho"));
             panel->setBusy(false);

@@ -8,8 +8,10 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -316,11 +319,8 @@ DocumentLibraryTile* DocumentLibraryPane::trashTile(const QJsonObject& record, b
     const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
     if (m_state && m_state->inputs().canCreate && !id.isEmpty()) {
         QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), tile);
-        connect(restore, &QPushButton::clicked, this, [this, id, folder] {
-            if (folder)
-                whileAlive(this, restoreFolder(id), [] {});
-            else
-                whileAlive(this, restoreDocument(id), [] {});
+        connect(restore, &QPushButton::clicked, this, [this, id, folder, restore] {
+            runWithButtonOff(this, restore, folder ? restoreFolder(id) : restoreDocument(id));
         });
         tile->addTrailing(restore);
     }
@@ -402,11 +402,12 @@ QCoro::Task<> DocumentLibraryPane::editViewers(QJsonObject folder)
 {
     const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
     const QString name = readText(folder, u"name");
-    QCoro::Task<bool> showing
+    QCoro::Task<FormDialogEnd> showing
         = DocumentViewersDialog::show(this, id, name.isEmpty() ? QStringLiteral("esta pasta") : name);
     const QPointer<DocumentLibraryPane> self(this);
-    const bool saved = co_await std::move(showing);
-    if (saved && self)
+    // Left after a lost answer too: the folder may be narrowed now.
+    const FormDialogEnd end = co_await std::move(showing);
+    if (end != FormDialogEnd::left && self)
         Q_EMIT reloadRequested();
 }
 
@@ -453,10 +454,13 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 16);
     const auto close = [dialog] { dialog->closeWith(false); };
-    const auto saved = [self] {
+    const auto savedOnce = std::make_shared<bool>(false);
+    const auto saved = [self, savedOnce] {
+        *savedOnce = true;
         if (self)
             self->reloadList();
     };
+    std::shared_ptr<const bool> lost;
     if (topic) {
         TopicTemplateInputs inputs;
         inputs.templateId = id;
@@ -467,7 +471,9 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
         }
         inputs.onClose = close;
         inputs.onSaved = saved;
-        layout->addWidget(new TopicTemplateEditor(std::move(inputs), dialog));
+        auto* editor = new TopicTemplateEditor(std::move(inputs), dialog);
+        lost = editor->answerLost();
+        layout->addWidget(editor);
     } else {
         DocumentFormInputs inputs;
         inputs.documentId = id;
@@ -489,12 +495,17 @@ QCoro::Task<> DocumentLibraryPane::showTemplateDialog(std::optional<QJsonObject>
             });
             inputs.headerActions = { insert };
         }
-        layout->addWidget(new DocumentFormScreen(std::move(inputs), dialog));
+        auto* form = new DocumentFormScreen(std::move(inputs), dialog);
+        lost = form->answerLost();
+        layout->addWidget(form);
     }
     dialog->resize(int(DialogMetrics::dialogWidth(this, 720)),
         int(DialogMetrics::dialogHeight(window()->height(), window()->width(), 0.8)));
-    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, templateDialogKey);
-    co_await std::move(showing);
+    QCoro::Task<FormDialogEnd> showing = runFormDialog(dialog, templateDialogKey, lost);
+    const FormDialogEnd end = co_await std::move(showing);
+    // Left after a save whose answer was lost: the template may be stored, so the list shows what is.
+    if (end == FormDialogEnd::unconfirmed && !*savedOnce && self)
+        self->reloadList();
 }
 
 } // namespace oravela

@@ -27,6 +27,7 @@
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -559,12 +560,13 @@ void PatientDetailScreen::mergePatient()
 {
     if (!m_state.hasValue())
         return;
-    whileAlive(this, showPatientMergeDialog(this, patient()), [this](bool merged) {
-        if (!merged)
+    whileAlive(this, showPatientMergeDialog(this, patient()), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        // The history moved in: every tab reads its data again.
+        // The history moved in (or may have, after a lost answer): every tab reads its data again.
         rebuildPanels();
-        AppNotice::info(this, QStringLiteral("Cadastros juntados. O histórico está nesta ficha."));
+        if (end == FormDialogEnd::saved)
+            AppNotice::info(this, QStringLiteral("Cadastros juntados. O histórico está nesta ficha."));
         load();
     });
 }

@@ -11,6 +11,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
@@ -488,9 +489,14 @@ void PatientsPageActions::reloadPage() { m_state.load(); }
 
 void PatientsPageActions::mergePatient(const QJsonObject& patient)
 {
-    whileAlive(this, showPatientMergeDialog(m_page, patient), [this, patient](bool merged) {
-        if (!merged)
+    whileAlive(this, showPatientMergeDialog(m_page, patient), [this, patient](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
+        // Left after a lost answer the records may be joined: the list is read again, without the notice.
+        if (end == FormDialogEnd::unconfirmed) {
+            m_state.load();
+            return;
+        }
         const QString name = patient.value(u"full_name").toString();
         AppNotice::info(m_page,
             QStringLiteral("Cadastros juntados. O histórico está na ficha de %1.")

@@ -10,6 +10,7 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/recent_patients_notifier.h"
@@ -173,6 +174,8 @@ void PatientMergeDialog::merge()
         },
         [this](std::exception_ptr error) {
             // A merge whose answer was lost may have been done: saying it failed would be a guess.
+            if (isOutcomeUnknown(error))
+                *m_answerLost = true;
             mergeFailed(isOutcomeUnknown(error) ? unconfirmedSaveText(error) : failureText(error));
         });
 }
@@ -278,11 +281,13 @@ void PatientMergeDialog::showPreview()
     updateSizing();
 }
 
-QCoro::Task<bool> showPatientMergeDialog(QWidget* context, QJsonObject patient, std::optional<QJsonObject> source)
+QCoro::Task<FormDialogEnd> showPatientMergeDialog(
+    QWidget* context, QJsonObject patient, std::optional<QJsonObject> source)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new PatientMergeDialog(context, patient, source), PatientMergeDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new PatientMergeDialog(context, patient, source);
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, PatientMergeDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

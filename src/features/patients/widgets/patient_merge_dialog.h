@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -32,6 +33,8 @@ public:
 
     bool hasPreview() const { return m_preview.has_value(); }
     bool isBusy() const { return m_busy; }
+    // Set once a merge's answer was lost: the records may be joined even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
     // The text shown under the fields for a failure.
     static QString failureText(std::exception_ptr error);
     // "Label: value", or "Não informado" for an absent value.
@@ -53,6 +56,7 @@ private:
     std::optional<QJsonObject> m_source;
     std::optional<QJsonObject> m_preview;
     bool m_busy = false;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     PatientPickerField* m_picker = nullptr;
     QWidget* m_previewBox = nullptr;
     QVBoxLayout* m_previewLayout = nullptr;

@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/patient_merge_dialog.h"
@@ -136,11 +137,13 @@ QWidget* DuplicatePatientsPanel::groupCard(const QJsonObject& group)
 
 void DuplicatePatientsPanel::merge(const QJsonObject& staying, const QJsonObject& source)
 {
-    whileAlive(this, showPatientMergeDialog(this, staying, source), [this, staying](bool merged) {
-        if (!merged)
+    whileAlive(this, showPatientMergeDialog(this, staying, source), [this, staying](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::show(this, QStringLiteral("Cadastros juntados em %1.").arg(readText(staying, u"full_name")),
-            AppNoticeType::success);
+        // Left after a lost answer the records may be joined: the lists are read again, without the notice.
+        if (end == FormDialogEnd::saved)
+            AppNotice::show(this, QStringLiteral("Cadastros juntados em %1.").arg(readText(staying, u"full_name")),
+                AppNoticeType::success);
         tellPatientsChanged([this] { load(); });
     });
 }

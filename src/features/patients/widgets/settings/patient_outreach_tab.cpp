@@ -413,16 +413,23 @@ void PatientOutreachTab::save()
     m_saving = true;
     refreshCards();
     const QJsonObject body = patientOutreachSaveBody(m_enabled, m_config, patientOutreachBlockKeys(m_kind), m_blocks);
+    QCoro::Task<QJsonObject> saving = [&] {
+        const WriteActionGuard keys(m_writes);
+        return readProvider(patientApiProvider).savePatientOutreachSettings(patientOutreachFlowKey(m_kind), body);
+    }();
     whileAlive(
-        this, readProvider(patientApiProvider).savePatientOutreachSettings(patientOutreachFlowKey(m_kind), body),
+        this, std::move(saving),
         [this, config = body.value(u"config").toObject()](const QJsonObject&) {
             m_saving = false;
+            m_writes.renew();
             m_config = config;
             refreshCards();
             AppNotice::success(this, QStringLiteral("Ajustes de envio salvos."));
         },
         [this](std::exception_ptr error) {
             m_saving = false;
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
             refreshCards();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), error));
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/patients/models/patient_outreach_block.h"
 
 #include <QJsonObject>
@@ -54,6 +55,8 @@ private:
     PatientOutreachKind m_kind;
     bool m_loading = true;
     bool m_saving = false;
+    // A save sent again after a lost answer goes under the key it had.
+    WriteAction m_writes;
     bool m_uploading = false;
     bool m_enabled = false;
     QString m_error;
