@@ -321,6 +321,27 @@ TEST_F(MediaCropDialogTest, CropFourFiveTurnAdjustAndFinishAsPng)
     EXPECT_EQ(finished.pixel(10, 10), through(expected, qRgb(255, 255, 0)));
 }
 
+// While the picture is baked its look cannot change: the answer is the look the preview showed at "Concluir".
+TEST_F(MediaCropDialogTest, WhileApplyingThePresetsWaitAndTheAnswerKeepsTheChosenLook)
+{
+    MediaCropDialog* dialog = open(quarters(40, 40));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isAdjusting(); }));
+    auto held = std::make_unique<HeldPool>();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Concluir")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Aplicando…")));
+    ConversationFilterChip* sepia = chip(dialog, QStringLiteral("Sépia"));
+    ASSERT_TRUE(sepia);
+    EXPECT_FALSE(sepia->isEnabled());
+    QTest::mouseClick(sepia, Qt::LeftButton);
+    EXPECT_EQ(dialog->adjustment().preset, 0);
+    held.reset();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ(decoded(**result).pixel(5, 5), qRgb(255, 0, 0)) << "baked as the original look";
+}
+
 TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCropped)
 {
     MediaCropDialog* dialog = open(quarters(40, 40));

@@ -3,6 +3,7 @@
 // 4:5 in "Sépia", a video, media reordered, a refused save that keeps everything, the schedule on the
 // clinic's clock, and the form without the scheduler.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
@@ -414,6 +415,31 @@ TEST_F(SocialPostFormTest, TheFormChecksItselfAndSchedulesOnTheClinicClock)
     EXPECT_EQ(created.value(u"scheduled_at").toString(), u"2025-12-24T21:00:00.000Z");
     EXPECT_EQ(created.value(u"status").toString(), u"scheduled");
     readProvider(clinicClockProvider).setInstantSource({});
+}
+
+// A post whose save answer was lost may be stored: said as unknown, and once the form is left the list is
+// read again, without "Post criado.".
+TEST_F(SocialPostFormTest, APostLeftAfterALostAnswerIsListedOnceRead)
+{
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo post")));
+    SocialPostFormDialog* dialog = form();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(
+        findNamed<QPlainTextEdit>(dialog, QStringLiteral("socialPostContent")), QStringLiteral("Semana do sorriso"));
+    service().injectFault("POST", "/v1/marketing/social-posts", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(visibleDialog<SocialPostFormDialog>(), dialog) << "the text stays for another try";
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([screen] {
+        const QList<QWidget*> cards = screen->cards();
+        return std::any_of(cards.begin(), cards.end(),
+            [](QWidget* card) { return shownTexts(card).join(u' ').contains(u"Semana do sorriso"); });
+    })) << "the post the service stored is listed";
+    EXPECT_FALSE(notices().contains(u"Post criado."));
 }
 
 TEST_F(SocialPostFormTest, UploadsHoldTheSaveAndTheirRefusalIsTold)

@@ -637,7 +637,7 @@ void openSocialPost(const RoundTripHost& on, const QString& id)
     SocialPostFormInput input;
     if (!id.isEmpty())
         input.post = on.store.find(QStringLiteral("social_posts"), id);
-    whileAlive(on.window, showSocialPostForm(on.window, std::move(input)), [](std::optional<bool>) {});
+    whileAlive(on.window, showSocialPostForm(on.window, std::move(input)), [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> socialPostFields()

@@ -2,6 +2,7 @@
 // map, one edited by typing its coordinates (a refused save keeps the dialog and every value), one removed
 // after the question, and the limit of fifty places.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -169,6 +170,31 @@ TEST_F(LocationSettingsTest, APlaceSavedAfterThePageClosedKeepsTheOtherPlaces)
     ASSERT_EQ(sent.size(), 2) << "the whole set is replaced: the other place must go with it";
     EXPECT_EQ(sent.at(0).toObject().value("name"), "Unidade Paulista");
     EXPECT_EQ(sent.at(1).toObject().value("id"), "loc-jardins");
+}
+
+// A place whose save answer was lost may be stored: said as unknown in the dialog, and once the dialog is
+// left the list is read again, without telling it saved.
+TEST_F(LocationSettingsTest, APlaceLeftAfterALostAnswerIsReadAgain)
+{
+    TimeClockLocationSettings* section = open();
+    click(section, "Editar local");
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    retype(dialog->nameField(), "Unidade Paulista");
+    service().injectFault("PUT", "/v1/time-clock/locations", { FakeFault::Kind::dropAfterWork });
+    const std::size_t loads = service().requestsTo("GET", "/v1/time-clock/locations").size();
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->saveError() == ErrorTexts::unconfirmedSave; }))
+        << dialog->saveError().toStdString();
+    EXPECT_EQ(names(section->locations()).first(), u"Unidade Centro") << "nothing told stored yet";
+    EXPECT_EQ(dialog->nameField()->text(), u"Unidade Paulista");
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([section, this, loads] {
+        return service().requestsTo("GET", "/v1/time-clock/locations").size() > loads
+            && names(section->locations()).value(0) == u"Unidade Paulista";
+    })) << "the place the service stored is listed";
+    EXPECT_FALSE(noticesOn(window()).contains("Local de ponto salvo."));
 }
 
 TEST_F(LocationSettingsTest, WhileSavingTheButtonSaysSoAndNothingCanBeChanged)

@@ -38,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -46,8 +47,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -614,6 +617,46 @@ TEST_F(ManagementScreensTest, TheJourneyTabsFailureIsSaidUnderErroWithARetry)
     QAbstractButton* edit = button(tab, "Editar horário");
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->icon().isNull());
+}
+
+// With the right to manage, a card opens the schedule editor by keyboard as by mouse, and a second press
+// while it is open opens no other; without it the cards are no Tab stops.
+TEST_F(ManagementScreensTest, TheJourneyCardsOpenOneEditorByKeyboard)
+{
+    bool manages = false;
+    service().replace("GET", "/v1/time-clock/summary", [&manages](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "can_manage", manages }, { "summary", QJsonObject {} } });
+    });
+    auto* reader = show(new JornadaTab(2, "Carla Mendes"));
+    ASSERT_TRUE(waitUntil([reader] { return !reader->cards().isEmpty(); }));
+    EXPECT_EQ(reader->cards().first()->focusPolicy(), Qt::NoFocus);
+    delete reader;
+
+    manages = true;
+    auto* tab = show(new JornadaTab(2, "Carla Mendes"));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->cards().isEmpty() && tab->cards().first()->isVisible(); }));
+    KpiCard* card = tab->cards().first();
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    JornadaScheduleEditor* editor = waitForDialog<JornadaScheduleEditor>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(card, Qt::Key_Space);
+    settleLayouts();
+    const QWidgetList windows = QApplication::allWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                  [](QWidget* open) { return qobject_cast<JornadaScheduleEditor*>(open) && open->isVisible(); }),
+        1);
+    ASSERT_TRUE(waitUntil([editor] { return button(editor, "Cancelar") && button(editor, "Cancelar")->isEnabled(); }));
+    click(editor, "Cancelar");
+    ASSERT_TRUE(waitUntil([editor] { return visibleDialog<JornadaScheduleEditor>() != editor; }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->cards().isEmpty() && tab->cards().first()->isVisible(); }));
+    // The editor ends a moment after it hides: a press counts once it has.
+    KpiCard* again = tab->cards().first();
+    EXPECT_TRUE(waitUntil([again] {
+        QTest::keyClick(again, Qt::Key_Space);
+        return visibleDialog<JornadaScheduleEditor>() != nullptr;
+    })) << "once left, the editor opens again";
 }
 
 TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)

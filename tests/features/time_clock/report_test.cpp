@@ -335,6 +335,25 @@ TEST_F(TimeClockReportTest, ADaysBadgesCarryTheirIcons)
     }
 }
 
+// The camera on a chip follows the stored selfie as the detail dialog reads it: an id as text or number.
+TEST_F(TimeClockReportTest, AChipShowsTheCameraForAnySelfieId)
+{
+    const struct
+    {
+        const char* selfie;
+        bool camera;
+    } cases[] = { { R"("sf-1")", true }, { "42", true }, { "null", false }, { R"("")", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selfie);
+        const QByteArray day = QByteArray(R"({"date":"2026-12-14","worked_minutes":0,"punches":[{"id":"e1",)")
+            + R"("type":"in","punched_at":"2026-12-14T11:00:00Z","selfie_stored_file_id":)" + c.selfie + "}]}";
+        TimeClockReportDayRow row(reportJson(day.constData()));
+        const auto* chip = row.findChild<QPushButton*>("timeClockReportEntryChip");
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->findChild<QLabel*>("timeClockChipSelfie") != nullptr, c.camera);
+    }
+}
+
 TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWithThem)
 {
     TimeClockReportScreen* screen = open();

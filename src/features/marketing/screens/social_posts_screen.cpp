@@ -14,6 +14,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/grow_while_near_end.h"
 #include "core/widgets/notices/app_notice.h"
@@ -329,10 +330,12 @@ void SocialPostsScreen::openForm(const std::optional<QJsonObject>& post)
 {
     SocialPostFormInput input { post, isPostizConnected(m_config), postizChannels(m_config) };
     const bool created = !post;
-    whileAlive(this, showSocialPostForm(this, std::move(input)), [this, created](std::optional<bool> saved) {
-        if (!saved)
+    whileAlive(this, showSocialPostForm(this, std::move(input)), [this, created](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        notice(created ? QStringLiteral("Post criado.") : QStringLiteral("Post atualizado."));
+        // Left after a lost answer the post may be stored: the list is read again, without telling it saved.
+        if (end == FormDialogEnd::saved)
+            notice(created ? QStringLiteral("Post criado.") : QStringLiteral("Post atualizado."));
         load();
     });
 }

@@ -194,8 +194,11 @@ void MediaCropDialog::refresh()
     m_cancel->setEnabled(!m_cropping);
     m_next->setEnabled(!m_cropping && !m_rotating);
     m_next->setText(m_cropping ? QStringLiteral("Recortando…") : QStringLiteral("Avançar"));
-    for (qsizetype i = 0; i < m_presetChips.size(); ++i)
+    // The picture is baked with the look chosen when "Concluir" was pressed: no other look is offered meanwhile.
+    for (qsizetype i = 0; i < m_presetChips.size(); ++i) {
         m_presetChips[i]->setSelected(i == m_adjust.preset);
+        m_presetChips[i]->setEnabled(!m_applying);
+    }
     for (QSlider* slider : m_sliders)
         slider->setEnabled(!m_applying);
     m_back->setEnabled(!m_applying);
@@ -270,6 +273,8 @@ void MediaCropDialog::backToCrop()
 
 void MediaCropDialog::choosePreset(int index)
 {
+    if (m_applying)
+        return;
     m_adjust.preset = index;
     m_preview->setMatrix(adjustmentMatrix(m_adjust));
     refresh();

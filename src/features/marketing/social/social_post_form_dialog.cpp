@@ -220,6 +220,8 @@ void SocialPostFormDialog::save()
     });
 }
 
+std::shared_ptr<const bool> SocialPostFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QJsonObject SocialPostFormDialog::changedPost()
 {
     const QJsonObject post = body();
@@ -330,13 +332,13 @@ void SocialPostFormDialog::pickSchedule()
         });
 }
 
-QCoro::Task<std::optional<bool>> showSocialPostForm(QWidget* context, SocialPostFormInput input)
+QCoro::Task<FormDialogEnd> showSocialPostForm(QWidget* context, SocialPostFormInput input)
 {
     auto* dialog = new SocialPostFormDialog(context, std::move(input));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, SocialPostFormDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, SocialPostFormDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 QCoro::Task<std::optional<QString>> askSocialPostBrief(QWidget* context, QString current)

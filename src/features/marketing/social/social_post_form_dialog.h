@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/marketing/models/social_post_draft.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -54,6 +56,8 @@ public:
     QList<ConversationFilterChip*> destinationChips() const { return m_chips; }
     bool isUploading() const { return m_uploading; }
     bool isGenerating() const { return m_generating; }
+    // Set once a save's answer was lost: the post may be stored though the form is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
     void generate();
     void pickMedia();
@@ -89,8 +93,8 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True once the post was stored; nullopt when the form was left.
-QCoro::Task<std::optional<bool>> showSocialPostForm(QWidget* context, SocialPostFormInput input);
+// Saved once the post was stored; unconfirmed when the form was left after a save whose answer was lost.
+QCoro::Task<FormDialogEnd> showSocialPostForm(QWidget* context, SocialPostFormInput input);
 
 // The brief the AI writes from ("Gerar com IA"), trimmed; nullopt when cancelled.
 QCoro::Task<std::optional<QString>> askSocialPostBrief(QWidget* context, QString current);

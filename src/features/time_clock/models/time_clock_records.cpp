@@ -1,5 +1,7 @@
 #include "features/time_clock/models/time_clock_records.h"
 
+#include "core/json/json_read.h"
+
 namespace oravela {
 
 const QList<TimeClockPunchType>& timeClockPunchTypes()
@@ -43,6 +45,12 @@ TimeClockSource timeClockSource(const QString& source)
     if (source == u"rep")
         return { QStringLiteral("Relógio"), QStringLiteral("Relógio de ponto") };
     return { QStringLiteral("App"), QStringLiteral("Aplicativo") };
+}
+
+std::optional<QString> timeClockSelfieId(const QJsonObject& entry)
+{
+    const std::optional<QString> id = jsonIdAsString(entry.value(u"selfie_stored_file_id"));
+    return id && !id->isEmpty() ? id : std::nullopt;
 }
 
 } // namespace oravela

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace oravela {
 
@@ -41,5 +44,8 @@ struct TimeClockSource
 
 // "kiosk", "manual", "rep"; anything else, a missing source too, is the app.
 TimeClockSource timeClockSource(const QString& source);
+
+// The stored selfie of an entry: its id as text or number; none when absent, null or empty.
+std::optional<QString> timeClockSelfieId(const QJsonObject& entry);
 
 } // namespace oravela

@@ -24,7 +24,6 @@
 #include "features/time_clock/models/time_clock_error_text.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -181,10 +180,10 @@ QWidget* JornadaTab::buildDashboard(const QJsonObject& summary, bool canManage)
                 const QColor tone = card.negative ? appColors().danger : appColors().sage800;
                 kpi->setLook({ tone, withOpacity(tone, 0.12), tone, {} });
             }
-            if (canManage) {
-                kpi->setCursor(Qt::PointingHandCursor);
-                kpi->installEventFilter(this);
-            }
+            // A card opens the editor by mouse or keyboard alike, as "Editar horário" does.
+            kpi->setTappable(canManage);
+            if (canManage)
+                connect(kpi, &KpiCard::clicked, this, [this] { editSchedule(); });
             return kpi;
         });
     }
@@ -243,19 +242,19 @@ QStringList JornadaTab::dayTexts() const
     return texts;
 }
 
-bool JornadaTab::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<KpiCard*>(watched))
-        editSchedule();
-    return QWidget::eventFilter(watched, event);
-}
-
 QCoro::Task<> JornadaTab::editSchedule()
 {
+    // One editor at a time: a second press while it opens is ignored.
+    if (m_editing)
+        co_return;
+    m_editing = true;
     QPointer<JornadaTab> self(this);
     QCoro::Task<FormDialogEnd> editing = showJornadaScheduleDialog(this, m_userId, m_name);
     const FormDialogEnd outcome = co_await std::move(editing);
-    if (self && outcome != FormDialogEnd::left)
+    if (!self)
+        co_return;
+    m_editing = false;
+    if (outcome != FormDialogEnd::left)
         load();
 }
 

@@ -34,9 +34,6 @@ public:
     QList<KpiCard*> cards() const;
     QStringList dayTexts() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void load();
     void render();
@@ -51,6 +48,7 @@ private:
     QDate m_month;
     LoadState<QJsonObject> m_state;
     bool m_forbidden = false;
+    bool m_editing = false;
     AppChipSelect* m_monthChip = nullptr;
     QVBoxLayout* m_slot;
     QPointer<QWidget> m_body;

@@ -65,7 +65,7 @@ PunchDetailDialog::PunchDetailDialog(QWidget* context, const QString& memberName
     const int width = int(DialogMetrics::dialogWidth(context, 380));
     setMinimumWidth(std::min(width, 380));
     resize(width, sizeHint().height());
-    const std::optional<QString> selfie = jsonIdAsString(entry.value(u"selfie_stored_file_id"));
+    const std::optional<QString> selfie = timeClockSelfieId(entry);
     if (selfie)
         loadSelfie(*selfie);
 }

@@ -262,17 +262,19 @@ void TimeClockLocationDialog::save()
     if (m_saving || m_locating || !validateAndScrollToFirstError(fields()))
         return;
     const QJsonObject stored = record();
-    m_saveAction->run([onSave = m_onSave, stored] { return onSave(stored); }, QVariant(stored));
+    m_saveAction->run([onSave = m_onSave, stored] { return onSave(stored); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> showTimeClockLocationDialog(
+std::shared_ptr<const bool> TimeClockLocationDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showTimeClockLocationDialog(
     QWidget* context, std::optional<QJsonObject> initial, TimeClockLocationDialog::OnSave onSave)
 {
     auto* dialog = new TimeClockLocationDialog(context, std::move(initial), std::move(onSave));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockLocationDialog::dialogKey);
-    if (!answer || !answer->canConvert<QJsonObject>())
-        co_return std::nullopt;
-    co_return answer->toJsonObject();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, TimeClockLocationDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

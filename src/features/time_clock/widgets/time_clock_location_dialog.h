@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -50,6 +52,8 @@ public:
     void setPoint(const TimeClockPoint& point);
     // The record as it would be sent now (its id made on the first call).
     QJsonObject record();
+    // Set once a save's answer was lost: the list may be stored though the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addTextField(const QString& key, const QString& label, const QString& text, bool fullRow);
@@ -84,8 +88,8 @@ private:
     bool m_saving = false;
 };
 
-// Opens the dialog; the stored record, or nothing when it was cancelled.
-QCoro::Task<std::optional<QJsonObject>> showTimeClockLocationDialog(
+// Opens the dialog; saved once the record is stored, unconfirmed when it was left after a lost answer.
+QCoro::Task<FormDialogEnd> showTimeClockLocationDialog(
     QWidget* context, std::optional<QJsonObject> initial, TimeClockLocationDialog::OnSave onSave);
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -208,9 +209,12 @@ void TimeClockLocationSettings::edit(std::optional<qsizetype> index)
     const TimeClockLocationDialog::OnSave onSave = [self, places, index](QJsonObject record) {
         return storeLocationsWith(self, places, std::move(record), index);
     };
-    whileAlive(this, showTimeClockLocationDialog(this, initial, onSave), [this](std::optional<QJsonObject> saved) {
-        if (saved)
+    whileAlive(this, showTimeClockLocationDialog(this, initial, onSave), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::saved)
             AppNotice::show(this, QStringLiteral("Local de ponto salvo."));
+        // Left after a lost answer: the list may be stored, so it is read again to show where it stands.
+        if (end == FormDialogEnd::unconfirmed)
+            load();
     });
 }
 

@@ -141,7 +141,7 @@ void TimeClockReportDayRow::addEntryChip(const QJsonObject& entry, QWidget* pare
     line->addWidget(label);
     if (entry.value(u"adjusted").toBool())
         addIcon(QStringLiteral("edit"), appColors().inkMuted, 14, "timeClockChipAdjusted");
-    if (entry.value(u"selfie_stored_file_id").isString())
+    if (timeClockSelfieId(entry))
         addIcon(QStringLiteral("photo_camera"), appColors().inkMuted, 14, "timeClockChipSelfie");
     chip->setToolTip(timeClockPunchType(type).label);
     connect(chip, &QPushButton::clicked, this, [this, entry] { Q_EMIT entryOpened(entry); });
