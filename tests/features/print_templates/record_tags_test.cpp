@@ -25,10 +25,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace oravela;
@@ -206,6 +208,62 @@ TEST_F(RecordTagsTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIs
     EXPECT_FALSE(notices().contains(QStringLiteral("Operação falhou.")));
     ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
     EXPECT_FALSE(names(tab).contains(u"Retorno")) << "the service deleted it";
+}
+
+// A creation whose answer was lost may be stored: the form left then (Cancelar) has the list read again,
+// which shows the new tag or type, with no word of it being saved.
+TEST_F(RecordTagsTest, AFormLeftAfterALostAnswerHasTheListReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* path;
+    } cases[] = { { "tag", "/v1/settings/medical-record-tags" }, { "type", "/v1/document-types" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool tag = QByteArray(c.name) == "tag";
+        RecordTagsTab* tags = tag ? openTags() : nullptr;
+        DocumentTypesTab* types = nullptr;
+        if (!tag) {
+            types = show(new DocumentTypesTab);
+            ASSERT_TRUE(waitUntil([types] { return types->state().status() == LoadStatus::ready; }));
+        }
+        const QString path = QString::fromLatin1(c.path);
+        const std::size_t reads = service().requestsTo("GET", path).size();
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+        QDialog* dialog = nullptr;
+        QLineEdit* name = nullptr;
+        if (tag) {
+            RecordTagDialog* form = openForm(tags);
+            ASSERT_TRUE(form);
+            dialog = form;
+            name = form->nameField();
+        } else {
+            types->create();
+            auto* form = visibleDialog<NameDialog>();
+            ASSERT_TRUE(form);
+            dialog = form;
+            name = form->nameField();
+        }
+        retype(name, QStringLiteral("Perdida"));
+        const int noticesBefore = newestNotice();
+        ASSERT_TRUE(click(dialog, tag ? QStringLiteral("Salvar") : QStringLiteral("Criar")));
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(noticesBefore).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(" | ").toStdString();
+        EXPECT_EQ(service().requestsTo("GET", path).size(), reads) << "nothing read while the form stays";
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > reads; }));
+        if (tag) {
+            ASSERT_TRUE(waitUntil([tags] { return names(tags).contains(u"Perdida"); }));
+        } else {
+            ASSERT_TRUE(waitUntil([types] {
+                const JsonList shown = types->state().value().value_or(JsonList());
+                return std::any_of(shown.cbegin(), shown.cend(),
+                    [](const QJsonObject& type) { return type.value(u"name").toString() == u"Perdida"; });
+            }));
+        }
+        closeTopLevelsBut(&window());
+    }
 }
 
 TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)
