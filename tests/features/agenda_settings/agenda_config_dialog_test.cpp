@@ -1,6 +1,7 @@
 // One person's agenda configuration: the record saved with the dialog left open, the week and the dated
 // blocks working under the name last saved, the tabs of each mode and the defaults of a record.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -206,6 +207,30 @@ TEST_F(AgendaConfigDialogTest, AFailedSaveKeepsTheDialogAndClosingAnswersNothing
     dialog->findChild<AppDialogTitle*>()->closeButton()->click();
     ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
     EXPECT_EQ(**answer, std::optional(false));
+}
+
+// A creation whose answer was lost may be stored: left then, by the close button or by Escape, the dialog
+// answers true so the list is read again.
+TEST_F(AgendaConfigDialogTest, LeftAfterALostAnswerTheDialogHasTheListReadAgain)
+{
+    for (const bool escape : { false, true }) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        service().injectFault("POST", "/v1/settings/agenda-professionals", { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice();
+        AgendaConfigDialog* dialog = open({ QStringLiteral("Rui"), rooms(), std::nullopt, {}, true });
+        ASSERT_TRUE(dialog);
+        dialog->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(u'|').toStdString();
+        EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Profissional salvo")));
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->saveButton()->isEnabled(); }));
+        if (escape)
+            dialog->reject();
+        else
+            dialog->findChild<AppDialogTitle*>()->closeButton()->click();
+        ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, std::optional(true));
+    }
 }
 
 TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowTheirDefaultsAndStayUnsetUntilChanged)

@@ -70,6 +70,19 @@ protected:
         ASSERT_TRUE(waitUntil([tab] { return !tab->isSaving() && !tab->isLoading(); }));
     }
 
+    // The notices, the number and the concierge, so a save writes all three.
+    void changeAllThree(ContractMessagesSettingsTab* tab)
+    {
+        findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
+        ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
+            QStringLiteral("Comercial — (11) 95555-4444")));
+        LegalConciergeDialog* dialog = openDialog(tab);
+        ASSERT_TRUE(dialog);
+        findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
+        ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
+    }
+
     QJsonObject storedTermsFlow()
     {
         for (const QJsonValue& flow : devService().store().all(QStringLiteral("concierge_flows"))) {
@@ -268,14 +281,9 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     service().replace(
         "PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
     // The notices, the number and the concierge all changed.
-    findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
-        QStringLiteral("Comercial — (11) 95555-4444")));
-    LegalConciergeDialog* dialog = openDialog(tab);
-    ASSERT_TRUE(dialog);
-    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
+    changeAllThree(tab);
+    if (HasFatalFailure())
+        return;
     saveAndWait(tab);
     const QStringList shown = notices();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
@@ -292,14 +300,9 @@ TEST_F(ContractMessagesTabTest, ASaveWhoseAnswerIsLostIsRetriedUnderTheSameKeys)
 {
     ContractMessagesSettingsTab* tab = openTab();
     service().injectFault("PUT", "/v1/concierge/flows/termos", { FakeFault::Kind::dropAfterWork });
-    findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
-        QStringLiteral("Comercial — (11) 95555-4444")));
-    LegalConciergeDialog* dialog = openDialog(tab);
-    ASSERT_TRUE(dialog);
-    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
+    changeAllThree(tab);
+    if (HasFatalFailure())
+        return;
     const size_t before = service().requests().size();
     saveAndWait(tab);
     const QStringList shown = notices();
