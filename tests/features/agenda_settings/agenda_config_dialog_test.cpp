@@ -406,6 +406,24 @@ TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait
     EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/time-blocks").empty());
 }
 
+// A removal whose answer was lost may be done: told as unknown, and the list read again shows whether the
+// block is still there.
+TEST_F(AgendaConfigDialogTest, ABlockRemovalWhoseAnswerIsLostReadsTheListAgain)
+{
+    TimeBlocksList* blocks = showCongressBlock();
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+    service().injectFault("DELETE", "/v1/agenda/time-blocks/b1", { FakeFault::Kind::dropAfterWork });
+    blocks->openBlock(blocks->blocks().first());
+    BlockTimeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > reads; }));
+    EXPECT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->createButton()->isEnabled(); }));
+}
+
 TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
 {
     session();
