@@ -25,12 +25,17 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 using namespace oravela;
@@ -390,6 +395,37 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
         waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
+}
+
+// The cards' buttons are painted: the menu key on the current card offers them, and nothing on a card that
+// shows none (a system type).
+TEST_F(RecordTagsTest, TheMenuKeyOffersACardsButtons)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    const auto own = std::find_if(types.cbegin(), types.cend(),
+        [](const QJsonObject& type) { return type.value(u"id").toString() == u"dt-4513"; });
+    ASSERT_NE(own, types.cend());
+    QListView* view = tab->cards()->view();
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Menu);
+    EXPECT_FALSE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, std::chrono::milliseconds(200)))
+        << "a system type";
+
+    view->setCurrentIndex(view->model()->index(int(own - types.cbegin()), 0));
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_EQ(popup->actions().size(), 1);
+    EXPECT_EQ(popup->actions().first()->text(), u"Excluir");
+    answers().answerNext(confirmDialogKey, true);
+    popup->actions().first()->trigger();
+    popup->close();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/document-types/dt-4513").size() == 1; }));
 }
 
 TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)
