@@ -234,8 +234,7 @@ QList<RoundTripField> roomFields(bool editing)
 // "Configurações da Agenda" opened on one of its tabs ("Geral" 0, "Agendamento online" 4, "Guia" 5).
 void openAgendaSettings(const RoundTripHost& on, int tab)
 {
-    whileAlive(on.window, showAgendaSettingsDialog(on.window, std::nullopt, tab),
-        [](std::optional<AgendaScheduleSettings>) {});
+    whileAlive(on.window, showAgendaSettingsDialog(on.window, std::nullopt, tab), [](const AgendaSettingsAnswer&) {});
 }
 
 QList<RoundTripField> agendaHoursFields()
