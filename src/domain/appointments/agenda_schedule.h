@@ -26,6 +26,14 @@ struct AgendaScheduleSettings
     bool operator==(const AgendaScheduleSettings&) const = default;
 };
 
+// How the agenda's settings dialog ended: the hours it stored, or, left after a save of them whose answer
+// was lost, that the service may hold new hours (the agenda reads them again).
+struct AgendaSettingsAnswer
+{
+    std::optional<AgendaScheduleSettings> saved;
+    bool unconfirmed = false;
+};
+
 QList<QTime> buildAgendaTimeSlots(const AgendaScheduleSettings& settings);
 // Why a day grid cannot be drawn from the window (its end not after its start), in the words the agenda
 // shows; nothing when it can.

@@ -15,8 +15,8 @@ namespace oravela {
 class ScreenRegistry;
 
 // Opens the agenda's settings on a tab with the clinic's stored hours (nothing when the agenda could not
-// read them); the new hours once the dialog stored them.
-using AgendaSettingsOpener = std::function<QCoro::Task<std::optional<AgendaScheduleSettings>>(
+// read them); the new hours once the dialog stored them, or that a save of them went unanswered.
+using AgendaSettingsOpener = std::function<QCoro::Task<AgendaSettingsAnswer>(
     QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab)>;
 
 // Dialogs of other modules the agenda page opens; a button whose dialog is not given stays hidden.

@@ -1,6 +1,7 @@
 #include "features/appointment_detail/time_blocks_list.h"
 
 #include "core/api/agenda/agenda_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -25,6 +26,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
 
 namespace oravela {
 
@@ -102,15 +106,18 @@ QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, QList<
 
 // Made outside the coroutines that open the dialog: a lambda built inside a co_await expression is not
 // destroyed reliably by the compiler in use.
-BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner)
+// `lost` is set when a save's answer was lost: the blocks are read again even if the dialog is then left.
+BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner, std::shared_ptr<bool> lost)
 {
-    return [host = QPointer<QWidget>(host), owner](
-               QList<QJsonObject> payloads) { return createBlocks(host, owner, std::move(payloads)); };
+    return [host = QPointer<QWidget>(host), owner, lost](QList<QJsonObject> payloads) {
+        return notingLostAnswer(createBlocks(host, owner, std::move(payloads)), lost);
+    };
 }
 
-BlockTimeSave updateSave(const QString& id)
+BlockTimeSave updateSave(const QString& id, std::shared_ptr<bool> lost)
 {
-    return [id](QList<QJsonObject> payloads) { return updateBlocks(id, std::move(payloads)); };
+    return [id, lost](
+               QList<QJsonObject> payloads) { return notingLostAnswer(updateBlocks(id, std::move(payloads)), lost); };
 }
 
 } // namespace
@@ -309,14 +316,18 @@ QCoro::Task<> TimeBlocksList::create()
 {
     QPointer<TimeBlocksList> self(this);
     BlockTimeInputs inputs = blockInputs(m_owner);
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(this, std::move(inputs), creationSave(this, m_owner));
+        auto dialog = BlockTimeDialog::show(this, std::move(inputs), creationSave(this, m_owner, lost));
         const auto payloads = co_await std::move(dialog);
-        if (self && payloads)
+        if (self && (payloads || *lost))
             load();
     } catch (...) {
-        if (self)
+        if (self) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar bloqueio"), std::current_exception()));
+            if (*lost)
+                load();
+        }
     }
 }
 
@@ -326,9 +337,12 @@ QCoro::Task<> TimeBlocksList::edit(QJsonObject block)
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
     BlockTimeInputs inputs = blockInputs(m_owner);
     inputs.existingBlock = block;
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(this, std::move(inputs), updateSave(id));
+        auto dialog = BlockTimeDialog::show(this, std::move(inputs), updateSave(id, lost));
         const auto result = co_await std::move(dialog);
+        if (self && *lost && (!result || result->isEmpty()))
+            load();
         if (!self || !result || result->isEmpty())
             co_return;
         if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
@@ -342,10 +356,14 @@ QCoro::Task<> TimeBlocksList::edit(QJsonObject block)
             load();
         }
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (self) {
             m_busy = false;
             redraw();
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar bloqueio"), std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar bloqueio"), error));
+            // A removal whose answer was lost may be done: the list shows whether the block is still there.
+            if (isOutcomeUnknown(error))
+                load();
         }
     }
 }

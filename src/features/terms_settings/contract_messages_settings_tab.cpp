@@ -46,6 +46,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -356,12 +358,18 @@ QCoro::Task<> ContractMessagesSettingsTab::save()
     QString failure;
     try {
         if (!settings.isEmpty()) {
-            auto settingsTask = readProvider(printSettingsApiProvider).updateContractMessageSettings(settings);
+            auto settingsTask = [&] {
+                const WriteActionGuard keys(m_writes);
+                return readProvider(printSettingsApiProvider).updateContractMessageSettings(settings);
+            }();
             co_await std::move(settingsTask);
             written.append(QStringLiteral("mensagens e avisos"));
         }
         if (writeRoutes) {
-            auto routesTask = readProvider(whatsAppApiProvider).updateWhatsAppDispatchRoutes(routes);
+            auto routesTask = [&] {
+                const WriteActionGuard keys(m_writes);
+                return readProvider(whatsAppApiProvider).updateWhatsAppDispatchRoutes(routes);
+            }();
             co_await std::move(routesTask);
             written.append(QStringLiteral("número do WhatsApp"));
         }
@@ -375,17 +383,25 @@ QCoro::Task<> ContractMessagesSettingsTab::save()
                 merged.insert(it.key(), it.value());
             const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled },
                 { QStringLiteral("config"), merged } };
-            auto flowTask = readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
+            auto flowTask = [&] {
+                const WriteActionGuard keys(m_writes);
+                return readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
+            }();
             co_await std::move(flowTask);
         }
     } catch (...) {
-        failure = errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        if (self && !isOutcomeUnknown(error))
+            m_writes.renew();
+        failure = errorNotice(QStringLiteral("Erro ao salvar"), error);
         if (!written.isEmpty())
             failure += QStringLiteral(" Já salvo: ") + written.join(QStringLiteral(", ")) + u'.';
     }
     if (!self)
         co_return;
     m_saving = false;
+    if (failure.isEmpty())
+        m_writes.renew();
     AppNotice::info(this, failure.isEmpty() ? QStringLiteral("Configuração de envio salva.") : failure);
     redraw();
     if (failure.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/terms_settings/models/legal_concierge_config.h"
 
@@ -59,6 +60,8 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_saving = false;
+    // A save tried again after an answer was lost sends each write under the key it had.
+    WriteAction m_writes;
     bool m_whatsAppAvailable = false;
     JsonList m_members;
     JsonList m_instances;

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -249,16 +251,24 @@ QCoro::Task<> SignatureSettingsTab::save()
         // setting never stored stays unstored at its default).
         const QJsonObject body = changedEntries(m_opened.toBody(), settings.toBody());
         if (!body.isEmpty()) {
-            auto task = readProvider(printSettingsApiProvider).updateContractMessageSettings(body);
+            auto task = [&] {
+                const WriteActionGuard keys(m_writes);
+                return readProvider(printSettingsApiProvider).updateContractMessageSettings(body);
+            }();
             co_await std::move(task);
         }
         if (self) {
+            m_writes.renew();
             m_opened = settings;
             AppNotice::success(this, QStringLiteral("Ajustes de assinatura salvos."));
         }
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), error));
+        }
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/terms_settings/models/signature_settings.h"
 
 #include <QWidget>
@@ -50,6 +51,8 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     bool m_saving = false;
+    // A save tried again after its answer was lost sends the key it had.
+    WriteAction m_writes;
     QStackedWidget* m_pages;
     ErrorState* m_error;
     QProgressBar* m_progress = nullptr;

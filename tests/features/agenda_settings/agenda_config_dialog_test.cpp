@@ -1,6 +1,7 @@
 // One person's agenda configuration: the record saved with the dialog left open, the week and the dated
 // blocks working under the name last saved, the tabs of each mode and the defaults of a record.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -208,6 +209,30 @@ TEST_F(AgendaConfigDialogTest, AFailedSaveKeepsTheDialogAndClosingAnswersNothing
     EXPECT_EQ(**answer, std::optional(false));
 }
 
+// A creation whose answer was lost may be stored: left then, by the close button or by Escape, the dialog
+// answers true so the list is read again.
+TEST_F(AgendaConfigDialogTest, LeftAfterALostAnswerTheDialogHasTheListReadAgain)
+{
+    for (const bool escape : { false, true }) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        service().injectFault("POST", "/v1/settings/agenda-professionals", { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice();
+        AgendaConfigDialog* dialog = open({ QStringLiteral("Rui"), rooms(), std::nullopt, {}, true });
+        ASSERT_TRUE(dialog);
+        dialog->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(u'|').toStdString();
+        EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Profissional salvo")));
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->saveButton()->isEnabled(); }));
+        if (escape)
+            dialog->reject();
+        else
+            dialog->findChild<AppDialogTitle*>()->closeButton()->click();
+        ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, std::optional(true));
+    }
+}
+
 TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowTheirDefaultsAndStayUnsetUntilChanged)
 {
     const QJsonObject record { { "id", "305" }, { "name", "Rui Alves" }, { "color", "  " }, { "icon", "foguete" },
@@ -379,6 +404,24 @@ TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait
     EXPECT_TRUE(shows(blocks, QStringLiteral("Congresso")));
     ASSERT_TRUE(waitUntil([blocks] { return shows(blocks, QStringLiteral("Nenhum bloqueio pontual.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/time-blocks").empty());
+}
+
+// A removal whose answer was lost may be done: told as unknown, and the list read again shows whether the
+// block is still there.
+TEST_F(AgendaConfigDialogTest, ABlockRemovalWhoseAnswerIsLostReadsTheListAgain)
+{
+    TimeBlocksList* blocks = showCongressBlock();
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+    service().injectFault("DELETE", "/v1/agenda/time-blocks/b1", { FakeFault::Kind::dropAfterWork });
+    blocks->openBlock(blocks->blocks().first());
+    BlockTimeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > reads; }));
+    EXPECT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->createButton()->isEnabled(); }));
 }
 
 TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)

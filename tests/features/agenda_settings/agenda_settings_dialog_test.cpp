@@ -1,9 +1,11 @@
 // The agenda's settings dialog as the agenda opens it: tabs built at their first visit, the opening window
 // and slot length, what is refused, and the agenda drawing the stored hours at once.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
@@ -58,7 +60,7 @@ protected:
         answer = std::make_shared<Answer>();
         [](QWidget* context, AgendaScheduleSettings settings, int tab, std::shared_ptr<Answer> out) -> QCoro::Task<> {
             auto awaitedOut = co_await showAgendaSettingsDialog(context, settings, tab);
-            *out = std::move(awaitedOut);
+            *out = std::move(awaitedOut.saved);
         }(&window(), current, initialTab, answer);
         auto* dialog = visibleDialog<AgendaSettingsDialogView>();
         EXPECT_TRUE(dialog);
@@ -228,6 +230,28 @@ TEST_F(AgendaSettingsDialogTest, TheAgendaStoresTheNewHoursAndDrawsThemAtOnce)
     EXPECT_EQ(sent.keys(), QStringList { "agenda" }) << "the clinic's other settings are left as they are";
     EXPECT_EQ(sent.value(u"agenda").toObject().value(u"start_minute").toInt(), 360);
     EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 360, 1260, 30 }));
+}
+
+// The hours' save lost its answer and the dialog was then left: the agenda reads the hours again and shows
+// what the service holds, without saying they were saved.
+TEST_F(AgendaSettingsDialogTest, LeftAfterALostAnswerTheAgendaReadsItsHoursAgain)
+{
+    AgendaScreen* screen = nullptr;
+    AgendaSettingsDialogView* dialog = openFromAgenda(screen);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->generalTab()->saveButton()->isEnabled(); }));
+    service().injectFault("PUT", "/v1/settings/organization", { FakeFault::Kind::dropAfterWork });
+    setHours(dialog->generalTab(), QStringLiteral("06:00"), QStringLiteral("21:00"));
+    click(dialog->generalTab(), QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->generalTab()->saveButton()->isEnabled(); }));
+    // Escape on typed hours asks first; the user drops them.
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().schedule().startMinute == 360; }));
+    EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 360, 1260, 30 }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Configurações da agenda salvas")));
 }
 
 TEST_F(AgendaSettingsDialogTest, TheMessagesTabShowsTheRulesUnderTheCreditSwitchAndTheProfessionalsTabTheTeam)

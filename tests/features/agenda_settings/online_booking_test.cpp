@@ -1,6 +1,7 @@
 // The online booking tab against the development service: what loads, the limits of the number fields, the
 // chips, what a save sends, and a failed load that must not let defaults overwrite the stored choices.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -206,6 +207,25 @@ TEST_F(OnlineBookingTest, AFailedSaveKeepsTheFormAndANewAddressReplacesTheShownO
     tab->saveButton()->click();
     ASSERT_TRUE(waitUntil([tab] { return shownText(tab, "onlineBookingUrl") == u"https://agendar.oravela.dev/nova"; }));
     EXPECT_TRUE(shownText(tab, "onlineBookingEmbed").startsWith(u"<script")) << "an answer without the code keeps it";
+}
+
+// A lost answer is told as unknown and the retry sends the key it had; the next save after a definite
+// answer is one of its own.
+TEST_F(OnlineBookingTest, ASaveWhoseAnswerIsLostIsRetriedUnderItsKey)
+{
+    OnlineBookingSettingsTab* tab = open();
+    service().injectFault("PUT", "/v1/online-booking-settings", { FakeFault::Kind::dropAfterWork });
+    retype(findNamed<QLineEdit>(tab, QStringLiteral("onlineBookingHorizon")), QStringLiteral("45"));
+    ASSERT_TRUE(saved(tab, 1));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(saved(tab, 2));
+    retype(findNamed<QLineEdit>(tab, QStringLiteral("onlineBookingHorizon")), QStringLiteral("50"));
+    ASSERT_TRUE(saved(tab, 3));
+    const auto puts = service().requestsTo("PUT", "/v1/online-booking-settings");
+    EXPECT_FALSE(puts[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(puts[1].header("Idempotency-Key"), puts[0].header("Idempotency-Key"));
+    EXPECT_NE(puts[2].header("Idempotency-Key"), puts[0].header("Idempotency-Key"));
 }
 
 TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)

@@ -2,6 +2,7 @@
 // split day built interval by interval, times refused before anything is sent, and nothing else startable
 // while a change runs.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -167,6 +168,37 @@ TEST_F(ProfessionalScheduleDialogTest, AnEndNotAfterItsStartIsRefusedAndAFailure
     ASSERT_TRUE(settled(days));
     EXPECT_EQ(days->labelsOf(1), QStringList { "08:00–18:00" });
     EXPECT_TRUE(addButton(days, 1)->isEnabled()) << "free again after the failure";
+}
+
+// A change whose answer was lost may be made: told as unknown, and the days read again show whether it was,
+// so the interval is neither added twice nor removed again.
+TEST_F(ProfessionalScheduleDialogTest, AChangeWhoseAnswerIsLostIsToldAsUnknownAndTheDaysReadAgain)
+{
+    ProfessionalScheduleDays* days = open();
+    ASSERT_TRUE(days);
+    service().injectFault("POST", "/v1/professionals/1/work-intervals", { FakeFault::Kind::dropAfterWork });
+    int before = newestNotice();
+    addInterval(days, 6, QTime(8, 0), QTime(12, 0));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([days] { return days->labelsOf(6) == QStringList { "08:00–12:00" }; }));
+    ASSERT_TRUE(settled(days));
+
+    service().injectFault("DELETE", "/v1/professionals/work-intervals/{id}", { FakeFault::Kind::dropAfterWork });
+    IntervalChip* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (IntervalChip* chip : days->findChildren<IntervalChip*>()) {
+            if (chip->isVisibleTo(days) && chip->label() == u"08:00–12:00")
+                added = chip;
+        }
+        return added != nullptr;
+    }));
+    before = newestNotice();
+    added->removeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([days] { return days->labelsOf(6).isEmpty(); }));
+    EXPECT_TRUE(settled(days));
 }
 
 TEST_F(ProfessionalScheduleDialogTest, NothingElseStartsWhileAChangeRuns)

@@ -25,10 +25,17 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 using namespace oravela;
@@ -208,6 +215,62 @@ TEST_F(RecordTagsTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIs
     EXPECT_FALSE(names(tab).contains(u"Retorno")) << "the service deleted it";
 }
 
+// A creation whose answer was lost may be stored: the form left then (Cancelar) has the list read again,
+// which shows the new tag or type, with no word of it being saved.
+TEST_F(RecordTagsTest, AFormLeftAfterALostAnswerHasTheListReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* path;
+    } cases[] = { { "tag", "/v1/settings/medical-record-tags" }, { "type", "/v1/document-types" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool tag = QByteArray(c.name) == "tag";
+        RecordTagsTab* tags = tag ? openTags() : nullptr;
+        DocumentTypesTab* types = nullptr;
+        if (!tag) {
+            types = show(new DocumentTypesTab);
+            ASSERT_TRUE(waitUntil([types] { return types->state().status() == LoadStatus::ready; }));
+        }
+        const QString path = QString::fromLatin1(c.path);
+        const std::size_t reads = service().requestsTo("GET", path).size();
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+        QDialog* dialog = nullptr;
+        QLineEdit* name = nullptr;
+        if (tag) {
+            RecordTagDialog* form = openForm(tags);
+            ASSERT_TRUE(form);
+            dialog = form;
+            name = form->nameField();
+        } else {
+            types->create();
+            auto* form = visibleDialog<NameDialog>();
+            ASSERT_TRUE(form);
+            dialog = form;
+            name = form->nameField();
+        }
+        retype(name, QStringLiteral("Perdida"));
+        const int noticesBefore = newestNotice();
+        ASSERT_TRUE(click(dialog, tag ? QStringLiteral("Salvar") : QStringLiteral("Criar")));
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(noticesBefore).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(" | ").toStdString();
+        EXPECT_EQ(service().requestsTo("GET", path).size(), reads) << "nothing read while the form stays";
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > reads; }));
+        if (tag) {
+            ASSERT_TRUE(waitUntil([tags] { return names(tags).contains(u"Perdida"); }));
+        } else {
+            ASSERT_TRUE(waitUntil([types] {
+                const JsonList shown = types->state().value().value_or(JsonList());
+                return std::any_of(shown.cbegin(), shown.cend(),
+                    [](const QJsonObject& type) { return type.value(u"name").toString() == u"Perdida"; });
+            }));
+        }
+        closeTopLevelsBut(&window());
+    }
+}
+
 TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)
 {
     const struct
@@ -332,6 +395,37 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
         waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
+}
+
+// The cards' buttons are painted: the menu key on the current card offers them, and nothing on a card that
+// shows none (a system type).
+TEST_F(RecordTagsTest, TheMenuKeyOffersACardsButtons)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    const auto own = std::find_if(types.cbegin(), types.cend(),
+        [](const QJsonObject& type) { return type.value(u"id").toString() == u"dt-4513"; });
+    ASSERT_NE(own, types.cend());
+    QListView* view = tab->cards()->view();
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Menu);
+    EXPECT_FALSE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, std::chrono::milliseconds(200)))
+        << "a system type";
+
+    view->setCurrentIndex(view->model()->index(int(own - types.cbegin()), 0));
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_EQ(popup->actions().size(), 1);
+    EXPECT_EQ(popup->actions().first()->text(), u"Excluir");
+    answers().answerNext(confirmDialogKey, true);
+    popup->actions().first()->trigger();
+    popup->close();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/document-types/dt-4513").size() == 1; }));
 }
 
 TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)

@@ -12,6 +12,7 @@
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
@@ -233,8 +234,7 @@ QList<RoundTripField> roomFields(bool editing)
 // "Configurações da Agenda" opened on one of its tabs ("Geral" 0, "Agendamento online" 4, "Guia" 5).
 void openAgendaSettings(const RoundTripHost& on, int tab)
 {
-    whileAlive(on.window, showAgendaSettingsDialog(on.window, std::nullopt, tab),
-        [](std::optional<AgendaScheduleSettings>) {});
+    whileAlive(on.window, showAgendaSettingsDialog(on.window, std::nullopt, tab), [](const AgendaSettingsAnswer&) {});
 }
 
 QList<RoundTripField> agendaHoursFields()
@@ -745,7 +745,8 @@ void openRecordTag(const RoundTripHost& on, const QString& id)
     if (!id.isEmpty())
         tag = on.store.find(QStringLiteral("medical_record_tags"), id);
     JsonList types = waitForTask(readProvider(documentApiProvider).getDocumentTypes());
-    whileAlive(on.window, showRecordTagDialog(on.window, std::move(tag), std::nullopt, std::move(types)), [](bool) {});
+    whileAlive(on.window, showRecordTagDialog(on.window, std::move(tag), std::nullopt, std::move(types)),
+        [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> recordTagFields()

@@ -2,6 +2,7 @@
 // saved over the shared "termos" flow without losing the keys other screens wrote, the legal route written
 // alone, and the failures that must not let a guess be saved.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -28,10 +29,13 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -64,6 +68,19 @@ protected:
     {
         ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
         ASSERT_TRUE(waitUntil([tab] { return !tab->isSaving() && !tab->isLoading(); }));
+    }
+
+    // The notices, the number and the concierge, so a save writes all three.
+    void changeAllThree(ContractMessagesSettingsTab* tab)
+    {
+        findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
+        ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
+            QStringLiteral("Comercial — (11) 95555-4444")));
+        LegalConciergeDialog* dialog = openDialog(tab);
+        ASSERT_TRUE(dialog);
+        findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
+        ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
     }
 
     QJsonObject storedTermsFlow()
@@ -264,14 +281,9 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     service().replace(
         "PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
     // The notices, the number and the concierge all changed.
-    findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
-        QStringLiteral("Comercial — (11) 95555-4444")));
-    LegalConciergeDialog* dialog = openDialog(tab);
-    ASSERT_TRUE(dialog);
-    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
+    changeAllThree(tab);
+    if (HasFatalFailure())
+        return;
     saveAndWait(tab);
     const QStringList shown = notices();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
@@ -280,6 +292,39 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     })) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Configuração de envio salva.")));
     EXPECT_TRUE(tab->saveButton()->isEnabled());
+}
+
+// The last write's answer lost: told as unknown, not as a failure, and the retry sends every write under
+// the key it had, so nothing is stored twice.
+TEST_F(ContractMessagesTabTest, ASaveWhoseAnswerIsLostIsRetriedUnderTheSameKeys)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    service().injectFault("PUT", "/v1/concierge/flows/termos", { FakeFault::Kind::dropAfterWork });
+    changeAllThree(tab);
+    if (HasFatalFailure())
+        return;
+    const size_t before = service().requests().size();
+    saveAndWait(tab);
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(ErrorTexts::unconfirmedSave);
+    })) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(std::any_of(shown.begin(), shown.end(),
+        [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao salvar")); }));
+    saveAndWait(tab);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")));
+    QMap<QString, QList<QByteArray>> keys;
+    for (size_t i = before; i < service().requests().size(); ++i) {
+        const RecordedRequest& request = service().requests()[i];
+        if (request.method == "PUT")
+            keys[request.path].append(request.header("Idempotency-Key"));
+    }
+    ASSERT_EQ(keys.size(), 3) << "the settings, the route and the flow";
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_EQ(it.value().size(), 2);
+        EXPECT_EQ(it.value()[0], it.value()[1]);
+    }
 }
 
 TEST_F(ContractMessagesTabTest, SavedUntouchedItWritesNothing)

@@ -1,6 +1,7 @@
 // The terms tab's signature settings as a manager uses them: what a stored record shows, what a save sends
 // (only this tab's keys), the refusal without a channel, and a failed read that offers no save.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
@@ -223,4 +224,27 @@ TEST_F(SignatureSettingsTabTest, AFailedSaveKeepsWhatTheUserChose)
     EXPECT_FALSE(shown.contains(QStringLiteral("Ajustes de assinatura salvos.")));
     EXPECT_TRUE(toggle(tab, "signatureAddress")->isChecked());
     EXPECT_TRUE(tab->saveButton()->isEnabled());
+}
+
+// A save whose answer was lost is told as unknown, and trying again sends the key it had, so the service
+// answers with the first result; the next change is a save of its own.
+TEST_F(SignatureSettingsTabTest, ASaveWhoseAnswerIsLostIsToldAsUnknownAndRetriedUnderItsKey)
+{
+    SignatureSettingsTab* tab = openTab();
+    service().injectFault("PUT", "/v1/settings/contract-messages", { FakeFault::Kind::dropAfterWork });
+    toggle(tab, "signatureAddress")->click();
+    saveAndWait(tab);
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Ajustes de assinatura salvos.")));
+    EXPECT_TRUE(toggle(tab, "signatureAddress")->isChecked());
+
+    saveAndWait(tab);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Ajustes de assinatura salvos.")));
+    toggle(tab, "signatureBundle")->click();
+    saveAndWait(tab);
+    const auto sent = writes();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "the same save again";
+    EXPECT_NE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "a save of its own";
 }

@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QPoint>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -141,14 +142,32 @@ bool DataCardList::fitsContent() const { return m_fit->isEnabled(); }
 
 bool DataCardList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress && m_delegate->isActivatable()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (m_delegate->isActivatable() && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && m_view->currentIndex().isValid()) {
             Q_EMIT cardActivated(recordOf(m_view->currentIndex()));
             return true;
         }
+        // The card's buttons are painted, out of Tab's reach: the menu key (or Shift+F10) offers them.
+        const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier);
+        if (menuKey && popCurrentActions())
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool DataCardList::popCurrentActions()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || !m_delegate->showsActions())
+        return false;
+    const QJsonObject record = recordOf(current);
+    const QPoint at = m_view->viewport()->mapToGlobal(m_view->visualRect(current).center());
+    return popRecordActionsMenu(
+        this, m_delegate->content().actions, record,
+        [this, record](const QString& chosen) { Q_EMIT actionTriggered(record, chosen); }, at);
 }
 
 } // namespace oravela

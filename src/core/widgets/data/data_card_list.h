@@ -58,6 +58,7 @@ protected:
 
 private:
     void connectDelegate();
+    bool popCurrentActions();
 
     JsonRecordModel* m_model;
     JsonRecordFilterProxy* m_proxy;

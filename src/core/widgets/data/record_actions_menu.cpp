@@ -38,9 +38,12 @@ QList<RecordAction> buttonsBesideMenu(const QList<RecordAction>& actions)
     return buttons;
 }
 
-void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
-    std::function<void(const QString&)> chosen)
+bool popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
+    std::function<void(const QString&)> chosen, std::optional<QPoint> at)
 {
+    if (std::none_of(actions.begin(), actions.end(),
+            [&record](const RecordAction& action) { return action.isShownFor(record); }))
+        return false;
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const RecordAction& action : actions) {
@@ -55,7 +58,8 @@ void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, c
         const QString key = action.key;
         QObject::connect(entry, &QAction::triggered, menu, [chosen, key] { chosen(key); });
     }
-    menu->popup(QCursor::pos());
+    menu->popup(at.value_or(QCursor::pos()));
+    return true;
 }
 
 } // namespace oravela

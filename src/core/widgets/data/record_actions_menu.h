@@ -3,8 +3,10 @@
 #include "core/widgets/data/record_action.h"
 
 #include <QList>
+#include <QPoint>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -19,8 +21,9 @@ QList<RecordAction> buttonsBesideMenu(const QList<RecordAction>& actions);
 // The actions the menu holds.
 QList<RecordAction> actionsInsideMenu(const QList<RecordAction>& actions);
 // Pops the menu of the actions `record` shows, each entry named by its tooltip and marked by its icon (a
-// faded one where the record may not use it); `chosen` gets the key of the entry picked.
-void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
-    std::function<void(const QString&)> chosen);
+// faded one where the record may not use it); `chosen` gets the key of the entry picked. It opens at `at`
+// (global), else at the pointer. False, and no menu, when the record shows none of them.
+bool popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
+    std::function<void(const QString&)> chosen, std::optional<QPoint> at = std::nullopt);
 
 } // namespace oravela

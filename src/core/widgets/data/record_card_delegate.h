@@ -38,6 +38,7 @@ public:
     // A pill that does not react is only a label (a user who may not change the status).
     void setPillClickable(bool clickable);
     void setShowActions(bool show);
+    bool showsActions() const { return m_showActions; }
     // Puts the pill and the buttons on their line under the head, or back at its right end (`footerLine`).
     void setFooterLine(bool footer);
     void setActivatable(bool activatable);

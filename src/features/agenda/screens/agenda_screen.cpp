@@ -278,10 +278,18 @@ QCoro::Task<> AgendaScreen::openSettings()
 {
     QPointer<AgendaScreen> self(this);
     auto dialog = m_settingsOpener(this, m_state->storedSchedule(), 0);
-    const std::optional<AgendaScheduleSettings> saved = co_await std::move(dialog);
-    if (!self || !saved)
+    const AgendaSettingsAnswer answer = co_await std::move(dialog);
+    if (!self)
         co_return;
-    m_state->setSchedule(*saved);
+    if (!answer.saved) {
+        // The hours may be stored though the answer was lost: the agenda shows what the service holds.
+        if (answer.unconfirmed) {
+            auto reread = m_state->loadCatalogues();
+            co_await std::move(reread);
+        }
+        co_return;
+    }
+    m_state->setSchedule(*answer.saved);
     AppNotice::info(this, QStringLiteral("Configurações da agenda salvas"));
 }
 

@@ -375,6 +375,12 @@ QJsonObject AgendaConfigDialog::payload() const
     };
 }
 
+std::shared_ptr<const bool> AgendaConfigDialog::answerLost() const
+{
+    // The hours of a name alone save nothing of the dialog's own.
+    return m_saveAction ? m_saveAction->answerLost() : std::make_shared<const bool>(false);
+}
+
 void AgendaConfigDialog::save()
 {
     if (!validateAndScrollToFirstError(m_pages->widget(0)))
@@ -434,8 +440,13 @@ void AgendaConfigDialog::resizeEvent(QResizeEvent* event)
 
 QCoro::Task<std::optional<bool>> showAgendaConfigDialog(QWidget* context, AgendaConfigInputs inputs)
 {
-    auto dialog = runAppDialog(new AgendaConfigDialog(context, std::move(inputs)), AgendaConfigDialog::dialogKey);
+    auto* shown = new AgendaConfigDialog(context, std::move(inputs));
+    const std::shared_ptr<const bool> lost = shown->answerLost();
+    auto dialog = runAppDialog(shown, AgendaConfigDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(dialog);
+    // After a lost answer the record may be stored, so the caller reads its list again.
+    if (*lost)
+        co_return true;
     if (!answer)
         co_return std::nullopt;
     co_return answer->toBool();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -67,6 +68,8 @@ public:
     // The page of a tab, built as the dialog shows it.
     QWidget* page(int index) const;
     QString committedName() const { return m_committedName; }
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
     // The labels of the tabs: "Informações" (only with `showInfo`), then the week and the blocks; shorter
     // on compact windows.
     static QStringList tabLabels(bool compact, bool showInfo);
@@ -124,7 +127,7 @@ private:
 };
 
 // Opens the dialog. Its close button answers whether a save ever succeeded (the caller reloads only then);
-// Escape answers nothing.
+// Escape answers nothing. Left after a save whose answer was lost, it answers true however it was left.
 QCoro::Task<std::optional<bool>> showAgendaConfigDialog(QWidget* context, AgendaConfigInputs inputs);
 
 } // namespace oravela

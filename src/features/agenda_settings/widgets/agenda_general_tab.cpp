@@ -87,6 +87,8 @@ AgendaGeneralTab::AgendaGeneralTab(std::optional<AgendaScheduleSettings> stored,
         load();
 }
 
+std::shared_ptr<const bool> AgendaGeneralTab::answerLost() const { return m_saveAction->answerLost(); }
+
 QWidget* AgendaGeneralTab::buildForm()
 {
     auto* form = new QWidget(m_pages);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -31,6 +32,8 @@ public:
     AppTimeField* endField() const { return m_end; }
     AppSelectField* intervalField() const { return m_interval; }
     QPushButton* saveButton() const { return m_save; }
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QWidget* buildForm();

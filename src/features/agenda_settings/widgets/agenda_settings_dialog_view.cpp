@@ -35,8 +35,11 @@ QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
     std::optional<AgendaScheduleSettings> stored, AgendaSettingsDialogView* dialog)
 {
     QList<Tab> tabs(procedureGuide + 1);
-    tabs[general] = { QStringLiteral("Geral"),
-        [stored, dialog](QWidget* parent) -> QWidget* { return new AgendaGeneralTab(stored, dialog, parent); } };
+    tabs[general] = { QStringLiteral("Geral"), [stored, dialog](QWidget* parent) -> QWidget* {
+                         auto* tab = new AgendaGeneralTab(stored, dialog, parent);
+                         *dialog->m_hoursLost = tab->answerLost();
+                         return tab;
+                     } };
     tabs[messages] = { QStringLiteral("Mensagens"), createReminderRulesTab };
     tabs[professionals] = { QStringLiteral("Profissionais"),
         [](QWidget* parent) -> QWidget* { return new AgendaProfessionalsSettingsTab(parent); } };
@@ -128,15 +131,16 @@ AgendaGeneralTab* AgendaSettingsDialogView::generalTab() const
     return qobject_cast<AgendaGeneralTab*>(tabContent(0));
 }
 
-QCoro::Task<std::optional<AgendaScheduleSettings>> showAgendaSettingsDialog(
+QCoro::Task<AgendaSettingsAnswer> showAgendaSettingsDialog(
     QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab)
 {
-    auto dialog
-        = runAppDialog(new AgendaSettingsDialogView(context, stored, initialTab), AgendaSettingsDialogView::dialogKey);
+    auto* view = new AgendaSettingsDialogView(context, stored, initialTab);
+    const auto hoursLost = view->m_hoursLost;
+    auto dialog = runAppDialog(view, AgendaSettingsDialogView::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || !answer->canConvert<QJsonObject>())
-        co_return std::nullopt;
-    co_return agendaScheduleFromJson(answer->toJsonObject());
+        co_return AgendaSettingsAnswer { std::nullopt, *hoursLost && **hoursLost };
+    co_return AgendaSettingsAnswer { agendaScheduleFromJson(answer->toJsonObject()), false };
 }
 
 } // namespace oravela

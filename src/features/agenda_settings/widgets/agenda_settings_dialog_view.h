@@ -4,8 +4,10 @@
 #include "domain/appointments/agenda_schedule.h"
 
 #include <QList>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -33,6 +35,9 @@ public:
     AgendaGeneralTab* generalTab() const;
 
 private:
+    friend QCoro::Task<AgendaSettingsAnswer> showAgendaSettingsDialog(
+        QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab);
+
     struct Tab
     {
         QString label;
@@ -41,6 +46,8 @@ private:
     static QList<Tab> tabsOffered(std::optional<AgendaScheduleSettings> stored, AgendaSettingsDialogView* dialog);
     void showTab(int index);
 
+    // The general tab's lost-answer flag once it is built; read after the dialog is gone.
+    std::shared_ptr<std::shared_ptr<const bool>> m_hoursLost = std::make_shared<std::shared_ptr<const bool>>();
     QList<Tab> m_offered;
     QList<QWidget*> m_built;
     AppTabBar* m_tabs;

@@ -22,6 +22,7 @@
 #include "core/widgets/page/error_state.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace oravela {
 
@@ -339,10 +342,15 @@ QCoro::Task<> OnlineBookingSettingsTab::save()
     redraw();
     QPointer<OnlineBookingSettingsTab> self(this);
     try {
-        auto task = readProvider(agendaApiProvider).saveOnlineBookingSettings(online_booking::body(m_state.choices));
+        const QJsonObject body = online_booking::body(m_state.choices);
+        auto task = [&] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(agendaApiProvider).saveOnlineBookingSettings(body);
+        }();
         const QJsonObject reply = co_await std::move(task);
         if (!self)
             co_return;
+        m_writes.renew();
         if (const auto url = readOptionalText(reply, u"url"))
             m_state.url = url;
         if (const auto embed = readOptionalText(reply, u"embed"))
@@ -350,10 +358,12 @@ QCoro::Task<> OnlineBookingSettingsTab::save()
         showSections();
         AppNotice::success(this, QStringLiteral("Configurações do agendamento online salvas."));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        AppNotice::error(
-            this, errorNotice(QStringLiteral("Não foi possível salvar as configurações"), std::current_exception()));
+        if (!isOutcomeUnknown(error))
+            m_writes.renew();
+        AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível salvar as configurações"), error));
     }
     m_saving = false;
     redraw();

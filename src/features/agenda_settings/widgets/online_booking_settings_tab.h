@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/agenda_settings/models/online_booking_settings.h"
 
 #include <QWidget>
@@ -51,6 +52,8 @@ private:
     OnlineBookingState m_state;
     bool m_loaded = false;
     bool m_saving = false;
+    // A save tried again after its answer was lost sends the key it had.
+    WriteAction m_writes;
     QStackedWidget* m_pages;
     ErrorState* m_error;
     QWidget* m_form = nullptr;

@@ -22,10 +22,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace oravela {
 
 namespace {
+
+QCoro::Task<> createInterval(const AgendaApi* api, QString userId, int day, QString start, QString end)
+{
+    auto create = api->createProfessionalWorkInterval(userId, day, start, end);
+    co_await std::move(create);
+}
 
 // Monday first, Sunday last, as a clinic's week reads.
 constexpr int shownDays[] = { 1, 2, 3, 4, 5, 6, 0 };
@@ -150,42 +157,38 @@ QCoro::Task<> ProfessionalScheduleDays::add(int day)
         AppNotice::info(this, QStringLiteral("O fim deve ser depois do início."));
         co_return;
     }
-    m_busy = true;
-    redraw();
-    try {
-        auto create = readProvider(agendaApiProvider).createProfessionalWorkInterval(m_userId, day, startText, endText);
-        co_await std::move(create);
-        if (!self)
-            co_return;
-        auto reload = load();
-        co_await std::move(reload);
-    } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao adicionar horário"), std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    redraw();
+    auto change = runChange(createInterval(&readProvider(agendaApiProvider), m_userId, day, startText, endText),
+        QStringLiteral("Erro ao adicionar horário"));
+    co_await std::move(change);
 }
 
 QCoro::Task<> ProfessionalScheduleDays::remove(QString id)
 {
     if (m_busy)
         co_return;
+    auto change = runChange(
+        readProvider(agendaApiProvider).deleteProfessionalWorkInterval(id), QStringLiteral("Erro ao remover horário"));
+    co_await std::move(change);
+}
+
+QCoro::Task<> ProfessionalScheduleDays::runChange(QCoro::Task<> write, QString failureContext)
+{
     QPointer<ProfessionalScheduleDays> self(this);
     m_busy = true;
     redraw();
+    // After a lost answer the change may be made: the days read again show whether it was.
+    bool readAgain = true;
     try {
-        auto deletion = readProvider(agendaApiProvider).deleteProfessionalWorkInterval(id);
-        co_await std::move(deletion);
-        if (!self)
-            co_return;
+        co_await std::move(write);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        readAgain = isOutcomeUnknown(error);
+        if (self)
+            AppNotice::info(this, errorNotice(failureContext, error));
+    }
+    if (self && readAgain) {
         auto reload = load();
         co_await std::move(reload);
-    } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover horário"), std::current_exception()));
     }
     if (!self)
         co_return;

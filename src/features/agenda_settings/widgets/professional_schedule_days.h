@@ -31,6 +31,8 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> add(int day);
     QCoro::Task<> remove(QString id);
+    // One change at a time, the days read again after it.
+    QCoro::Task<> runChange(QCoro::Task<> write, QString failureContext);
     QWidget* dayBlock(int day);
     void redraw();
 

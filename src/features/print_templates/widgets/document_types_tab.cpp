@@ -14,6 +14,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -135,8 +136,8 @@ void DocumentTypesTab::create()
     whileAlive(this,
         askName(this, QStringLiteral("Novo tipo de documento"), QStringLiteral("Criar"), wording,
             [api](QString name) { return createType(api, name); }),
-        [this](bool created) {
-            if (created)
+        [this](FormDialogEnd end) {
+            if (end != FormDialogEnd::left)
                 load();
         });
 }

@@ -33,6 +33,8 @@ NameDialog::NameDialog(
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
 
+std::shared_ptr<const bool> NameDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 void NameDialog::confirm()
 {
     const QString name = m_name->text().trimmed();
@@ -41,13 +43,14 @@ void NameDialog::confirm()
     m_saveAction->run([save = m_save, name] { return save(name); });
 }
 
-QCoro::Task<bool> askName(QWidget* context, QString title, QString confirmLabel,
+QCoro::Task<FormDialogEnd> askName(QWidget* context, QString title, QString confirmLabel,
     NameDialog::FailureWording failureWording, NameDialog::Save save)
 {
     auto* dialog = new NameDialog(context, title, confirmLabel, std::move(failureWording), std::move(save));
-    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, NameDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer.has_value();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, NameDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end;
 }
 
 } // namespace oravela

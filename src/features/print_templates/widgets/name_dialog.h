@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 
@@ -27,6 +29,8 @@ public:
     NameDialog(
         QWidget* context, const QString& title, const QString& confirmLabel, FailureWording failureWording, Save save);
     QLineEdit* nameField() const { return m_name; }
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void confirm();
@@ -36,8 +40,9 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True when the name was saved.
-QCoro::Task<bool> askName(QWidget* context, QString title, QString confirmLabel,
+// Saved once the name was taken; unconfirmed when left after a save whose answer was lost (the record may
+// exist, so the caller reads its list again).
+QCoro::Task<FormDialogEnd> askName(QWidget* context, QString title, QString confirmLabel,
     NameDialog::FailureWording failureWording, NameDialog::Save save);
 
 } // namespace oravela

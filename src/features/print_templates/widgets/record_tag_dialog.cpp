@@ -18,6 +18,7 @@
 #include "features/print_templates/record_tags_manager.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QTimer>
 
@@ -103,7 +104,11 @@ RecordTagDialog::RecordTagDialog(
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
         [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Operação falhou.")); });
-    m_saveAction->lockWhileSaving({ cancel, m_name });
+    // The kinds too: the dialog closes with what was sent, so a choice made meanwhile would be lost.
+    QList<QWidget*> locked { cancel, m_name, m_documentTypeField };
+    if (m_recordTypeField)
+        locked.append(m_recordTypeField);
+    m_saveAction->lockWhileSaving(locked);
     refresh();
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
@@ -148,13 +153,16 @@ void RecordTagDialog::save()
     m_saveAction->run([api, id, body] { return sendTag(api, id, body); });
 }
 
-QCoro::Task<bool> showRecordTagDialog(
+std::shared_ptr<const bool> RecordTagDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showRecordTagDialog(
     QWidget* context, std::optional<QJsonObject> tag, std::optional<QString> tabRecordType, JsonList documentTypes)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new RecordTagDialog(context, std::move(tag), std::move(tabRecordType), std::move(documentTypes)),
-        RecordTagDialog::dialogKey);
-    co_return answer.has_value();
+    auto* dialog = new RecordTagDialog(context, std::move(tag), std::move(tabRecordType), std::move(documentTypes));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, RecordTagDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,10 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -32,6 +34,8 @@ public:
     AppSelectField* recordTypeField() const { return m_recordTypeField; }
     AppSelectField* documentTypeField() const { return m_documentTypeField; }
     void save();
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void refresh();
@@ -47,8 +51,8 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True when the tag was saved.
-QCoro::Task<bool> showRecordTagDialog(
+// Saved once the service took the tag; unconfirmed when left after a save whose answer was lost.
+QCoro::Task<FormDialogEnd> showRecordTagDialog(
     QWidget* context, std::optional<QJsonObject> tag, std::optional<QString> tabRecordType, JsonList documentTypes);
 
 } // namespace oravela

@@ -15,6 +15,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -209,8 +210,8 @@ void RecordTagsTab::openForm(std::optional<QJsonObject> tag)
     std::optional<QString> formType = m_recordType;
     if (m_section && (tag || m_section->recordTypes.size() != 1))
         formType.reset();
-    whileAlive(this, showRecordTagDialog(this, std::move(tag), formType, m_documentTypes), [this](bool saved) {
-        if (saved)
+    whileAlive(this, showRecordTagDialog(this, std::move(tag), formType, m_documentTypes), [this](FormDialogEnd end) {
+        if (end != FormDialogEnd::left)
             load();
     });
 }
