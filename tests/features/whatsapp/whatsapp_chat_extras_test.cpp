@@ -219,6 +219,30 @@ TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserM
     EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi")) << "Ana's message never reaches Beatriz's composer";
 }
 
+// Typing while the pick's appointments travel wins over the pick; a pick left alone still fills.
+TEST_F(WhatsAppChatExtrasTest, AReadyMessageDoesNotOverwriteTextTypedWhileItsAppointmentsTravelled)
+{
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    screen->chatPanel()->templatesButton()->click();
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/patients/3/appointments").size(); };
+    bool finished = false;
+    QCoro::Task<> picking = screen->chatPanel()->replies().useTemplate(screen->state().templates().front());
+    QCoro::Task<> following = std::move(picking).then([&finished] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return reads() == 1; }));
+    typeInComposer(screen, QStringLiteral("Oi, tudo bem?"));
+    ASSERT_TRUE(waitUntil([&finished] { return finished; }));
+    EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi, tudo bem?"));
+
+    bool refilled = false;
+    QCoro::Task<> again = screen->chatPanel()->replies().useTemplate(screen->state().templates().front());
+    QCoro::Task<> followingAgain = std::move(again).then([&refilled] { refilled = true; });
+    ASSERT_TRUE(waitUntil([&refilled] { return refilled; }));
+    EXPECT_NE(composer(screen)->text(), QStringLiteral("Oi, tudo bem?")) << "a pick left alone replaces the text";
+    EXPECT_FALSE(composer(screen)->text().isEmpty());
+}
+
 // Enter on a row picks it as a click does; of two picks, the newer fills the composer though the older's
 // appointments answer last.
 TEST_F(WhatsAppChatExtrasTest, AReadyMessageIsPickedByKeyboardAndTheNewestPickFills)

@@ -83,6 +83,7 @@ QCoro::Task<> WhatsAppReplyHelper::useTemplate(QJsonObject entry)
     const quint64 pick = ++m_templatePick;
     const QJsonObject conversation = *selected;
     const QString conversationId = *openId;
+    const QString typedAtPick = m_composer.text();
     std::optional<QJsonObject> appointment;
     if (const std::optional<QString> patientId = jsonIdAsString(conversation.value(u"patient_id"))) {
         try {
@@ -95,9 +96,10 @@ QCoro::Task<> WhatsAppReplyHelper::useTemplate(QJsonObject entry)
         if (!self)
             co_return;
     }
-    // Another conversation opened meanwhile (this patient's data must not reach its composer), or another
-    // ready message was picked since.
-    if (m_state.selectedId() != conversationId || pick != m_templatePick)
+    // Another conversation opened meanwhile (this patient's data must not reach its composer), another
+    // ready message was picked since, or the user went on typing while the appointments travelled: what
+    // they typed stays.
+    if (m_state.selectedId() != conversationId || pick != m_templatePick || m_composer.text() != typedAtPick)
         co_return;
     const QJsonObject organization = m_state.organization().value_or(QJsonObject());
     WhatsAppTemplateExtras extras { .clinicPhone = readOptionalText(organization, u"phone"),
