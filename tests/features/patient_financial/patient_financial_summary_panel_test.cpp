@@ -847,7 +847,10 @@ TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size() == 1u; }));
     clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
+    service().injectFault("GET", "/v1/patients/1/budgets-deleted", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
+    // Restored, its card stays until the list read again drops it: a click meanwhile sends nothing.
+    clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
     ASSERT_TRUE(waitUntil([panel] { return !panel->deletedBudgets()->budgets().isLoading(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size(), 1u);
     EXPECT_TRUE(notices().filter("Erro ao restaurar").isEmpty()) << notices().join(u'|').toStdString();
