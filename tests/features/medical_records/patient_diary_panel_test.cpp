@@ -345,6 +345,37 @@ TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
     EXPECT_EQ(writes("DELETE", "/v1/patients/1/diary/pd2").size(), 1u);
 }
 
+// An edit or a deletion whose answer was lost may be stored: the dialog left afterwards has the diary read
+// again, which shows what the service holds.
+TEST_F(PatientDiaryPanelTest, AnEditLeftAfterALostAnswerReadsTheDiaryAgain)
+{
+    PatientDiaryPanel* panel = open();
+    constexpr bool pencil = true;
+    service().injectFault("PUT", "/v1/patients/{id}/diary/{note}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "Sensibilidade", pencil));
+    DiaryEntryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    dialog->bodyField()->clear();
+    type(dialog->bodyField(), "Sensibilidade resolvida.");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->entryList()).last().endsWith("Sensibilidade resolvida."); }))
+        << "the stored body is shown";
+
+    service().injectFault("DELETE", "/v1/patients/{id}/diary/{note}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via", pencil));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return writes("DELETE", "/v1/patients/1/diary/pd2").size() == 1u; }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 2; })) << "the deleted note is gone";
+}
+
 TEST_F(PatientDiaryPanelTest, WithoutWriteRightOnlyReadsAndPins)
 {
     PatientDiaryPanel* panel = open(false);

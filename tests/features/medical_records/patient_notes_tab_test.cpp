@@ -248,6 +248,30 @@ TEST_F(PatientNotesTabTest, AWriteWhoseAnswerWasLostIsToldAsUnknownAndTheListRea
     }
 }
 
+// "Excluir" chosen again while the first deletion is on its way asks nothing and sends nothing more.
+TEST_F(PatientNotesTabTest, ANoteIsDeletedOnceWhateverThePresses)
+{
+    using namespace std::chrono_literals;
+    PatientNotesTab* tab = open();
+    TeamNoteTile* tile = tileWith(tab, "Mari");
+    ASSERT_TRUE(tile);
+    const QString path = QStringLiteral("/v1/patients/1/notes/") + tile->note().value("id").toVariant().toString();
+    service().injectFault("DELETE", "/v1/patients/{id}/notes/{note}", { FakeFault::Kind::late, 600ms });
+    answers().answerNext(confirmDialogKey, true);
+    chooseInMenu(tile, "Excluir");
+    ASSERT_TRUE(waitUntil([&] { return writes("DELETE", path).size() == 1u; }));
+    answers().answerNext(confirmDialogKey, true);
+    // The tiles may be drawn anew meanwhile; the note's stays until the deletion is answered.
+    TeamNoteTile* again = tileWith(tab, "Mari");
+    ASSERT_TRUE(again);
+    chooseInMenu(again, "Excluir");
+    ASSERT_TRUE(waitUntil([tab] { return tileWith(tab, "Mari") == nullptr; }));
+    EXPECT_EQ(writes("DELETE", path).size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    answers().take(confirmDialogKey);
+    EXPECT_TRUE(notices().filter("Não foi possível excluir").isEmpty()) << notices().join(u'|').toStdString();
+}
+
 // The composer is cleared once its note is stored: what was typed or chosen while it was saving would go
 // with it.
 TEST_F(PatientNotesTabTest, TheComposerTakesNoEditsWhileItsNoteIsSaving)

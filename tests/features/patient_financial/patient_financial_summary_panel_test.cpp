@@ -625,6 +625,28 @@ TEST_F(PatientFinancialPanelTest, ADeletionWhoseAnswerIsLostReadsThePanelAgain)
     EXPECT_FALSE(notices().contains("Lançamento excluído."));
 }
 
+// A second delete pressed while the first is on its way asks nothing and sends nothing more.
+TEST_F(PatientFinancialPanelTest, AnEntryIsDeletedOnceWhateverThePresses)
+{
+    using namespace std::chrono_literals;
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    const QString path = QStringLiteral("/v1/financial/entries/fe25");
+    service().injectFault("DELETE", "/v1/financial/entries/{id}", { FakeFault::Kind::late, 300ms });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1u; }));
+    answers().answerNext(confirmDialogKey, true);
+    clickTableAction(*table, "fe25", "delete");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Lançamento excluído."); }));
+    ASSERT_TRUE(waitUntil([&] { return !shownIds(table).contains("fe25"); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    answers().take(confirmDialogKey);
+    EXPECT_TRUE(notices().filter("Erro ao excluir").isEmpty()) << notices().join(u'|').toStdString();
+}
+
 TEST_F(PatientFinancialPanelTest, WithoutDeleteRightThereIsNoDeleteButton)
 {
     auto* panel = show(new PatientFinancialSummaryPanel({ .patientId = "1", .canManage = true, .canDelete = false }));
@@ -825,7 +847,10 @@ TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size() == 1u; }));
     clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
+    service().injectFault("GET", "/v1/patients/1/budgets-deleted", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
+    // Restored, its card stays until the list read again drops it: a click meanwhile sends nothing.
+    clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
     ASSERT_TRUE(waitUntil([panel] { return !panel->deletedBudgets()->budgets().isLoading(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size(), 1u);
     EXPECT_TRUE(notices().filter("Erro ao restaurar").isEmpty()) << notices().join(u'|').toStdString();

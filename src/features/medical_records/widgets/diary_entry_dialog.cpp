@@ -68,6 +68,8 @@ DiaryEntryDialog::DiaryEntryDialog(QWidget* context, QString patientId, QJsonObj
 
 DiaryEntryDialog::~DiaryEntryDialog() = default;
 
+std::shared_ptr<const bool> DiaryEntryDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 void DiaryEntryDialog::save()
 {
     if (m_saveAction->isSaving())
@@ -106,11 +108,15 @@ QCoro::Task<> DiaryEntryDialog::remove()
 
 QCoro::Task<DiaryEditOutcome> showDiaryEntryDialog(QWidget* context, QString patientId, QJsonObject entry)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new DiaryEntryDialog(context, std::move(patientId), std::move(entry)), DiaryEntryDialog::dialogKey);
+    auto* dialog = new DiaryEntryDialog(context, std::move(patientId), std::move(entry));
+    const std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    auto running = runAppDialog(dialog, DiaryEntryDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     DiaryEditOutcome outcome;
-    if (!answer || !answer->isValid())
+    if (!answer || !answer->isValid()) {
+        outcome.unconfirmed = *answerLost;
         co_return outcome;
+    }
     if (answer->toString() == diaryDeletedAnswer)
         outcome.deleted = true;
     else if (answer->canConvert<QJsonObject>())

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -14,11 +15,13 @@ namespace oravela {
 
 class SaveAction;
 
-// What the edit of a diary entry ended with: the entry as the service stored it, or its deletion.
+// What the edit of a diary entry ended with: the entry as the service stored it, or its deletion; or left
+// after a change whose answer was lost, which may be stored.
 struct DiaryEditOutcome
 {
     std::optional<QJsonObject> updated;
     bool deleted = false;
+    bool unconfirmed = false;
 };
 
 // Edits or deletes one diary entry. The change is sent from the dialog, which stays open with the text
@@ -34,6 +37,7 @@ public:
     ~DiaryEntryDialog() override;
 
     QPlainTextEdit* bodyField() const { return m_body; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();

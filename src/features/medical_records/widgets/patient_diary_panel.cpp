@@ -357,6 +357,9 @@ QCoro::Task<> PatientDiaryPanel::edit(QJsonObject entry)
     if (outcome.deleted || outcome.updated)
         ++m_changes;
     redraw();
+    // Left after a lost answer: the diary read again shows whether the change was stored.
+    if (outcome.unconfirmed)
+        load();
 }
 
 } // namespace oravela

@@ -575,6 +575,9 @@ void PatientNotesTab::reloadIfUnknown(std::exception_ptr error)
 
 QCoro::Task<> PatientNotesTab::remove(QJsonObject note)
 {
+    const QString id = noteIdOf(note);
+    if (m_deleting.contains(id))
+        co_return;
     const QPointer<PatientNotesTab> alive(this);
     const ConfirmOptions question { .title = QStringLiteral("Excluir anotação"),
         .message = QStringLiteral("A anotação é apagada de vez. Se quiser apenas tirá-la da vista, use arquivar."),
@@ -582,12 +585,14 @@ QCoro::Task<> PatientNotesTab::remove(QJsonObject note)
         .destructive = true };
     auto confirm = confirmAction(this, question);
     const bool confirmed = co_await std::move(confirm);
-    if (!alive || !confirmed)
+    if (!alive || !confirmed || m_deleting.contains(id))
         co_return;
+    m_deleting.insert(id);
+    // Once deleted the note stays in m_deleting: its tile lasts only until the list is read again.
     whileAlive(
-        this, readProvider(patientRecordApiProvider).deletePatientNote(m_inputs.patientId, noteIdOf(note)),
-        [this] { load(); },
-        [this](std::exception_ptr error) {
+        this, readProvider(patientRecordApiProvider).deletePatientNote(m_inputs.patientId, id), [this] { load(); },
+        [this, id](std::exception_ptr error) {
+            m_deleting.remove(id);
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível excluir"), error));
             reloadIfUnknown(error);
         });

@@ -100,6 +100,8 @@ private:
     LoadState<QJsonObject> m_notes;
     JsonList m_tags;
     QSet<QString> m_expanded;
+    // Notes whose deletion is on its way: a second "Excluir" would be refused once the first is done.
+    QSet<QString> m_deleting;
     std::optional<QString> m_tagFilter;
     std::optional<QString> m_authorFilter;
     // The composer's tag: chosen, or taken from a duplicated note (the compact form too, which has no

@@ -170,7 +170,9 @@ QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
     const Sent outcome = co_await std::move(sending);
     if (!alive)
         co_return;
-    endWrite(id);
+    // A restored budget keeps its card inert until the list read again drops it: a click would be refused.
+    if (outcome != Sent::done)
+        endWrite(id);
     // A lost answer may have restored it: both lists are read again to show which.
     if (outcome == Sent::refused)
         co_return;
@@ -204,7 +206,8 @@ QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
     const Sent outcome = co_await std::move(sending);
     if (!alive)
         co_return;
-    endWrite(id);
+    if (outcome != Sent::done)
+        endWrite(id);
     if (outcome == Sent::refused)
         co_return;
     load();

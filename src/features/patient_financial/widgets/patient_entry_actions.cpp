@@ -83,7 +83,7 @@ void PatientEntryActions::run(const QJsonObject& entry, const QString& key)
         showPayments(entry, key == u"view-receipt");
     else if (key == u"reverse")
         whileAlive(this, reverseReceipt(entry), [] {});
-    else if (key == u"delete")
+    else if (key == u"delete" && !m_deleting.contains(financialEntryId(entry).value_or(QString())))
         whileAlive(this, deleteEntry(entry), [] {});
 }
 
@@ -221,8 +221,9 @@ QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)
     auto confirmTask = confirmAction(m_host, question);
     const bool confirmed = co_await std::move(confirmTask);
     const std::optional<QString> id = financialEntryId(entry);
-    if (!alive || !confirmed || !id)
+    if (!alive || !confirmed || !id || m_deleting.contains(*id))
         co_return;
+    m_deleting.insert(*id);
     try {
         auto deleteTask = readProvider(financialApiProvider).deleteFinancialEntry(*id);
         co_await std::move(deleteTask);
@@ -230,6 +231,7 @@ QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)
         const std::exception_ptr error = std::current_exception();
         if (!alive)
             co_return;
+        m_deleting.remove(*id);
         AppNotice::error(m_host, errorNotice(QStringLiteral("Erro ao excluir"), error));
         // A lost answer may have deleted it: the panel read again shows which.
         if (isOutcomeUnknown(error))
@@ -238,6 +240,7 @@ QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)
     }
     if (!alive)
         co_return;
+    // Kept in m_deleting: the entry is gone, a press before the reload shows it would only be refused.
     m_hooks.reload(false);
     AppNotice::info(m_host, QStringLiteral("Lançamento excluído."));
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -57,6 +58,8 @@ private:
     QWidget* m_host;
     PatientEntryActionsHost m_hooks;
     bool m_opening = false;
+    // Entries whose deletion is on its way: a press meanwhile would send it again.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela
