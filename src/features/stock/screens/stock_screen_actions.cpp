@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -319,23 +320,29 @@ void StockScreenActions::submitRequested()
 
 void StockScreenActions::unmarkRequested(const QJsonObject& item)
 {
+    const QString id = stockItemId(item);
+    if (!m_unmarking.insert(id).second)
+        return;
     ConfirmOptions options;
     options.title = QStringLiteral("Desmarcar solicitado");
     options.message = u'"' + item.value(u"name").toString() + u'"'
         + QStringLiteral(" deixa de aparecer como Solicitado e volta aos avisos de estoque baixo. Ele também sai "
                          "sozinho na próxima entrada.");
     options.confirmLabel = QStringLiteral("Desmarcar");
-    const QString id = stockItemId(item);
     whileAlive(this, confirmAction(m_page, options), [this, id](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed) {
+            m_unmarking.erase(id);
             return;
+        }
         whileAlive(
             this, readProvider(stockApiProvider).markStockItemsRequested({ id }, false),
-            [this](const QString& message) {
+            [this, id](const QString& message) {
+                m_unmarking.erase(id);
                 AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
                 m_state.load(true);
             },
-            [this](const std::exception_ptr& error) {
+            [this, id](const std::exception_ptr& error) {
+                m_unmarking.erase(id);
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
                 if (isOutcomeUnknown(error))
                     m_state.load(true);
@@ -371,20 +378,30 @@ StockMovementInputs StockScreenActions::movementInputs(const QJsonObject& item,
 void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
     const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
 {
+    if (m_moving)
+        return;
+    m_moving = true;
     StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
     const auto again = [this, item, initialType, initialLocationId, initialPhysicalLocationId] {
         moveItem(item, initialType, initialLocationId, initialPhysicalLocationId);
     };
-    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this, again](StockMovementOutcome outcome) {
-        // A kit handed over to one of its components moves that item from where it is kept.
-        if (outcome.notLoaded)
-            AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
-        else if (outcome.component)
-            moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
-                jsonIdAsString(outcome.component->value(u"physical_location_id")));
-        else if (outcome.moved)
-            m_state.load();
-    });
+    whileAlive(
+        this, runStockMovement(m_page, std::move(inputs)),
+        [this, again](StockMovementOutcome outcome) {
+            m_moving = false;
+            // A kit handed over to one of its components moves that item from where it is kept.
+            if (outcome.notLoaded)
+                AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
+            else if (outcome.component)
+                moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+                    jsonIdAsString(outcome.component->value(u"physical_location_id")));
+            else if (outcome.moved)
+                m_state.load();
+        },
+        [this](const std::exception_ptr& error) {
+            m_moving = false;
+            reportUnexpectedError(error);
+        });
 }
 
 void StockScreenActions::exportCsv(const StockReportExportSelection& selection)

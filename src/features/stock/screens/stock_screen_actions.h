@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <set>
 
 class QWidget;
 
@@ -34,13 +35,15 @@ public:
     void editSalePrice(const QJsonObject& item);
     void confirmDelete(const QJsonObject& item);
     void showMovementsHistory(const QJsonObject& item);
-    // The movement dialog of one item or kit, with its lots; the page reloads once the service took it.
+    // The movement dialog of one item or kit, with its lots; the page reloads once the service took it. A press
+    // while one is being opened is ignored.
     void moveItem(const QJsonObject& item, const std::optional<QString>& initialType = std::nullopt,
         const std::optional<QString>& initialLocationId = std::nullopt,
         const std::optional<QString>& initialPhysicalLocationId = std::nullopt);
     // Marks the ticked items as ordered; the mode ends only when the service took it.
     void submitRequested();
-    // Asks before taking the "Solicitado" mark off one item.
+    // Asks before taking the "Solicitado" mark off one item; a press while that item's un-marking travels
+    // is ignored.
     void unmarkRequested(const QJsonObject& item);
     // The stock settings on `tab`; once closed the reference lists are fetched again with the page.
     void showSettings(StockSettingsTab tab);
@@ -62,6 +65,10 @@ private:
 
     QWidget* m_page;
     StockScreenState& m_state;
+    // Items whose un-marking is asked or on its way.
+    std::set<QString> m_unmarking;
+    // A movement dialog is being opened (its lots fetched) or is open.
+    bool m_moving = false;
 };
 
 } // namespace oravela
