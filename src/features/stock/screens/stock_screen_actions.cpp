@@ -378,9 +378,9 @@ StockMovementInputs StockScreenActions::movementInputs(const QJsonObject& item,
 void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
     const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
 {
-    if (m_moving)
+    if (m_rowDialog)
         return;
-    m_moving = true;
+    m_rowDialog = true;
     StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
     const auto again = [this, item, initialType, initialLocationId, initialPhysicalLocationId] {
         moveItem(item, initialType, initialLocationId, initialPhysicalLocationId);
@@ -388,7 +388,7 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
     whileAlive(
         this, runStockMovement(m_page, std::move(inputs)),
         [this, again](StockMovementOutcome outcome) {
-            m_moving = false;
+            m_rowDialog = false;
             // A kit handed over to one of its components moves that item from where it is kept.
             if (outcome.notLoaded)
                 AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
@@ -399,7 +399,7 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
                 m_state.load();
         },
         [this](const std::exception_ptr& error) {
-            m_moving = false;
+            m_rowDialog = false;
             reportUnexpectedError(error);
         });
 }
@@ -472,13 +472,23 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)
 {
-    whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item), [this, item](StockDeletionOutcome outcome) {
-        if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
-            m_state.load();
-        else if (outcome == StockDeletionOutcome::notLoaded)
-            AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
-                QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
-    });
+    if (m_rowDialog)
+        return;
+    m_rowDialog = true;
+    whileAlive(
+        this, requestStockDeletion(m_page, stockCanDelete(), item),
+        [this, item](StockDeletionOutcome outcome) {
+            m_rowDialog = false;
+            if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
+                m_state.load();
+            else if (outcome == StockDeletionOutcome::notLoaded)
+                AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
+                    QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
+        },
+        [this](const std::exception_ptr& error) {
+            m_rowDialog = false;
+            reportUnexpectedError(error);
+        });
 }
 
 } // namespace oravela

@@ -33,6 +33,7 @@ public:
     void openKit(const QJsonObject& kit);
     void editCost(const QJsonObject& item);
     void editSalePrice(const QJsonObject& item);
+    // The deletion dialog of one item, with its lots; a press while a row's dialog is being opened is ignored.
     void confirmDelete(const QJsonObject& item);
     void showMovementsHistory(const QJsonObject& item);
     // The movement dialog of one item or kit, with its lots; the page reloads once the service took it. A press
@@ -67,8 +68,9 @@ private:
     StockScreenState& m_state;
     // Items whose un-marking is asked or on its way.
     std::set<QString> m_unmarking;
-    // A movement dialog is being opened (its lots fetched) or is open.
-    bool m_moving = false;
+    // A row's movement or deletion dialog is being opened (its lots fetched) or is open: a press meanwhile
+    // would stack a second one.
+    bool m_rowDialog = false;
 };
 
 } // namespace oravela
