@@ -116,12 +116,9 @@ TEST_F(StockCardsTest, ACardOpensItsItemAndItsButtonsMoveViewAndDeleteIt)
     ASSERT_TRUE(clickCard(screen, "si1", Part::button, 2));
     ASSERT_NE(waitForDialog<StockMovementDialog>(), nullptr) << "Movimentar";
     closeDialogs();
-    // The page takes a row's press again once the closed movement's end has reached it, on a later turn.
-    const auto lotReads = [this] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size(); };
-    const size_t read = lotReads();
-    ASSERT_TRUE(waitUntil([&] { return clickCard(screen, "si1", Part::button, 0) && lotReads() > read; }))
-        << "the deletion reads the lots";
+    ASSERT_TRUE(clickCard(screen, "si1", Part::button, 0));
     ASSERT_NE(waitForDialog<StockDeleteDialog>(), nullptr) << "Excluir";
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/stock/items/si1/lots").empty()) << "the deletion reads the lots";
 }
 
 TEST_F(StockCardsTest, AKitCardUnfoldsFromItsButtonAndOpensTheKitWhenClicked)

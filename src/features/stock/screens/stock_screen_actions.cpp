@@ -6,7 +6,6 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
-#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -32,6 +31,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace oravela {
 
@@ -99,17 +100,21 @@ QCoro::Task<> sendStockMovement(QString itemId, StockMovementSubmission submissi
             page, saleOutcomeNotice(answer.value(u"sale")).value_or(QStringLiteral("Movimentação registrada.")));
 }
 
-QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
+// `fetched` runs once the lots (and partners) are in, before the dialog opens or the movement gives up.
+QCoro::Task<StockMovementOutcome> runStockMovement(
+    QPointer<QWidget> page, StockMovementInputs inputs, std::function<void()> fetched = {})
 {
     const QString itemId = stockItemId(inputs.item);
     std::optional<JsonList> lots = co_await stockLotsOrNone(itemId);
-    if (!lots)
-        co_return StockMovementOutcome { .notLoaded = true };
-    inputs.lots = std::move(*lots);
-    if (!isStockKit(inputs.item)) {
+    if (lots && !isStockKit(inputs.item)) {
         JsonList partners = co_await stockPartnerClinics();
         inputs.partnerClinics = std::move(partners);
     }
+    if (fetched)
+        fetched();
+    if (!lots)
+        co_return StockMovementOutcome { .notLoaded = true };
+    inputs.lots = std::move(*lots);
     if (!page)
         co_return StockMovementOutcome {};
     auto send = [itemId, page](StockMovementSubmission submission) {
@@ -385,23 +390,21 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
     const auto again = [this, item, initialType, initialLocationId, initialPhysicalLocationId] {
         moveItem(item, initialType, initialLocationId, initialPhysicalLocationId);
     };
-    whileAlive(
-        this, runStockMovement(m_page, std::move(inputs)),
-        [this, again](StockMovementOutcome outcome) {
-            m_rowDialog = false;
-            // A kit handed over to one of its components moves that item from where it is kept.
-            if (outcome.notLoaded)
-                AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
-            else if (outcome.component)
-                moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
-                    jsonIdAsString(outcome.component->value(u"physical_location_id")));
-            else if (outcome.moved)
-                m_state.load();
-        },
-        [this](const std::exception_ptr& error) {
-            m_rowDialog = false;
-            reportUnexpectedError(error);
-        });
+    // Once the dialog is up it holds the page itself.
+    const auto fetched = [self = QPointer<StockScreenActions>(this)] {
+        if (self)
+            self->m_rowDialog = false;
+    };
+    whileAlive(this, runStockMovement(m_page, std::move(inputs), fetched), [this, again](StockMovementOutcome outcome) {
+        // A kit handed over to one of its components moves that item from where it is kept.
+        if (outcome.notLoaded)
+            AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
+        else if (outcome.component)
+            moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+                jsonIdAsString(outcome.component->value(u"physical_location_id")));
+        else if (outcome.moved)
+            m_state.load();
+    });
 }
 
 void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
@@ -475,19 +478,17 @@ void StockScreenActions::confirmDelete(const QJsonObject& item)
     if (m_rowDialog)
         return;
     m_rowDialog = true;
-    whileAlive(
-        this, requestStockDeletion(m_page, stockCanDelete(), item),
+    const auto fetched = [self = QPointer<StockScreenActions>(this)] {
+        if (self)
+            self->m_rowDialog = false;
+    };
+    whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item, fetched),
         [this, item](StockDeletionOutcome outcome) {
-            m_rowDialog = false;
             if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
                 m_state.load();
             else if (outcome == StockDeletionOutcome::notLoaded)
                 AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
                     QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
-        },
-        [this](const std::exception_ptr& error) {
-            m_rowDialog = false;
-            reportUnexpectedError(error);
         });
 }
 
