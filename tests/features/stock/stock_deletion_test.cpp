@@ -95,6 +95,21 @@ TEST_F(StockDeletionTest, WhenTheLotsCannotBeReadTheDialogDoesNotOpenAndTheNotic
     EXPECT_TRUE(sent("si1").empty()) << "never the whole item by mistake";
 }
 
+// "Excluir" pressed again while the first press still reads the lots opens one dialog, not two stacked.
+TEST_F(StockDeletionTest, ASecondPressWhileTheLotsAreReadOpensOneDialog)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/stock/items/si1/lots", { FakeFault::Kind::late, 200ms });
+    ASSERT_TRUE(clickRowAction(screen, "si1", "delete"));
+    ASSERT_TRUE(clickRowAction(screen, "si1", "delete"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockDeleteDialog>() != nullptr; }));
+    StockDeleteDialog* first = visibleDialog<StockDeleteDialog>();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items/si1/lots").size(), 1u);
+    EXPECT_EQ(visibleDialog<StockDeleteDialog>({ first }), nullptr);
+    first->reject();
+}
+
 TEST_F(StockDeletionTest, AKitWhoseComponentsCannotBeReadIsNotOfferedForDeletion)
 {
     StockScreen* screen = open();

@@ -24,6 +24,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -254,6 +257,29 @@ TEST_F(StockDialogsTest, SuppliersShowTheirPurchasesAndTheChoicesGoToTheItem)
     EXPECT_TRUE(waitUntil([&] { return closedDialog; }));
 }
 
+// "Adicionar da minha lista" pressed again while the clinic's list is read asks once and attaches once.
+TEST_F(StockDialogsTest, ASecondPressOnAdicionarDaMinhaListaWhileTheListIsReadAsksOnce)
+{
+    using namespace std::chrono_literals;
+    whileAlive(&window(), showStockItemSuppliersDialog(&window(), "si2", "Máscara tripla"), [] {});
+    StockItemSuppliersDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockItemSuppliersDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Odonto Distribuidora"); }));
+    QAbstractButton* attach = button(dialog, QStringLiteral("Adicionar da minha lista"));
+    ASSERT_NE(attach, nullptr);
+    service().injectFault("GET", "/v1/suppliers", { FakeFault::Kind::late, 200ms });
+    answers().answerNext(StockSupplierChoiceDialog::dialogKey, QStringLiteral("Laboratório Prótese Sul"));
+    QTest::mouseClick(attach, Qt::LeftButton);
+    EXPECT_FALSE(attach->isEnabled()) << "off while the list is read";
+    QTest::mouseClick(attach, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si2").empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return attach->isEnabled(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/suppliers").size(), 1u);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si2").size(), 1u);
+    EXPECT_EQ(visibleDialog<StockSupplierChoiceDialog>(), nullptr);
+    dialog->reject();
+}
+
 TEST_F(StockDialogsTest, AnItemNeverBoughtStillOffersTheClinicsSuppliers)
 {
     service().replace("GET", "/v1/suppliers", FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray() } }));
@@ -276,6 +302,11 @@ TEST_F(StockDialogsTest, AnItemNeverBoughtStillOffersTheClinicsSuppliers)
         FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { QJsonObject { { "name", "Dental Sul" } } } } }));
     service().replace("GET", "/v1/stock/items/si11/suppliers", FakeAnswer::hanging());
     answers().answerNext(StockSupplierChoiceDialog::dialogKey, QStringLiteral("Dental Sul"));
+    // The button comes back once the closed choice has reached the dialog, on a later turn.
+    ASSERT_TRUE(waitUntil([&] {
+        const QAbstractButton* attach = button(dialog, QStringLiteral("Adicionar da minha lista"));
+        return attach && attach->isEnabled();
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar da minha lista")));
     ASSERT_TRUE(waitUntil([&] {
         const auto* spinner = dialog->findChild<BusySpinner*>(QStringLiteral("stockSuppliersLoading"));

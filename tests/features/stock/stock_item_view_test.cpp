@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace oravela;
@@ -389,6 +390,31 @@ TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackT
     StockMovementDialog* movement = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>({ dialog })) != nullptr; }));
     EXPECT_EQ(movement->state().fields().type, u"in");
+}
+
+// "Registrar entrada" pressed again while the entry's lots are read opens one movement dialog.
+TEST_F(StockItemViewTest, ASecondEntryPressWhileTheLotsAreReadOpensOneMovement)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    ASSERT_TRUE(clickRowAction(screen, "si11", "view"));
+    StockItemViewDialog* dialog = nullptr;
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = visibleDialog<StockItemViewDialog>();
+        empty = dialog ? dialog->findChild<EmptyState*>("stockViewNoLots") : nullptr;
+        return empty != nullptr;
+    }));
+    const auto lotReads = [this] { return service().requestsTo("GET", "/v1/stock/items/si11/lots").size(); };
+    const size_t read = lotReads();
+    service().injectFault("GET", "/v1/stock/items/si11/lots", { FakeFault::Kind::late, 200ms });
+    ASSERT_TRUE(click(empty, "Registrar entrada"));
+    ASSERT_TRUE(click(empty, "Registrar entrada"));
+    StockMovementDialog* movement = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(lotReads(), read + 1);
+    EXPECT_EQ(visibleDialog<StockMovementDialog>({ dialog, movement }), nullptr);
+    movement->reject();
 }
 
 TEST(StockItemViewRules, ABatchListsItsComponentLotsScaledToItsKits)

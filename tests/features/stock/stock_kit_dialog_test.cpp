@@ -29,6 +29,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <chrono>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -351,6 +353,24 @@ TEST_F(StockKitDialogTest, AComponentOpensItsViewAndItsMovementAndASetItsEditor)
     ASSERT_TRUE(click(form, "Movimentar"));
     ASSERT_TRUE(waitUntil([&] { return (move = visibleDialog<StockMovementDialog>()) != nullptr; }));
     EXPECT_EQ(move->state().inputs().item.value(u"id").toString(), u"si13");
+    move->reject();
+}
+
+// A component's adjust pressed again while its lots are read opens one movement dialog, not two stacked.
+TEST_F(StockKitDialogTest, ASecondAdjustWhileTheLotsAreReadOpensOneMovement)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = openKits();
+    StockKitDialog* dialog = openKit(screen, "si13");
+    ASSERT_NE(dialog, nullptr);
+    const size_t reads = service().requestsTo("GET", "/v1/stock/items/si1/lots").size();
+    service().injectFault("GET", "/v1/stock/items/si1/lots", { FakeFault::Kind::late, 200ms });
+    ASSERT_TRUE(clickTip(dialog, QStringLiteral("Ajustar este insumo (entrada, saída ou correção)")));
+    ASSERT_TRUE(clickTip(dialog, QStringLiteral("Ajustar este insumo (entrada, saída ou correção)")));
+    StockMovementDialog* move = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (move = visibleDialog<StockMovementDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items/si1/lots").size(), reads + 1);
+    EXPECT_EQ(visibleDialog<StockMovementDialog>({ move }), nullptr);
     move->reject();
 }
 

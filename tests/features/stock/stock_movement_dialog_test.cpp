@@ -259,6 +259,28 @@ TEST_F(StockMovementDialogTest, LotsThatCannotBeReadOpenNoMovementAndTheNoticeOf
     EXPECT_FALSE(visibleDialog<StockMovementDialog>()->state().lotsWithStock().isEmpty());
 }
 
+// "Movimentar" pressed again while the first press still fetches the lots opens one dialog, not two stacked;
+// once it is left the next press opens it again.
+TEST_F(StockMovementDialogTest, ASecondPressWhileTheLotsAreFetchedOpensOneDialog)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    const auto lotReads = [this] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size(); };
+    service().injectFault("GET", "/v1/stock/items/si1/lots", { FakeFault::Kind::late, 200ms });
+    ASSERT_TRUE(clickRowAction(screen, "si1", QStringLiteral("move")));
+    ASSERT_TRUE(clickRowAction(screen, "si1", QStringLiteral("move")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
+    StockMovementDialog* first = visibleDialog<StockMovementDialog>();
+    EXPECT_EQ(lotReads(), 1u);
+    EXPECT_EQ(visibleDialog<StockMovementDialog>({ first }), nullptr);
+    first->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    // The page takes presses again once the closed dialog's end has reached it, on a later turn.
+    EXPECT_TRUE(waitUntil([&] { return clickRowAction(screen, "si1", QStringLiteral("move")) && lotReads() == 2; }));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
+    EXPECT_EQ(lotReads(), 2u);
+}
+
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
 {
     StockScreen* screen = open();

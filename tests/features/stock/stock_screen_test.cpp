@@ -670,6 +670,34 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     EXPECT_TRUE(settled(screen, before + 1)) << "a silent reload";
 }
 
+// The badge of an item whose un-marking travels asks nothing and sends nothing again; a "no" lets it ask again.
+TEST_F(StockScreenTest, TheBadgePressedWhileItsUnmarkingTravelsSendsItOnce)
+{
+    StockScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Pedido feito"));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Marcar como solicitado") != nullptr; }));
+    clickCell(screen, "si1", "name");
+    ASSERT_TRUE(click(screen, "Marcar como solicitado"));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownRow(screen, "si1").value("_status").toString().startsWith("Solicitado"); }));
+    const auto unmarks = [this] { return service().requestsTo("POST", "/v1/stock/items/requested").size() - 1; };
+
+    answers().answerNext(confirmDialogKey, false);
+    clickCell(screen, "si1", "status");
+    EXPECT_FALSE(answers().hasPending(confirmDialogKey));
+    EXPECT_EQ(unmarks(), 0u);
+
+    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::hanging());
+    answers().answerNext(confirmDialogKey, true);
+    clickCell(screen, "si1", "status");
+    ASSERT_TRUE(waitUntil([&] { return unmarks() == 1; }));
+    answers().answerNext(confirmDialogKey, true);
+    clickCell(screen, "si1", "status");
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the press while it travels asks nothing";
+    answers().take(confirmDialogKey);
+    EXPECT_EQ(unmarks(), 1u);
+}
+
 // A silent reload (after a mark was stored) that overtakes a visible one ends the refreshing: the page does not
 // stay faded with its refresh button off and its auto-refresh stopped.
 TEST_F(StockScreenTest, ASilentReloadOvertakingAVisibleOneEndsTheRefreshing)

@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 namespace {
@@ -98,17 +100,21 @@ QCoro::Task<> sendStockMovement(QString itemId, StockMovementSubmission submissi
             page, saleOutcomeNotice(answer.value(u"sale")).value_or(QStringLiteral("Movimentação registrada.")));
 }
 
-QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
+// `fetched` runs once the lots (and partners) are in, before the dialog opens or the movement gives up.
+QCoro::Task<StockMovementOutcome> runStockMovement(
+    QPointer<QWidget> page, StockMovementInputs inputs, std::function<void()> fetched = {})
 {
     const QString itemId = stockItemId(inputs.item);
     std::optional<JsonList> lots = co_await stockLotsOrNone(itemId);
-    if (!lots)
-        co_return StockMovementOutcome { .notLoaded = true };
-    inputs.lots = std::move(*lots);
-    if (!isStockKit(inputs.item)) {
+    if (lots && !isStockKit(inputs.item)) {
         JsonList partners = co_await stockPartnerClinics();
         inputs.partnerClinics = std::move(partners);
     }
+    if (fetched)
+        fetched();
+    if (!lots)
+        co_return StockMovementOutcome { .notLoaded = true };
+    inputs.lots = std::move(*lots);
     if (!page)
         co_return StockMovementOutcome {};
     auto send = [itemId, page](StockMovementSubmission submission) {
@@ -319,23 +325,29 @@ void StockScreenActions::submitRequested()
 
 void StockScreenActions::unmarkRequested(const QJsonObject& item)
 {
+    const QString id = stockItemId(item);
+    if (!m_unmarking.insert(id).second)
+        return;
     ConfirmOptions options;
     options.title = QStringLiteral("Desmarcar solicitado");
     options.message = u'"' + item.value(u"name").toString() + u'"'
         + QStringLiteral(" deixa de aparecer como Solicitado e volta aos avisos de estoque baixo. Ele também sai "
                          "sozinho na próxima entrada.");
     options.confirmLabel = QStringLiteral("Desmarcar");
-    const QString id = stockItemId(item);
     whileAlive(this, confirmAction(m_page, options), [this, id](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed) {
+            m_unmarking.erase(id);
             return;
+        }
         whileAlive(
             this, readProvider(stockApiProvider).markStockItemsRequested({ id }, false),
-            [this](const QString& message) {
+            [this, id](const QString& message) {
+                m_unmarking.erase(id);
                 AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
                 m_state.load(true);
             },
-            [this](const std::exception_ptr& error) {
+            [this, id](const std::exception_ptr& error) {
+                m_unmarking.erase(id);
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
                 if (isOutcomeUnknown(error))
                     m_state.load(true);
@@ -371,11 +383,19 @@ StockMovementInputs StockScreenActions::movementInputs(const QJsonObject& item,
 void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
     const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
 {
+    if (m_rowDialog)
+        return;
+    m_rowDialog = true;
     StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
     const auto again = [this, item, initialType, initialLocationId, initialPhysicalLocationId] {
         moveItem(item, initialType, initialLocationId, initialPhysicalLocationId);
     };
-    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this, again](StockMovementOutcome outcome) {
+    // Once the dialog is up it holds the page itself.
+    const auto fetched = [self = QPointer<StockScreenActions>(this)] {
+        if (self)
+            self->m_rowDialog = false;
+    };
+    whileAlive(this, runStockMovement(m_page, std::move(inputs), fetched), [this, again](StockMovementOutcome outcome) {
         // A kit handed over to one of its components moves that item from where it is kept.
         if (outcome.notLoaded)
             AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
@@ -455,13 +475,21 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)
 {
-    whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item), [this, item](StockDeletionOutcome outcome) {
-        if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
-            m_state.load();
-        else if (outcome == StockDeletionOutcome::notLoaded)
-            AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
-                QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
-    });
+    if (m_rowDialog)
+        return;
+    m_rowDialog = true;
+    const auto fetched = [self = QPointer<StockScreenActions>(this)] {
+        if (self)
+            self->m_rowDialog = false;
+    };
+    whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item, fetched),
+        [this, item](StockDeletionOutcome outcome) {
+            if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
+                m_state.load();
+            else if (outcome == StockDeletionOutcome::notLoaded)
+                AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
+                    QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
+        });
 }
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <set>
 
 class QWidget;
 
@@ -32,15 +33,18 @@ public:
     void openKit(const QJsonObject& kit);
     void editCost(const QJsonObject& item);
     void editSalePrice(const QJsonObject& item);
+    // The deletion dialog of one item, with its lots; a press while a row's dialog is being opened is ignored.
     void confirmDelete(const QJsonObject& item);
     void showMovementsHistory(const QJsonObject& item);
-    // The movement dialog of one item or kit, with its lots; the page reloads once the service took it.
+    // The movement dialog of one item or kit, with its lots; the page reloads once the service took it. A press
+    // while one is being opened is ignored.
     void moveItem(const QJsonObject& item, const std::optional<QString>& initialType = std::nullopt,
         const std::optional<QString>& initialLocationId = std::nullopt,
         const std::optional<QString>& initialPhysicalLocationId = std::nullopt);
     // Marks the ticked items as ordered; the mode ends only when the service took it.
     void submitRequested();
-    // Asks before taking the "Solicitado" mark off one item.
+    // Asks before taking the "Solicitado" mark off one item; a press while that item's un-marking travels
+    // is ignored.
     void unmarkRequested(const QJsonObject& item);
     // The stock settings on `tab`; once closed the reference lists are fetched again with the page.
     void showSettings(StockSettingsTab tab);
@@ -62,6 +66,11 @@ private:
 
     QWidget* m_page;
     StockScreenState& m_state;
+    // Items whose un-marking is asked or on its way.
+    std::set<QString> m_unmarking;
+    // A row's movement or deletion dialog is being opened (its lots fetched) or is open: a press meanwhile
+    // would stack a second one.
+    bool m_rowDialog = false;
 };
 
 } // namespace oravela

@@ -213,7 +213,8 @@ void StockDeleteDialog::confirm()
     });
 }
 
-QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool canDelete, QJsonObject item)
+QCoro::Task<StockDeletionOutcome> requestStockDeletion(
+    QWidget* context, bool canDelete, QJsonObject item, std::function<void()> fetched)
 {
     QPointer<QWidget> page(context);
     const QString id = stockItemId(item);
@@ -227,8 +228,12 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
             inputs.kitComponents = std::move(awaitedKitComponents);
         }
     } catch (...) {
+        if (fetched)
+            fetched();
         co_return StockDeletionOutcome::notLoaded;
     }
+    if (fetched)
+        fetched();
     if (!page)
         co_return StockDeletionOutcome::cancelled;
     auto* dialog = new StockDeleteDialog(page, std::move(inputs));

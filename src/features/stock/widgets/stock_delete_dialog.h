@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -72,7 +73,8 @@ enum class StockDeletionOutcome { notLoaded, cancelled, requested, unconfirmed }
 
 // Loads the item's lots (and, for a kit in stock, its components) and opens the dialog, which sends the request.
 // When what the dialog needs cannot be loaded, it does not open: the whole item would otherwise be asked
-// for by mistake.
-QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool canDelete, QJsonObject item);
+// for by mistake. `fetched` runs once the loading ended, before the dialog opens or the deletion gives up.
+QCoro::Task<StockDeletionOutcome> requestStockDeletion(
+    QWidget* context, bool canDelete, QJsonObject item, std::function<void()> fetched = {});
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 #include "core/utils/money_text.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -25,9 +26,12 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <exception>
 
 namespace oravela {
 
@@ -59,7 +63,7 @@ StockItemSuppliersDialog::StockItemSuppliersDialog(QWidget* context, QString ite
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton* attach = makeOutlinedButton(QStringLiteral("Adicionar da minha lista"));
     attach->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    connect(attach, &QPushButton::clicked, this, &StockItemSuppliersDialog::attachFromList);
+    connect(attach, &QPushButton::clicked, this, [this, attach] { runWithButtonOff(this, attach, attachFromList()); });
     column->addWidget(new DialogActions({ close, attach }, this));
     render();
     load();
@@ -127,8 +131,8 @@ QWidget* StockItemSuppliersDialog::rowWidget(const QJsonObject& supplier, QWidge
     // Disabled would grey the favourite's star out; it simply does nothing.
     star->setCursor(favourite ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (!favourite)
-        connect(star, &QToolButton::clicked, this, [this, name] {
-            writeToItem(QJsonObject { { "preferred_supplier", name } });
+        connect(star, &QToolButton::clicked, this, [this, star, name] {
+            runWithButtonOff(this, star, writeToItem(QJsonObject { { "preferred_supplier", name } }));
         });
     layout->addWidget(star, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -166,35 +170,54 @@ QString StockItemSuppliersDialog::rowSubtitle(const QJsonObject& supplier)
     return parts.join(QStringLiteral(" · "));
 }
 
-void StockItemSuppliersDialog::writeToItem(const QJsonObject& changes)
+QCoro::Task<> StockItemSuppliersDialog::writeToItem(QJsonObject changes)
 {
-    whileAlive(
-        this, readProvider(stockApiProvider).updateStockItem(m_itemId, changes), [this](QJsonObject) { load(); },
-        [this](std::exception_ptr error) {
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar fornecedor"), error));
-            // The choice may have been stored: the list shows what the service holds.
-            if (isOutcomeUnknown(error))
-                load();
-        });
+    const QPointer<StockItemSuppliersDialog> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> update = readProvider(stockApiProvider).updateStockItem(m_itemId, changes);
+        co_await std::move(update);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar fornecedor"), failure));
+        // The choice may have been stored: the list shows what the service holds.
+        if (!isOutcomeUnknown(failure))
+            co_return;
+    }
+    load();
 }
 
-void StockItemSuppliersDialog::attachFromList()
+QCoro::Task<> StockItemSuppliersDialog::attachFromList()
 {
-    whileAlive(
-        this, readProvider(supplierApiProvider).getSuppliers(),
-        [this](JsonList suppliers) {
-            whileAlive(this,
-                runAppDialog(new StockSupplierChoiceDialog(this, suppliers), StockSupplierChoiceDialog::dialogKey),
-                [this](std::optional<QVariant> chosen) {
-                    const QString name = chosen ? chosen->toString() : QString();
-                    if (!name.isEmpty())
-                        writeToItem(QJsonObject { { "supplier", name } });
-                });
-        },
-        [this](std::exception_ptr error) {
-            // Not an empty list: the clinic may well have suppliers.
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar fornecedores"), error));
-        });
+    const QPointer<StockItemSuppliersDialog> self(this);
+    JsonList suppliers;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<JsonList> read = readProvider(supplierApiProvider).getSuppliers();
+        auto awaitedSuppliers = co_await std::move(read);
+        suppliers = std::move(awaitedSuppliers);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // Not an empty list: the clinic may well have suppliers.
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar fornecedores"), failure));
+        co_return;
+    }
+    const QString key = StockSupplierChoiceDialog::dialogKey;
+    QCoro::Task<std::optional<QVariant>> choice = runAppDialog(new StockSupplierChoiceDialog(this, suppliers), key);
+    const std::optional<QVariant> chosen = co_await std::move(choice);
+    const QString name = chosen ? chosen->toString() : QString();
+    if (!self || name.isEmpty())
+        co_return;
+    QCoro::Task<> write = writeToItem(QJsonObject { { "supplier", name } });
+    co_await std::move(write);
 }
 
 StockSupplierChoiceDialog::StockSupplierChoiceDialog(QWidget* context, const JsonList& suppliers)

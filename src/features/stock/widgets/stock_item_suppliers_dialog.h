@@ -4,6 +4,8 @@
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <qcoro/qcorotask.h>
+
 class QVBoxLayout;
 
 namespace oravela {
@@ -23,8 +25,9 @@ private:
     void load();
     void render();
     QWidget* rowWidget(const QJsonObject& supplier, QWidget* parent);
-    void writeToItem(const QJsonObject& changes);
-    void attachFromList();
+    QCoro::Task<> writeToItem(QJsonObject changes);
+    // A supplier of the clinic's list becomes the item's; its button stays off until the choice is stored.
+    QCoro::Task<> attachFromList();
 
     QString m_itemId;
     LoadState<JsonList> m_suppliers;

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -385,7 +386,19 @@ void StockItemViewDialog::newEntry()
         moveLot(std::nullopt, QStringLiteral("in"));
         return;
     }
-    whileAlive(this, m_onNewEntry(m_item), [this] { load(); });
+    if (m_entering)
+        return;
+    m_entering = true;
+    whileAlive(
+        this, m_onNewEntry(m_item),
+        [this] {
+            m_entering = false;
+            load();
+        },
+        [this](const std::exception_ptr& error) {
+            m_entering = false;
+            reportUnexpectedError(error);
+        });
 }
 
 void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<QString> type)

@@ -67,6 +67,7 @@ private:
     QWidget* buildNoLots();
     QWidget* buildMetrics();
     void edit();
+    // The opener's entry, then a reload; a press while one runs (its lots still read) is ignored.
     void newEntry();
     void makeDefault(const QJsonObject& lot);
     void decide(bool approve, std::function<void()> failed);
@@ -79,6 +80,7 @@ private:
     JsonList m_units;
     std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
     std::function<QCoro::Task<>(QJsonObject)> m_onNewEntry;
+    bool m_entering = false;
     JsonList m_locations;
     JsonList m_physicalLocations;
     // Whether the deletion banner was last drawn with its decision buttons.

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -375,9 +376,19 @@ std::optional<QJsonObject> StockKitDialog::componentItem(const QString& itemId) 
 
 void StockKitDialog::runThenLoad(const std::function<QCoro::Task<>(QJsonObject)>& action, const QJsonObject& record)
 {
-    if (!action)
+    if (!action || m_acting)
         return;
-    whileAlive(this, runKitAction(action, record), [this] { load(); });
+    m_acting = true;
+    whileAlive(
+        this, runKitAction(action, record),
+        [this] {
+            m_acting = false;
+            load();
+        },
+        [this](const std::exception_ptr& error) {
+            m_acting = false;
+            reportUnexpectedError(error);
+        });
 }
 
 void StockKitDialog::editComposition()

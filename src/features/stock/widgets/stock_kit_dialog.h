@@ -71,6 +71,8 @@ private:
     QWidget* buildBlock(const StockKitBlock& block);
     QWidget* buildZeroed(const QList<StockKitBlock>& blocks);
     std::optional<QJsonObject> componentItem(const QString& itemId) const;
+    // One of the opener's actions (edit, duplicate, open or adjust a component), then a reload; a press while
+    // one runs (its lots still read before its window opens) is ignored.
     void runThenLoad(const std::function<QCoro::Task<>(QJsonObject)>& action, const QJsonObject& record);
     void removeComponent(const QJsonObject& record);
     void editSet(const QJsonObject& lot);
@@ -87,6 +89,7 @@ private:
     bool m_zeroedOpen = false;
     // Components whose removal is asked or on its way: another press waits for that answer.
     QSet<QString> m_removing;
+    bool m_acting = false;
     AppSegmentedBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_compositionTab = nullptr;
