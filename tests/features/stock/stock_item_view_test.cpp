@@ -68,6 +68,21 @@ protected:
     }
 
     StockItemViewDialog* openView(StockScreen* screen, const QString& id) { return openItemView(screen, id); }
+
+    // The view of "si11", an item without lots, once it says so; null when it did not.
+    StockItemViewDialog* openViewWithoutLots(StockScreen* screen, EmptyState*& empty)
+    {
+        empty = nullptr;
+        if (!clickRowAction(screen, "si11", "view"))
+            return nullptr;
+        StockItemViewDialog* dialog = nullptr;
+        const bool shown = waitUntil([&] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            empty = dialog ? dialog->findChild<EmptyState*>("stockViewNoLots") : nullptr;
+            return empty != nullptr;
+        });
+        return shown ? dialog : nullptr;
+    }
 };
 
 QStringList stockShownLots(StockItemViewDialog* dialog)
@@ -333,14 +348,9 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
 TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackTheFigures)
 {
     StockScreen* screen = open();
-    ASSERT_TRUE(clickRowAction(screen, "si11", "view"));
-    StockItemViewDialog* dialog = nullptr;
     EmptyState* empty = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        dialog = visibleDialog<StockItemViewDialog>();
-        empty = dialog ? dialog->findChild<EmptyState*>("stockViewNoLots") : nullptr;
-        return empty != nullptr;
-    }));
+    StockItemViewDialog* dialog = openViewWithoutLots(screen, empty);
+    ASSERT_TRUE(dialog && empty);
     EXPECT_EQ(empty->title(), u"Nenhum lote com saldo");
     EXPECT_EQ(empty->message(), u"A entrada cria o lote com validade e valor.");
     EXPECT_EQ(empty->iconName(), u"layers");
@@ -397,14 +407,9 @@ TEST_F(StockItemViewTest, ASecondEntryPressWhileTheLotsAreReadOpensOneMovement)
 {
     using namespace std::chrono_literals;
     StockScreen* screen = open();
-    ASSERT_TRUE(clickRowAction(screen, "si11", "view"));
-    StockItemViewDialog* dialog = nullptr;
     EmptyState* empty = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        dialog = visibleDialog<StockItemViewDialog>();
-        empty = dialog ? dialog->findChild<EmptyState*>("stockViewNoLots") : nullptr;
-        return empty != nullptr;
-    }));
+    StockItemViewDialog* dialog = openViewWithoutLots(screen, empty);
+    ASSERT_TRUE(dialog && empty);
     const auto lotReads = [this] { return service().requestsTo("GET", "/v1/stock/items/si11/lots").size(); };
     const size_t read = lotReads();
     service().injectFault("GET", "/v1/stock/items/si11/lots", { FakeFault::Kind::late, 200ms });
