@@ -35,6 +35,10 @@ bool click(QWidget* root, const QString& text);
 // The same once that button is enabled again (a dialog that locked it while its save travelled).
 bool clickOnceEnabled(QWidget* root, const QString& text);
 
+// A double click at `at` in `widget` as the window system delivers it: press, release, double click (in place
+// of the second press), release. QTest::mouseDClick leaves out the first release.
+void doubleClickAt(QWidget* widget, const QPoint& at);
+
 // Types `text` into `input` one key per character, as a keyboard would (accented characters too: QTest's
 // keyClicks refuses them in a debug Qt). Keys go to the input's focus proxy when it has one.
 void type(QWidget* input, const QString& text);

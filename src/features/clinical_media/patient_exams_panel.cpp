@@ -43,6 +43,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -65,9 +67,17 @@ public:
     }
 
 protected:
+    // The release that ends a double click is no second click: the card opens once.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        m_doubleClicked = true;
+        QFrame::mouseDoubleClickEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        const bool second = std::exchange(m_doubleClicked, false);
+        if (!second && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_onOpen();
         QFrame::mouseReleaseEvent(event);
     }
@@ -84,6 +94,7 @@ protected:
 
 private:
     std::function<void()> m_onOpen;
+    bool m_doubleClicked = false;
 };
 
 // A tinted notice; `strongSmall` writes its text small and semi-bold.

@@ -621,19 +621,6 @@ TEST_F(ClinicalHistoryPanelTest, ACitedEvolutionOpensTheNote)
     viewer->close();
 }
 
-// A double click as the window system delivers it: press, release, double click (in place of the second
-// press), release. QTest::mouseDClick leaves out the first release.
-void doubleClickAt(QWidget* widget, const QPoint& at)
-{
-    const QPoint global = widget->mapToGlobal(at);
-    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-             QEvent::MouseButtonRelease }) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-}
-
 // A double click on the link asks for the versions once and opens one dialog: the release that ends a double
 // click is no second click.
 TEST_F(ClinicalHistoryPanelTest, ADoubleClickedLinkOpensOneVersionsDialog)

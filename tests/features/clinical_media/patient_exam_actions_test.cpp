@@ -742,6 +742,31 @@ TEST_F(PatientExamActionsTest, CardsAndThePartialBadgeOpenFromTheKeyboard)
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(examPartialInfoKey); })) << "what is missing is shown";
 }
 
+TEST_F(PatientExamActionsTest, ADoubleClickOnACardOpensItOnce)
+{
+    PatientExamsPanel* panel = open();
+    QWidget* request = examCard(panel, "Perfil lipídico");
+    ASSERT_NE(request, nullptr);
+    doubleClickAt(request, QPoint(40, 12));
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    EXPECT_EQ(visibleDialog<ExamRequestDialog>({ dialog }), nullptr) << "one dialog";
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ExamRequestDialog>() == nullptr; }));
+
+    ASSERT_TRUE(click(panel, "Bioimpedância (2)"));
+    QWidget* file = nullptr;
+    // Clicked once the redrawn tab has laid its cards out.
+    ASSERT_TRUE(waitUntil([&] {
+        file = examCard(panel, "bioimpedancia.pdf");
+        return file && file->width() > 40 && file->height() > 12;
+    }));
+    doubleClickAt(file, QPoint(40, 12));
+    // Both releases come in the one call: a second opening would have asked for the file already.
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/files/demo-file-1/download-url") > 0; }));
+    EXPECT_EQ(sent("GET", "/v1/files/demo-file-1/download-url"), 1u) << "the file is asked for once";
+}
+
 TEST_F(PatientExamActionsTest, WhatAPartialResultLacksAndDismissingIt)
 {
     PatientExamsPanel* panel = open();

@@ -312,6 +312,20 @@ TEST_F(PatientPhotosPanelTest, AMobileWindowChoosesFoldersInASheet)
     EXPECT_NE(button(panel, QStringLiteral("Tratamento facial")), nullptr) << "the tree is back beside the gallery";
 }
 
+TEST_F(PatientPhotosPanelTest, ADoubleClickOnATilesMarkPicksItOnce)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    QListView* view = grid(panel);
+    settleLayouts();
+    const QRect tile = view->visualRect(view->model()->index(0, 0));
+    doubleClickAt(view->viewport(), tile.topLeft() + QPoint(18, 18));
+    ASSERT_TRUE(waitUntil([panel] { return panel->selection().size() == 1; })) << "picked, not picked and let go";
+    // The next click is a click of its own again.
+    clickTile(panel, 0, "mark");
+    EXPECT_TRUE(waitUntil([panel] { return panel->selection().isEmpty(); }));
+}
+
 TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
 {
     PatientPhotosPanel* panel = open();

@@ -10,10 +10,13 @@
 #include "features/clinical_media/models/clinical_photo_gallery.h"
 #include "features/clinical_media/widgets/clinical_photo_list_model.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+
+#include <utility>
 
 namespace oravela {
 
@@ -81,13 +84,24 @@ QSize ClinicalPhotoDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 bool ClinicalPhotoDelegate::editorEvent(
     QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        view && event->type() == QEvent::MouseButtonPress)
+        view->viewport()->installEventFilter(this);
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
+    if (mouse->button() != Qt::LeftButton || std::exchange(m_doubleClicked, false))
         return false;
     Q_EMIT clicked(index.row(), partAt(option.rect, mouse->position().toPoint()), mouse->globalPosition().toPoint());
     return true;
+}
+
+// Only the viewport is watched (the photos have no editors): nothing is taken from it.
+bool ClinicalPhotoDelegate::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        m_doubleClicked = true;
+    return false;
 }
 
 std::optional<QImage> ClinicalPhotoDelegate::scaledImage(const QJsonObject& photo, int width) const

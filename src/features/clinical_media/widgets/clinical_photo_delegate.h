@@ -38,6 +38,8 @@ Q_SIGNALS:
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
+    // Notes a double click on the view's viewport, which the view may hand on as a press.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void paintTile(QPainter* painter, const QRect& rect, const QJsonObject& photo, bool selected, qreal ratio) const;
@@ -52,6 +54,8 @@ private:
     int m_decodeWidth = 160;
     bool m_tileMenu = false;
     bool m_rowMenu = false;
+    // The release that ends a double click is no second click.
+    bool m_doubleClicked = false;
     mutable QCache<QString, QImage> m_scaled;
 };
 

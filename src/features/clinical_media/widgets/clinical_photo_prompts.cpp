@@ -1,8 +1,8 @@
 #include "features/clinical_media/widgets/clinical_photo_prompts.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -50,17 +50,12 @@ QCoro::Task<bool> promptClinicalPhotoFolderName(QWidget* context, ClinicalPhotoN
     QObject::connect(save, &QPushButton::clicked, dialog, submit);
     QObject::connect(edit, &QLineEdit::returnPressed, dialog, submit);
     dialog->setActions({ cancel, save });
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
     // A save whose answer was lost may have stored the folder: the tree is read again even if the user
     // gives up on the prompt.
-    auto maybeSaved = std::make_shared<bool>(false);
-    QObject::connect(action, &SaveAction::failed, dialog, [maybeSaved](const QString& notice) {
-        if (tellsOfLostAnswer(notice))
-            *maybeSaved = true;
-    });
-    QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
-    auto run = runAppDialog(dialog, QStringLiteral("clinical_photo_folder_name"));
-    const std::optional<QVariant> answer = co_await std::move(run);
-    co_return (answer && answer->toBool()) || *maybeSaved;
+    QCoro::Task<FormDialogEnd> run = runFormDialog(dialog, "clinical_photo_folder_name", action->answerLost());
+    const FormDialogEnd end = co_await std::move(run);
+    co_return end != FormDialogEnd::left;
 }
 
 QCoro::Task<std::optional<std::optional<QString>>> pickClinicalPhotoFolder(
