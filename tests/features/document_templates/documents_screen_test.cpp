@@ -139,6 +139,18 @@ protected:
         }
         return nullptr;
     }
+    // The template `title` clicked: its editor once loaded, or null.
+    DocumentFormScreen* openFormOf(const QString& title)
+    {
+        if (!clickRow(title))
+            return nullptr;
+        DocumentFormScreen* form = nullptr;
+        const bool loaded = waitUntil([&] {
+            form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
+            return form && !form->isLoading();
+        });
+        return loaded ? form : nullptr;
+    }
     QStringList folderNames() const
     {
         QStringList names;
@@ -702,16 +714,52 @@ TEST_F(DocumentsScreenTest, AnswersLostOnTheWayAreToldAsUnknownAndTheListIsReadA
     EXPECT_FALSE(notices().join('|').contains("Erro ao excluir documento"));
 }
 
+// A template whose save got no answer may be stored: the editor left for another template has the list read
+// again, which shows the stored title.
+TEST_F(DocumentsScreenTest, AnEditorLeftAfterALostSaveHasTheListReadAgain)
+{
+    open();
+    openKind(4);
+    DocumentFormScreen* form = openFormOf("Atestado de repouso (modelo)");
+    ASSERT_TRUE(form);
+    retype(form->titleField(), "Atestado de repouso (revisto)");
+    service().injectFault("PUT", "/v1/documents/108", FakeFault { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(findNamed<QPushButton>(form, "documentSave"), Qt::LeftButton);
+    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
+    waitSettled();
+    const std::size_t listsBefore = service().requestsTo("GET", "/v1/documents").size();
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > listsBefore; }));
+    waitSettled();
+    EXPECT_TRUE(row("Atestado de repouso (revisto)").isValid());
+    EXPECT_FALSE(row("Atestado de repouso (modelo)").isValid());
+}
+
+// "Restaurar" is off while its restore travels: a second press sends nothing more.
+TEST_F(DocumentsScreenTest, ASecondPressOfRestoreWhileTheFirstTravelsSendsNothing)
+{
+    open();
+    screen->selectFolder("__root__");
+    waitSettled();
+    QTest::mouseClick(screen->tree()->trashTile(), Qt::LeftButton);
+    waitSettled();
+    DocumentLibraryTile* trashed = trashRow("Modelo antigo de receita", "trashedTemplateRow");
+    ASSERT_TRUE(trashed);
+    QAbstractButton* restore = button(trashed, "Restaurar");
+    ASSERT_TRUE(restore);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return settled() && !trashRow("Modelo antigo de receita", "trashedTemplateRow"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/107/restore").size(), 1u);
+}
+
 TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane)
 {
     open();
     openKind(4);
-    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
-    DocumentFormScreen* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
-        return form && !form->isLoading();
-    }));
+    DocumentFormScreen* form = openFormOf("Atestado de repouso (modelo)");
+    ASSERT_TRUE(form);
     retype(form->titleField(), "Atestado de repouso (revisto)");
     answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
     openKind(0);

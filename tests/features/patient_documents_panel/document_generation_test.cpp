@@ -573,6 +573,20 @@ TEST_F(DocumentGenerationTest, AFailedPublishIsToldAndTheDraftQuestionFollows)
     ASSERT_TRUE(noticeShown("Guardado como rascunho no histórico."));
 }
 
+// A publish whose answer was lost is told as unknown, not as refused; the service took it, so no draft question.
+TEST_F(DocumentGenerationTest, APublishWhoseAnswerWasLostIsToldAsUnknown)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("PUT", "/v1/documents/{id}", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(click(shownSidePanel(preview), "Salvar"));
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().join('|').contains("Não foi possível finalizar o documento"));
+}
+
 TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)
 {
     PatientDocumentHistory* history = openHistory("outros", "8");

@@ -943,6 +943,21 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     EXPECT_GE(historyChanges, 1);
 }
 
+// A creation whose answer was lost may be stored: said as unknown, the history read again, the text kept.
+TEST_F(DocumentsPanelTest, ACreationWhoseAnswerWasLostHasTheHistoryReadAgain)
+{
+    open("dieta");
+    composer()->body()->replaceText(0, 0, QStringLiteral("Café da manhã: frutas.\n"));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("POST", "/v1/documents", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answerUnsignedGeneration();
+    const int changesBefore = historyChanges;
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return historyChanges > changesBefore && !composer()->isSaving(); }));
+    EXPECT_TRUE(bodyText().startsWith("Café da manhã: frutas."));
+}
+
 // The continued draft's removal after the new document lost its answer: not said to be still there (it may
 // be gone); the history read next shows what the service did.
 TEST_F(DocumentsPanelTest, AContinuedDraftWhoseRemovalLostItsAnswerIsNotSaidToStay)

@@ -372,6 +372,26 @@ TEST_F(WhatsAppChatExtrasTest, ASuggestionReplacesTheTypedTextAndRefusalsSayWhy)
     }
 }
 
+// Typing while the suggestion is written wins over it; asked again and left alone, it fills.
+TEST_F(WhatsAppChatExtrasTest, ASuggestionDoesNotOverwriteTextTypedWhileItWasWritten)
+{
+    service().replace("POST", "/v1/concierge/suggest-reply",
+        FakeAnswer::json(QJsonObject { { "id", "s1" }, { "reply", "Sugestão da IA" } }).after(400ms));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    AppIconButton* suggest = screen->chatPanel()->suggestButton();
+    const auto asks = [this] { return service().requestsTo("POST", "/v1/concierge/suggest-reply").size(); };
+    suggest->click();
+    ASSERT_TRUE(waitUntil([&] { return asks() == 1; }));
+    typeInComposer(screen, QStringLiteral("Oi, tudo bem?"));
+    ASSERT_TRUE(waitUntil([suggest] { return suggest->isVisible() && suggest->isEnabled(); }));
+    EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi, tudo bem?"));
+
+    suggest->click();
+    ASSERT_TRUE(waitUntil([screen] { return composer(screen)->text() == u"Sugestão da IA"; }))
+        << "a suggestion left alone replaces the text it was asked over";
+    EXPECT_EQ(asks(), 2U);
+}
+
 TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
 {
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));

@@ -183,6 +183,7 @@ QWidget* DocumentsScreen::buildBody(QWidget* parent)
             loadList();
     };
     paneActions.newModel = [this] { openDocument(); };
+    paneActions.leftUnconfirmed = [this] { loadList(); };
     m_editor = new TemplateEditorPane(std::move(paneActions), m_editorCard);
     m_editorCard->setContent(m_editor);
     return body;
@@ -557,7 +558,7 @@ void DocumentsScreen::refreshRows()
         refreshRows();
     };
     actions.movePicked = [this] { m_ops->movePicked(); };
-    actions.restore = [this](QString id, bool isFolder) { m_ops->restore(std::move(id), isFolder); };
+    actions.restore = [this](QString id, bool isFolder) { return m_ops->restore(std::move(id), isFolder); };
     actions.deleteForGood = [this](QString id, bool isFolder, QString name) {
         m_ops->deleteForGood(std::move(id), isFolder, std::move(name));
     };

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 TemplateEditorPane::TemplateEditorPane(TemplateEditorPaneActions actions, QWidget* parent)
@@ -51,6 +53,8 @@ void TemplateEditorPane::showEditor(const TemplateEditorRequest& request)
             m_actions.closed();
     };
     const auto saved = [this] {
+        // A save after a lost answer read the list again.
+        m_lostBeforeLastSave = m_answerLost && *m_answerLost;
         if (m_actions.saved)
             m_actions.saved();
     };
@@ -61,7 +65,9 @@ void TemplateEditorPane::showEditor(const TemplateEditorRequest& request)
         inputs.documentTypeId = request.documentTypeId;
         inputs.onClose = closed;
         inputs.onSaved = saved;
-        m_editor = new TopicTemplateEditor(std::move(inputs), this);
+        auto* editor = new TopicTemplateEditor(std::move(inputs), this);
+        m_answerLost = editor->answerLost();
+        m_editor = editor;
     } else {
         DocumentFormInputs inputs;
         inputs.documentId = request.templateId;
@@ -70,7 +76,9 @@ void TemplateEditorPane::showEditor(const TemplateEditorRequest& request)
         inputs.embedded = true;
         inputs.onClose = closed;
         inputs.onSaved = saved;
-        m_editor = new DocumentFormScreen(std::move(inputs), this);
+        auto* form = new DocumentFormScreen(std::move(inputs), this);
+        m_answerLost = form->answerLost();
+        m_editor = form;
     }
     m_placeholder->hide();
     m_layout->addWidget(m_editor);
@@ -95,12 +103,17 @@ bool TemplateEditorPane::hasUnsavedChanges() const
 void TemplateEditorPane::dropEditor()
 {
     m_key.clear();
+    const bool unconfirmed = m_answerLost && *m_answerLost && !m_lostBeforeLastSave;
+    m_answerLost.reset();
+    m_lostBeforeLastSave = false;
     if (!m_editor)
         return;
     // The editor may be inside its own close or save callback.
     m_editor->hide();
     m_editor->deleteLater();
     m_editor = nullptr;
+    if (unconfirmed && m_actions.leftUnconfirmed)
+        m_actions.leftUnconfirmed();
 }
 
 } // namespace oravela

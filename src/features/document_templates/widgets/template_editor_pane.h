@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -29,6 +30,8 @@ struct TemplateEditorPaneActions
     std::function<void()> closed;
     std::function<void()> saved;
     std::function<void()> newModel;
+    // An editor whose last save's answer was lost was left: the template may be stored.
+    std::function<void()> leftUnconfirmed;
 };
 
 // The editor beside the explorer: the template editor or the topic template editor of the template being
@@ -55,6 +58,8 @@ private:
     QWidget* m_placeholder = nullptr;
     QPushButton* m_newButton = nullptr;
     QPointer<QWidget> m_editor;
+    std::shared_ptr<const bool> m_answerLost;
+    bool m_lostBeforeLastSave = false;
     QString m_key;
 };
 

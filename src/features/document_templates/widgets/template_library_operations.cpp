@@ -123,9 +123,9 @@ void TemplateLibraryOperations::trash(QJsonObject record)
     whileAlive(this, runTrash(record), [] {});
 }
 
-void TemplateLibraryOperations::restore(QString id, bool isFolder)
+QCoro::Task<> TemplateLibraryOperations::restore(QString id, bool isFolder)
 {
-    whileAlive(this, runRestore(std::move(id), isFolder), [] {});
+    return runRestore(std::move(id), isFolder);
 }
 
 void TemplateLibraryOperations::deleteForGood(QString id, bool isFolder, QString name)

@@ -57,7 +57,8 @@ public:
     void movePicked();
     void duplicate(QJsonObject record);
     void trash(QJsonObject record);
-    void restore(QString id, bool isFolder);
+    // The restore's work, for the press that starts it to stay off until it ends.
+    QCoro::Task<> restore(QString id, bool isFolder);
     void deleteForGood(QString id, bool isFolder, QString name);
     void importFromPdf();
 

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -106,9 +107,10 @@ QWidget* trashRow(QWidget* parent, const QJsonObject& record, bool isFolder, con
         return tile;
     if (view.canManage) {
         QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), tile);
-        QObject::connect(restore, &QPushButton::clicked, tile, [actions, id, isFolder] {
+        // Off until the answer: a second press would send the restore again.
+        QObject::connect(restore, &QPushButton::clicked, tile, [actions, id, isFolder, restore, tile] {
             if (actions.restore)
-                actions.restore(id, isFolder);
+                runWithButtonOff(tile, restore, actions.restore(id, isFolder));
         });
         tile->addTrailing(restore);
     }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -40,7 +41,7 @@ struct TemplateRowActions
     // True marks every listed template, false clears the marks.
     std::function<void(bool)> markAll;
     std::function<void()> movePicked;
-    std::function<void(QString id, bool isFolder)> restore;
+    std::function<QCoro::Task<>(QString id, bool isFolder)> restore;
     std::function<void(QString id, bool isFolder, QString name)> deleteForGood;
 };
 

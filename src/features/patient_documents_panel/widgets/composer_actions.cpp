@@ -131,6 +131,10 @@ QCoro::Task<> ComposerActions::storeAndHandOver(
         co_await std::move(dropping);
         QCoro::Task<> refreshing = refreshHistory();
         co_await std::move(refreshing);
+    } else if (self && isOutcomeUnknown(failure)) {
+        // It may be stored: the history shows what the service holds, while the text stays for a retry.
+        QCoro::Task<> refreshing = refreshHistory();
+        co_await std::move(refreshing);
     }
     if (!composer || !self)
         co_return;

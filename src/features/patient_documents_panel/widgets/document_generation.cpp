@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -195,10 +197,13 @@ QCoro::Task<bool> DocumentGeneration::publish(std::shared_ptr<GenerationRun> run
             = readProvider(documentApiProvider).updateDocument(run->id, QJsonObject { { "status", "published" } });
         co_await std::move(updating);
     } catch (...) {
-        // Said, and the record stays a draft: the question at the end asks what to do with it.
-        if (self && m_context)
-            AppNotice::info(m_context,
-                errorNotice(QStringLiteral("Não foi possível finalizar o documento"), std::current_exception()));
+        // Said, and the record stays a draft: the question at the end asks what to do with it. A lost answer
+        // may hide a publish made: the draft test at the end reads which.
+        const std::exception_ptr failure = std::current_exception();
+        if (self && m_context && isOutcomeUnknown(failure))
+            AppNotice::warning(m_context, unconfirmedSaveText(failure));
+        else if (self && m_context)
+            AppNotice::info(m_context, errorNotice(QStringLiteral("Não foi possível finalizar o documento"), failure));
         run->publishing.reset();
         co_return false;
     }

@@ -135,6 +135,7 @@ QCoro::Task<> WhatsAppReplyHelper::suggestReply()
     QPointer<WhatsAppReplyHelper> self(this);
     const QString conversationId = *openId;
     const QString message = *asked;
+    const QString typedAtAsk = m_composer.text();
     setSuggesting(true);
     try {
         QCoro::Task<ConciergeSuggestion> asking = readProvider(conciergeApiProvider).suggestConciergeReply(message);
@@ -145,7 +146,8 @@ QCoro::Task<> WhatsAppReplyHelper::suggestReply()
             // The answer was for a conversation the user has left.
         } else if (suggestion.reply.trimmed().isEmpty()) {
             m_state.notify(QStringLiteral("A IA não retornou uma sugestão."));
-        } else {
+        } else if (m_composer.text() == typedAtAsk) {
+            // Typing done while the suggestion was written wins over it.
             fill(suggestion.reply);
         }
     } catch (...) {
