@@ -1047,6 +1047,44 @@ TEST_F(AccessPageTest, AnActWhoseAnswerWasLostIsToldAsUnconfirmedAndTheListIsRea
     EXPECT_TRUE(waitUntil([page] { return !page->viewer().currentUserIsOwner; }));
 }
 
+// The propagation question is asked again on the retry of an edit whose answer was lost; the update still goes
+// under the first key, so the service does not apply it twice.
+TEST_F(AccessPageTest, AnEditRetriedAfterTheQuestionKeepsItsKey)
+{
+    AccessManagementScreen* page = openPage();
+    const int since = newestNotice();
+    AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Profissional de saúde"));
+    ASSERT_TRUE(form);
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("agenda.create")), Qt::LeftButton);
+    service().injectFault("PUT", "/v1/access/profiles/{id}", { FakeFault::Kind::dropAfterWork });
+    // Answered on screen: the question is a real wait between the press and the update.
+    const auto answerEveryone = [] {
+        QWidget* question = nullptr;
+        waitUntil([&question] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == u"profilePropagationDialog" && window->isVisible())
+                    question = window;
+            }
+            return question != nullptr;
+        });
+        return question && click(question, QStringLiteral("Levar a mudança"));
+    };
+    save(form, "profileSave");
+    ASSERT_TRUE(answerEveryone());
+    ASSERT_TRUE(waitUntil([this, since] {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(form->isVisible()) << "an unconfirmed save keeps the form";
+    save(form, "profileSave");
+    ASSERT_TRUE(answerEveryone());
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/access/profiles/2").size() == 2; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/access/profiles/2"));
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(u"Perfil atualizado, também para Dr. Diego Rocha"); }))
+        << "the first answer comes back";
+}
+
 // A second click on "Adicionar" while the clinic's units are read opens one dialog, not two.
 TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
 {

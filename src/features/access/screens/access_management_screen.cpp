@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -82,6 +83,9 @@ QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPoint
     const QStringList permissions = accessResultKeys(submission.result.value(u"permissions"));
     const QStringList affected
         = customizedMembersMissingProfileChange(permissions, submission.storedPermissions, members, id);
+    // The question is a wait of its own: the update goes back into this try so a retry keeps its key.
+    WriteActionSlot& slot = readProvider(writeActionSlotProvider);
+    const std::shared_ptr<WriteAttempt> attempt = slot.currentAttempt();
     bool everyone = false;
     if (!affected.isEmpty()) {
         QWidget* context = form.data();
@@ -92,9 +96,13 @@ QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPoint
         everyone = *answer;
     }
     const AccessProfileFields fields = accessProfileFieldsOf(submission.result);
-    auto update = readProvider(accessProfileApiProvider)
-                      .updateAccessProfile(id, fields, everyone, !fields.dashboardLayout.has_value());
-    auto awaitedReply = co_await std::move(update);
+    std::optional<QCoro::Task<QJsonObject>> update;
+    {
+        const WriteActionGuard keys(slot, attempt);
+        update.emplace(readProvider(accessProfileApiProvider)
+                           .updateAccessProfile(id, fields, everyone, !fields.dashboardLayout.has_value()));
+    }
+    auto awaitedReply = co_await std::move(*update);
     *reply = std::move(awaitedReply);
 }
 
