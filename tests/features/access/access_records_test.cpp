@@ -511,6 +511,45 @@ TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
     EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
 }
 
+// "Desconectar" pressed again after a lost answer is the same disconnection; one pressed after an answer is new.
+TEST_F(AccessRecordsTest, ADisconnectionRetriedAfterALostAnswerKeepsItsKey)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    loseFirstAnswerBeforeWork(service(), "POST", QStringLiteral("/v1/access/members/{id}/disconnect"));
+    const auto pressBruno = [this, card] {
+        QPushButton* leave = nullptr;
+        waitUntil([card, &leave] {
+            const QList<QPushButton*> shown
+                = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
+            leave = shown.size() > 1 && shown[1]->isVisible() ? shown[1] : nullptr;
+            return leave != nullptr;
+        });
+        if (!leave)
+            return false;
+        answers().answerNext(confirmDialogKey, true);
+        leave->click();
+        return true;
+    };
+    int told = newestNotice();
+    ASSERT_TRUE(pressBruno());
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    for (int press = 0; press < 2; ++press) {
+        told = newestNotice();
+        ASSERT_TRUE(pressBruno());
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."); }));
+    }
+    std::vector<RecordedRequest> sent;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/disconnect"))
+            sent.push_back(request);
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(sent)));
+}
+
 // A second "Desconectar" while the first is on its way asks nothing and sends nothing.
 TEST_F(AccessRecordsTest, ASecondDisconnectionWhileTheFirstIsOnItsWaySendsNothing)
 {
