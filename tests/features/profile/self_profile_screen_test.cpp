@@ -18,6 +18,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/convenios/cbo_field.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/dashboard/getting_started_card.h"
@@ -491,6 +492,16 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
 
+    // A cloud window stored though its answer was lost stays chosen: the session's user is read again.
+    const int beforeCloud = newestNotice();
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseOption(card->cloudSelect(), QStringLiteral("1 hora")));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(beforeCloud).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return card->cloudSelect()->isEnabled(); }));
+    EXPECT_EQ(card->cloudSelect()->value(), QVariant(60));
+    EXPECT_EQ(session().user()->value(u"cloud_sign_session_minutes").toInt(), 60);
+
     const int before = newestNotice();
     service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(confirmDialogKey, true);
@@ -498,6 +509,10 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
     ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+    EXPECT_TRUE(waitUntil([&] {
+        const QAbstractButton* upload = button(card, "Cadastrar certificado");
+        return upload && upload->isVisible();
+    })) << "the removal the service did shows, so it is not pressed again";
 }
 
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
