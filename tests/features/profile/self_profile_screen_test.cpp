@@ -784,7 +784,10 @@ TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnco
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
-    EXPECT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return button(card, "Conectar gov.br") && button(card, "Conectar gov.br")->isEnabled();
+    })) << "the disconnection the service did shows, and the card is no longer busy";
+    EXPECT_FALSE(button(card, "Desconectar"));
 }
 
 // A read asked before a disconnection and answered after it must not bring "Desconectar" back.
@@ -806,6 +809,32 @@ TEST_F(SelfProfileScreenTest, AnOlderAnvisaReadAnsweringLateDoesNotUndoTheDiscon
     EXPECT_FALSE(waitUntil([&] { return button(card, "Desconectar") != nullptr; }, std::chrono::milliseconds(2500)))
         << "the older read's answer came back over the newer one";
     EXPECT_TRUE(button(card, "Conectar gov.br"));
+}
+
+// A calendar disconnection whose answer was lost may have been done: the card reads the connection again.
+TEST_F(SelfProfileScreenTest, ACalendarDisconnectionWhoseAnswerIsLostShowsWhatIsStored)
+{
+    session();
+    auto connected = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/integrations/google-calendar", [connected](const RecordedRequest&) {
+        const QJsonValue connection
+            = *connected ? QJsonValue(QJsonObject { { "google_email", "ana@gmail.com" } }) : QJsonValue();
+        return FakeAnswer::json(QJsonObject { { "available", true }, { "connection", connection } });
+    });
+    service().replace("DELETE", "/v1/integrations/google-calendar", [connected](const RecordedRequest&) {
+        *connected = false;
+        return FakeAnswer::dropped();
+    });
+    auto* card = show(new GoogleCalendarCard);
+    ASSERT_TRUE(waitUntil([card] { return card->isVisible() && shows(card, "Conectada em ana@gmail.com."); }));
+    const int before = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([card] { return shows(card, "Ligue a sua agenda do Google"); }))
+        << "the disconnection the service did shows";
+    EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Agenda do Google desconectada.")));
 }
 
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and
