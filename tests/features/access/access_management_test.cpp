@@ -182,6 +182,28 @@ protected:
         return dialog;
     }
 
+    // The invitation of a person without an account, filled in and ready to send.
+    AddMemberDialog* startNewPersonInvite(AccessManagementScreen* page)
+    {
+        AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+        if (!dialog || dialog->mode() != AddMemberDialog::Mode::create) {
+            ADD_FAILURE() << "no invitation of a new person";
+            return nullptr;
+        }
+        type(dialog->nameField(), QStringLiteral("Nova Pessoa"));
+        EXPECT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Recepção")));
+        return dialog;
+    }
+
+    bool lostAnswerToldSince(int since)
+    {
+        return waitUntil([this, since] {
+            const QStringList shown = noticesSince(since);
+            return std::any_of(
+                shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+        });
+    }
+
     AccessProfileFormDialog* editProfile(AccessManagementScreen* page, const QString& name)
     {
         page->showTab(AccessManagementScreen::profilesTab);
@@ -1047,6 +1069,77 @@ TEST_F(AccessPageTest, AnActWhoseAnswerWasLostIsToldAsUnconfirmedAndTheListIsRea
     EXPECT_TRUE(waitUntil([page] { return !page->viewer().currentUserIsOwner; }));
 }
 
+// The propagation question is asked again on the retry of an edit whose answer was lost; the update still goes
+// under the first key, so the service does not apply it twice.
+TEST_F(AccessPageTest, AnEditRetriedAfterTheQuestionKeepsItsKey)
+{
+    AccessManagementScreen* page = openPage();
+    const int since = newestNotice();
+    AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Profissional de saúde"));
+    ASSERT_TRUE(form);
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("agenda.create")), Qt::LeftButton);
+    service().injectFault("PUT", "/v1/access/profiles/{id}", { FakeFault::Kind::dropAfterWork });
+    // Answered on screen: the question is a real wait between the press and the update.
+    const auto answerEveryone = [] {
+        QWidget* question = nullptr;
+        waitUntil([&question] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == u"profilePropagationDialog" && window->isVisible())
+                    question = window;
+            }
+            return question != nullptr;
+        });
+        return question && click(question, QStringLiteral("Levar a mudança"));
+    };
+    save(form, "profileSave");
+    ASSERT_TRUE(answerEveryone());
+    ASSERT_TRUE(lostAnswerToldSince(since)) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(form->isVisible()) << "an unconfirmed save keeps the form";
+    save(form, "profileSave");
+    ASSERT_TRUE(answerEveryone());
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/access/profiles/2").size() == 2; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/access/profiles/2"));
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(u"Perfil atualizado, também para Dr. Diego Rocha"); }))
+        << "the first answer comes back";
+}
+
+// A form left after a lost answer may have stored its work: the page reads the list again, without the notice
+// of success.
+TEST_F(AccessPageTest, AFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    AccessManagementScreen* page = openPage();
+    int since = newestNotice();
+    AddMemberDialog* dialog = startNewPersonInvite(page);
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/access/invite", { FakeFault::Kind::dropAfterWork });
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(lostAnswerToldSince(since)) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([page] {
+        const JsonList members = page->members().value().value_or(JsonList());
+        return std::any_of(members.begin(), members.end(),
+            [](const QJsonObject& member) { return member.value(u"email").toString() == u"nova@clinica-demo.dev"; });
+    })) << "the member the service stored shows";
+    EXPECT_FALSE(noticesSince(since).contains(u"Membro cadastrado. O endereço de acesso foi enviado por e-mail"));
+
+    since = newestNotice();
+    const qsizetype profileCount = page->profiles().value()->size();
+    page->showTab(AccessManagementScreen::profilesTab);
+    ASSERT_TRUE(click(page, QStringLiteral("Novo perfil")));
+    auto* form = waitForDialog<AccessProfileFormDialog>();
+    ASSERT_TRUE(form && form->editor());
+    type(form->findChild<QLineEdit*>(QStringLiteral("profileName")), QStringLiteral("Financeiro"));
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.read")), Qt::LeftButton);
+    service().injectFault("POST", "/v1/access/profiles", { FakeFault::Kind::dropAfterWork });
+    save(form, "profileSave");
+    ASSERT_TRUE(lostAnswerToldSince(since)) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([page, profileCount] { return page->profiles().value()->size() == profileCount + 1; }))
+        << "the profile the service stored shows";
+    EXPECT_FALSE(noticesSince(since).contains(u"Perfil criado com sucesso"));
+}
+
 // A second click on "Adicionar" while the clinic's units are read opens one dialog, not two.
 TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
 {
@@ -1167,16 +1260,12 @@ TEST_F(AccessPageTest, ATypedPasswordOutlivesAnotherLookup)
 TEST_F(AccessPageTest, AnotherEmailAfterALostInvitationIsAnotherInvitation)
 {
     AccessManagementScreen* page = openPage();
-    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
-    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
-    type(dialog->nameField(), QStringLiteral("Nova Pessoa"));
-    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Recepção")));
+    const int since = newestNotice();
+    AddMemberDialog* dialog = startNewPersonInvite(page);
+    ASSERT_TRUE(dialog);
     service().injectFault("POST", "/v1/access/invite", { FakeFault::Kind::dropAfterWork });
     save(dialog, "addMemberSubmit");
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
-    }));
+    ASSERT_TRUE(lostAnswerToldSince(since));
     ASSERT_TRUE(dialog->isVisible());
 
     dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();

@@ -42,6 +42,7 @@
 
 #include "answered.h"
 #include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -263,6 +264,21 @@ protected:
     std::vector<RecordedRequest> auditReads() { return service().requestsTo("GET", "/v1/audit-logs"); }
 
     static QStringList titles(AuditLogsTab* tab) { return listedTitles(tab->list()->view()); }
+
+    // The card of member 1, who may do every activity, with the switch turned off: its first section, whose
+    // first `ticks` rows are ticked; none when the section is missing or shorter.
+    QTreeWidgetItem* restrictedProcedures(MemberProceduresCard* card, int ticks)
+    {
+        if (!waitUntil([card] { return !card->isLoading(); }))
+            return nullptr;
+        card->allSwitch()->toggle()->click();
+        QTreeWidgetItem* section = card->tree()->topLevelItem(0);
+        if (!section || section->childCount() < 2)
+            return nullptr;
+        for (int row = 0; row < ticks; ++row)
+            section->child(row)->setCheckState(0, Qt::Checked);
+        return section;
+    }
 
     ManualClock timers;
     RecordingDesktopService desktop;
@@ -495,6 +511,45 @@ TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
     EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
 }
 
+// "Desconectar" pressed again after a lost answer is the same disconnection; one pressed after an answer is new.
+TEST_F(AccessRecordsTest, ADisconnectionRetriedAfterALostAnswerKeepsItsKey)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    loseFirstAnswerBeforeWork(service(), "POST", QStringLiteral("/v1/access/members/{id}/disconnect"));
+    const auto pressBruno = [this, card] {
+        QPushButton* leave = nullptr;
+        waitUntil([card, &leave] {
+            const QList<QPushButton*> shown
+                = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
+            leave = shown.size() > 1 && shown[1]->isVisible() ? shown[1] : nullptr;
+            return leave != nullptr;
+        });
+        if (!leave)
+            return false;
+        answers().answerNext(confirmDialogKey, true);
+        leave->click();
+        return true;
+    };
+    int told = newestNotice();
+    ASSERT_TRUE(pressBruno());
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    for (int press = 0; press < 2; ++press) {
+        told = newestNotice();
+        ASSERT_TRUE(pressBruno());
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."); }));
+    }
+    std::vector<RecordedRequest> sent;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/disconnect"))
+            sent.push_back(request);
+    }
+    EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(sent)));
+}
+
 // A second "Desconectar" while the first is on its way asks nothing and sends nothing.
 TEST_F(AccessRecordsTest, ASecondDisconnectionWhileTheFirstIsOnItsWaySendsNothing)
 {
@@ -725,21 +780,49 @@ TEST_F(AccessRecordsTest, AProceduresSaveWhoseAnswerWasLostShowsWhatIsStored)
         const QStringList shown = noticesSince(told);
         return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
     })) << notices().join(u" | ").toStdString();
-    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
+    // Until the stored list is read again the switch stays locked.
+    ASSERT_TRUE(waitUntil(
+        [card] { return !card->isLoading() && card->allSwitch()->isVisible() && card->allSwitch()->isEnabled(); }));
     EXPECT_TRUE(card->allSwitch()->toggle()->isChecked()) << "the service holds no list now";
     EXPECT_FALSE(card->isRestricted());
     EXPECT_TRUE(card->allSwitch()->isEnabled());
+}
+
+// Ticks whose save was lost before the service stored them stay on screen, and the retry goes under the first key.
+TEST_F(AccessRecordsTest, TicksWhoseSaveWasLostStayToBeSentAgain)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    ASSERT_TRUE(restrictedProcedures(card, 2));
+    const QStringList ticked = card->selected();
+    int puts = 0;
+    service().replace("PUT", "/v1/access/members/1/procedures", [&puts](const RecordedRequest& request) {
+        if (++puts == 1)
+            return FakeAnswer::dropped();
+        return FakeAnswer::json(request.json().toObject());
+    });
+    const int told = newestNotice();
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([card] { return card->saveButton()->isVisible() && card->saveButton()->isEnabled(); }))
+        << "nothing is stored yet: the ticks are still to be saved";
+    EXPECT_TRUE(card->isRestricted());
+    EXPECT_EQ(card->selected(), ticked);
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/access/members/1/procedures"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_FALSE(card->saveButton()->isEnabled());
 }
 
 // A tick made while "Salvar atividades" waits for its answer is not undone by that answer.
 TEST_F(AccessRecordsTest, ATickMadeWhileSavingOutlivesTheAnswer)
 {
     auto* card = show(new MemberProceduresCard(1));
-    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
-    card->allSwitch()->toggle()->click();
-    QTreeWidgetItem* section = card->tree()->topLevelItem(0);
-    ASSERT_TRUE(section && section->childCount() >= 2);
-    section->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(restrictedProcedures(card, 1));
     ASSERT_EQ(card->selected().size(), 1);
     const QString first = card->selected().first();
     service().replace("PUT", "/v1/access/members/1/procedures",

@@ -436,9 +436,20 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     block->removeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
     EXPECT_TRUE(service().requestsTo("DELETE", QStringLiteral("/v1/access/members/3/certificate")).empty());
+    // A removal whose answer was lost is told as unconfirmed; pressed again, it goes under the same key.
+    service().injectFault("DELETE", uploads, { FakeFault::Kind::dropAfterWork });
+    const int beforeRemoval = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    block->removeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(beforeRemoval).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return block->removeButton()->isVisible() && block->removeButton()->isEnabled(); }));
     answers().answerNext(confirmDialogKey, true);
     block->removeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return block->statusLabel()->text() == u"Nenhum certificado cadastrado."; }));
+    const QList<QByteArray> removals = idempotencyKeys(service().requestsTo("DELETE", uploads));
+    ASSERT_EQ(removals.size(), 2);
+    EXPECT_EQ(removals.first(), removals.last());
     EXPECT_TRUE(block->statusIcon()->isHidden());
     EXPECT_EQ(block->submitButton()->text(), QStringLiteral("Cadastrar certificado"));
     const auto stored = devService().store().find(QStringLiteral("members"), QStringLiteral("3"));

@@ -18,6 +18,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/convenios/cbo_field.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/dashboard/getting_started_card.h"
@@ -491,6 +492,16 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
 
+    // A cloud window stored though its answer was lost stays chosen: the session's user is read again.
+    const int beforeCloud = newestNotice();
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseOption(card->cloudSelect(), QStringLiteral("1 hora")));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(beforeCloud).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return card->cloudSelect()->isEnabled(); }));
+    EXPECT_EQ(card->cloudSelect()->value(), QVariant(60));
+    EXPECT_EQ(session().user()->value(u"cloud_sign_session_minutes").toInt(), 60);
+
     const int before = newestNotice();
     service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(confirmDialogKey, true);
@@ -498,6 +509,10 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
     ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+    EXPECT_TRUE(waitUntil([&] {
+        const QAbstractButton* upload = button(card, "Cadastrar certificado");
+        return upload && upload->isVisible();
+    })) << "the removal the service did shows, so it is not pressed again";
 }
 
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
@@ -769,7 +784,10 @@ TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnco
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
-    EXPECT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return button(card, "Conectar gov.br") && button(card, "Conectar gov.br")->isEnabled();
+    })) << "the disconnection the service did shows, and the card is no longer busy";
+    EXPECT_FALSE(button(card, "Desconectar"));
 }
 
 // A read asked before a disconnection and answered after it must not bring "Desconectar" back.
@@ -791,6 +809,32 @@ TEST_F(SelfProfileScreenTest, AnOlderAnvisaReadAnsweringLateDoesNotUndoTheDiscon
     EXPECT_FALSE(waitUntil([&] { return button(card, "Desconectar") != nullptr; }, std::chrono::milliseconds(2500)))
         << "the older read's answer came back over the newer one";
     EXPECT_TRUE(button(card, "Conectar gov.br"));
+}
+
+// A calendar disconnection whose answer was lost may have been done: the card reads the connection again.
+TEST_F(SelfProfileScreenTest, ACalendarDisconnectionWhoseAnswerIsLostShowsWhatIsStored)
+{
+    session();
+    auto connected = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/integrations/google-calendar", [connected](const RecordedRequest&) {
+        const QJsonValue connection
+            = *connected ? QJsonValue(QJsonObject { { "google_email", "ana@gmail.com" } }) : QJsonValue();
+        return FakeAnswer::json(QJsonObject { { "available", true }, { "connection", connection } });
+    });
+    service().replace("DELETE", "/v1/integrations/google-calendar", [connected](const RecordedRequest&) {
+        *connected = false;
+        return FakeAnswer::dropped();
+    });
+    auto* card = show(new GoogleCalendarCard);
+    ASSERT_TRUE(waitUntil([card] { return card->isVisible() && shows(card, "Conectada em ana@gmail.com."); }));
+    const int before = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([card] { return shows(card, "Ligue a sua agenda do Google"); }))
+        << "the disconnection the service did shows";
+    EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Agenda do Google desconectada.")));
 }
 
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and

@@ -18,6 +18,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -82,6 +84,9 @@ QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPoint
     const QStringList permissions = accessResultKeys(submission.result.value(u"permissions"));
     const QStringList affected
         = customizedMembersMissingProfileChange(permissions, submission.storedPermissions, members, id);
+    // The question is a wait of its own: the update goes back into this try so a retry keeps its key.
+    WriteActionSlot& slot = readProvider(writeActionSlotProvider);
+    const std::shared_ptr<WriteAttempt> attempt = slot.currentAttempt();
     bool everyone = false;
     if (!affected.isEmpty()) {
         QWidget* context = form.data();
@@ -92,9 +97,13 @@ QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPoint
         everyone = *answer;
     }
     const AccessProfileFields fields = accessProfileFieldsOf(submission.result);
-    auto update = readProvider(accessProfileApiProvider)
-                      .updateAccessProfile(id, fields, everyone, !fields.dashboardLayout.has_value());
-    auto awaitedReply = co_await std::move(update);
+    std::optional<QCoro::Task<QJsonObject>> update;
+    {
+        const WriteActionGuard keys(slot, attempt);
+        update.emplace(readProvider(accessProfileApiProvider)
+                           .updateAccessProfile(id, fields, everyone, !fields.dashboardLayout.has_value()));
+    }
+    auto awaitedReply = co_await std::move(*update);
     *reply = std::move(awaitedReply);
 }
 
@@ -546,17 +555,22 @@ QCoro::Task<> AccessManagementScreen::showInviteDialog()
         return new AccessManagementScreen(QStringLiteral("perfis"), std::nullopt, parent);
     };
     auto dialog = showAddMemberDialog(this, std::move(inputs));
-    const std::optional<QJsonObject> sent = co_await std::move(dialog);
+    const AddMemberEnd end = co_await std::move(dialog);
     closed.dismiss();
-    if (self)
-        m_inviteOpen = false;
-    if (!sent || !self)
+    if (!self)
         co_return;
+    m_inviteOpen = false;
+    // Left after a lost answer, the member may be stored: the list shows what the service holds.
+    if (!end.sent) {
+        if (end.unconfirmed)
+            loadMembers();
+        co_return;
+    }
     auto reload = loadMembers();
     co_await std::move(reload);
     if (self) {
         AppNotice::info(this,
-            sent->contains(u"password")
+            end.sent->contains(u"password")
                 ? QStringLiteral("Membro cadastrado. O endereço de acesso foi enviado por e-mail")
                 : QStringLiteral("Convite enviado"));
     }
@@ -581,9 +595,13 @@ QCoro::Task<> AccessManagementScreen::showCreateProfileDialog()
             return createAccessProfileFrom(std::move(submission));
         } };
     auto form = showAccessProfileFormDialog(this, std::move(inputs));
-    const bool created = co_await std::move(form);
-    if (!created || !self)
+    const FormDialogEnd end = co_await std::move(form);
+    if (!self || end == FormDialogEnd::left)
         co_return;
+    if (end == FormDialogEnd::unconfirmed) {
+        loadProfiles();
+        co_return;
+    }
     auto reload = loadProfiles();
     co_await std::move(reload);
     if (self)
@@ -608,14 +626,14 @@ QCoro::Task<> AccessManagementScreen::showEditProfileDialog(QJsonObject profile)
             return updateAccessProfileFrom(std::move(submission), form, profile, members, reply);
         } };
     auto form = showAccessProfileFormDialog(this, std::move(inputs));
-    const bool saved = co_await std::move(form);
-    if (!saved || !self)
+    const FormDialogEnd end = co_await std::move(form);
+    if (!self || end == FormDialogEnd::left)
         co_return;
     auto profiles = loadProfiles();
     auto members = loadMembers();
     co_await std::move(profiles);
     co_await std::move(members);
-    if (self)
+    if (self && end == FormDialogEnd::saved)
         AppNotice::info(this, accessProfileUpdateNotice(*reply));
 }
 

@@ -241,11 +241,15 @@ void AccessProfileFormDialog::submit()
     m_saveAction->run([save = m_save, submission, form] { return save(submission, form); });
 }
 
-QCoro::Task<bool> showAccessProfileFormDialog(QWidget* context, AccessProfileFormInputs inputs)
+std::shared_ptr<const bool> AccessProfileFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showAccessProfileFormDialog(QWidget* context, AccessProfileFormInputs inputs)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new AccessProfileFormDialog(context, std::move(inputs)), AccessProfileFormDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new AccessProfileFormDialog(context, std::move(inputs));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, AccessProfileFormDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

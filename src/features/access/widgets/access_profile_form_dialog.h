@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/access/models/permission_catalog.h"
 
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -57,6 +59,7 @@ public:
     std::optional<QJsonObject> result();
     PermissionTreeEditor* editor() const { return m_editor; }
     ProfileGroupLists* groupLists() const { return m_groups; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void addNameAndUnits();
@@ -79,7 +82,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Opens the form; true once the host's save succeeded, false when it was closed otherwise.
-QCoro::Task<bool> showAccessProfileFormDialog(QWidget* context, AccessProfileFormInputs inputs);
+// Opens the form; saved once the host's save succeeded, unconfirmed when it was left after a lost answer.
+QCoro::Task<FormDialogEnd> showAccessProfileFormDialog(QWidget* context, AccessProfileFormInputs inputs);
 
 } // namespace oravela

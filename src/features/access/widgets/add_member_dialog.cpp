@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 namespace oravela {
@@ -395,6 +396,8 @@ QCoro::Task<> AddMemberDialog::lookUp()
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
+std::shared_ptr<const bool> AddMemberDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 void AddMemberDialog::newPassword()
 {
     m_generatedPassword = generateSecurePassword();
@@ -527,13 +530,15 @@ void AddMemberDialog::submit()
     m_saveAction->run([save = m_inputs.save, sent] { return save(sent); }, QVariant(sent));
 }
 
-QCoro::Task<std::optional<QJsonObject>> showAddMemberDialog(QWidget* context, AddMemberInputs inputs)
+QCoro::Task<AddMemberEnd> showAddMemberDialog(QWidget* context, AddMemberInputs inputs)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new AddMemberDialog(context, std::move(inputs)), AddMemberDialog::dialogKey);
+    auto* dialog = new AddMemberDialog(context, std::move(inputs));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, AddMemberDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->canConvert<QJsonObject>())
-        co_return std::nullopt;
-    co_return answer->toJsonObject();
+        co_return AddMemberEnd { std::nullopt, *lost };
+    co_return AddMemberEnd { answer->toJsonObject(), false };
 }
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -62,6 +63,7 @@ public:
     bool isBusy() const { return m_busy; }
     // The map that would be sent now.
     QJsonObject result() const;
+    std::shared_ptr<const bool> answerLost() const;
     QLineEdit* emailField() const { return m_email; }
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* passwordField() const { return m_password; }
@@ -133,7 +135,15 @@ private:
     QString m_sentEmail;
 };
 
-// Opens the dialog; the result it sent once the service took it, none when it was closed otherwise.
-QCoro::Task<std::optional<QJsonObject>> showAddMemberDialog(QWidget* context, AddMemberInputs inputs);
+// How the dialog ended: the result it sent once the service took it, none when it was closed otherwise;
+// `unconfirmed` when it was left after an invitation whose answer was lost, which may be stored.
+struct AddMemberEnd
+{
+    std::optional<QJsonObject> sent;
+    bool unconfirmed = false;
+};
+
+// Opens the dialog.
+QCoro::Task<AddMemberEnd> showAddMemberDialog(QWidget* context, AddMemberInputs inputs);
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -230,11 +231,16 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
     QString failure;
     bool unknown = false;
     try {
-        QCoro::Task<std::optional<QStringList>> saving
-            = readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids);
-        const std::optional<QStringList> stored = co_await std::move(saving);
+        std::optional<QCoro::Task<std::optional<QStringList>>> saving;
+        {
+            // Sent again after a lost answer, the same list goes under the same key.
+            const WriteActionGuard keys(m_writes);
+            saving.emplace(readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids));
+        }
+        const std::optional<QStringList> stored = co_await std::move(*saving);
         if (!self)
             co_return;
+        m_writes.renew();
         m_saved = stored;
         m_restricted = stored.has_value();
         // Ticks made while the answer was on its way stay: they are newer than what it tells.
@@ -251,12 +257,17 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
     if (!self)
         co_return;
     if (unknown) {
-        // Perhaps stored though the answer was lost: the card shows what the service holds.
+        // Perhaps stored though the answer was lost: the card reads what the service holds.
         AppNotice::warning(this, failure);
+        auto reading = readSavedAgain(ids.has_value());
+        co_await std::move(reading);
+        if (!self)
+            co_return;
         m_saving = false;
-        whileAlive(this, load(), [] {});
+        showState();
         co_return;
     }
+    m_writes.renew();
     if (!failure.isEmpty()) {
         // Turning the switch on failed: it goes back to the list the service still holds. A failed save of
         // the ticks keeps them as they are, to try again.
@@ -266,6 +277,24 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
     }
     m_saving = false;
     showState();
+}
+
+QCoro::Task<> MemberProceduresCard::readSavedAgain(bool listSent)
+{
+    QPointer<MemberProceduresCard> self(this);
+    try {
+        QCoro::Task<std::optional<QStringList>> reading
+            = readProvider(accessMemberApiProvider).getMemberProcedures(m_memberId);
+        const std::optional<QStringList> stored = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_saved = stored;
+        // The ticks sent stay on screen, to send again if they were not stored; the switch follows the service.
+        if (!listSent)
+            m_restricted = stored.has_value();
+    } catch (...) {
+        // Unread, the card stays as the user left it; the next press goes under the same key.
+    }
 }
 
 } // namespace oravela

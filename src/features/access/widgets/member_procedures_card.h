@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/access/models/procedure_groups.h"
 
 #include <QFrame>
@@ -48,6 +49,7 @@ private:
     void toggleAll(bool all);
     void tick(QTreeWidgetItem* item);
     QCoro::Task<> save(std::optional<QStringList> ids);
+    QCoro::Task<> readSavedAgain(bool listSent);
 
     qint64 m_memberId;
     bool m_loading = true;
@@ -57,6 +59,7 @@ private:
     std::optional<QStringList> m_saved;
     bool m_restricted = false;
     QStringList m_selected;
+    WriteAction m_writes;
     // The sections left open, by label: a refill after a tick or "Marcar todas" keeps them so.
     QSet<QString> m_openGroups;
     AppSwitchRow* m_all;

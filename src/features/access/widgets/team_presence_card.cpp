@@ -1,6 +1,7 @@
 #include "features/access/widgets/team_presence_card.h"
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -289,12 +290,18 @@ QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
             self->m_disconnecting.remove(*id);
     });
     try {
-        QCoro::Task<> sending = readProvider(accessMemberApiProvider).disconnectMember(*id);
-        co_await std::move(sending);
+        std::optional<QCoro::Task<>> sending;
+        {
+            // Pressed again after a lost answer, the disconnection goes under the key it had.
+            const WriteActionGuard keys(m_disconnectWrites.begin(*id));
+            sending.emplace(readProvider(accessMemberApiProvider).disconnectMember(*id));
+        }
+        co_await std::move(*sending);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
+        m_disconnectWrites.failed(*id, error);
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desconectar"), error));
         // Perhaps disconnected though the answer was lost: the team is read again to show it.
         if (isOutcomeUnknown(error))

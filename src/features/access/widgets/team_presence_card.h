@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -66,6 +67,7 @@ private:
     int m_columns = 1;
     // The members whose disconnection is on its way: a second press asks and sends nothing.
     QSet<qint64> m_disconnecting;
+    RetriedWrite<qint64> m_disconnectWrites;
 };
 
 } // namespace oravela

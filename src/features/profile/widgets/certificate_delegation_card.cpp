@@ -2,6 +2,7 @@
 
 #include "core/api/profile/profile_api.h"
 #include "core/api/write_action.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -513,7 +514,8 @@ QCoro::Task<> CertificateDelegationCard::removeCertificate()
             .message = QStringLiteral("Sem o certificado você não poderá assinar documentos por aqui. Deseja remover?"),
             .confirmLabel = QStringLiteral("Remover") },
         .doneText = QStringLiteral("Certificado removido."),
-        .failedText = QStringLiteral("Não foi possível remover.") };
+        .failedText = QStringLiteral("Não foi possível remover."),
+        .afterLostAnswer = [this] { whileAlive(this, reloadAfterChange(), [] {}); } };
     return runConfirmedCardChange(
         this, std::move(change),
         [this](bool busy) {
@@ -542,6 +544,7 @@ QCoro::Task<> CertificateDelegationCard::saveCloudSession(std::optional<int> min
     m_cloudMinutes = minutes;
     m_cloudSaving = true;
     render();
+    std::exception_ptr failure;
     try {
         const QJsonObject changes { { "cloud_sign_session_minutes", cloudSessionMinutesValue(minutes) } };
         auto saved = readProvider(profileApiProvider).updateProfile(changes);
@@ -551,12 +554,25 @@ QCoro::Task<> CertificateDelegationCard::saveCloudSession(std::optional<int> min
         if (reply.value(u"user").isObject())
             readProvider(authProvider).updateUser(reply.value(u"user").toObject());
     } catch (...) {
-        if (!self)
-            co_return;
-        m_cloudMinutes = previous;
-        m_cloudSelect->setValue(previous.value_or(0));
-        AppNotice::error(this, refusedOrUnconfirmed(std::current_exception(), certificateSaveFailedText));
+        failure = std::current_exception();
     }
+    if (failure && self) {
+        AppNotice::error(this, refusedOrUnconfirmed(failure, certificateSaveFailedText));
+        std::optional<int> shown = previous;
+        if (isOutcomeUnknown(failure)) {
+            // Perhaps stored though the answer was lost: the session's user tells which window holds.
+            auto refreshed = readProvider(authProvider).refreshUser();
+            co_await std::move(refreshed);
+            if (!self)
+                co_return;
+            if (const std::optional<QJsonObject>& user = readProvider(authProvider).user())
+                shown = cloudSessionMinutesOf(*user);
+        }
+        m_cloudMinutes = shown;
+        m_cloudSelect->setValue(shown.value_or(0));
+    }
+    if (!self)
+        co_return;
     m_cloudSaving = false;
     render();
 }

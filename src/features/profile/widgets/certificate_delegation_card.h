@@ -46,6 +46,7 @@ public:
 
     QLineEdit* passwordField() const { return m_password; }
     AppSwitch* delegationSwitch() const { return m_allow; }
+    AppSelectField* cloudSelect() const { return m_cloudSelect; }
 
 private:
     void build();

@@ -29,6 +29,8 @@ QCoro::Task<> runConfirmedCardChange(
         const std::exception_ptr error = std::current_exception();
         const QString refusal = change.serviceReason ? messageFromError(error, change.failedText) : change.failedText;
         AppNotice::error(card, refusedOrUnconfirmed(error, refusal));
+        if (isOutcomeUnknown(error) && change.afterLostAnswer)
+            change.afterLostAnswer();
     }
     busy(false);
 }

@@ -19,6 +19,8 @@ struct ConfirmedCardChange
     // Said when the change fails; with `serviceReason`, after the service's own reason when it gives one.
     QString failedText;
     bool serviceReason = false;
+    // Run after an answer was lost: the change may be stored, so the card reads what the service holds.
+    std::function<void()> afterLostAnswer;
 };
 
 // Asks the question and, on yes, runs `send` with the card busy (`busy(true)`, then `busy(false)`), then tells how

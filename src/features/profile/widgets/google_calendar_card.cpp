@@ -2,6 +2,7 @@
 
 #include "core/api/academy/academy_api.h"
 #include "core/api/profile/profile_api.h"
+#include "core/async/while_alive.h"
 #include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
@@ -67,6 +68,8 @@ QCoro::Task<> GoogleCalendarCard::load()
         m_available = status.value(u"available") == QJsonValue(true);
         if (status.value(u"connection").isObject())
             m_connection = status.value(u"connection").toObject();
+        else
+            m_connection.reset();
     } catch (...) {
         // The card stays hidden.
     }
@@ -136,7 +139,8 @@ QCoro::Task<> GoogleCalendarCard::disconnectCalendar()
             .confirmLabel = QStringLiteral("Desconectar") },
         .doneText = QStringLiteral("Agenda do Google desconectada."),
         .failedText = QStringLiteral("Não consegui desconectar agora."),
-        .serviceReason = true };
+        .serviceReason = true,
+        .afterLostAnswer = [this] { whileAlive(this, load(), [] {}); } };
     return runConfirmedCardChange(
         this, std::move(change),
         [this](bool busy) {

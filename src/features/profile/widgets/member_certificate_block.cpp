@@ -164,15 +164,22 @@ QCoro::Task<> MemberCertificateBlock::remove()
         co_return;
     m_busy = true;
     refresh();
+    const qint64 memberId = m_section.draft().memberId;
     try {
-        auto removed = readProvider(accessMemberApiProvider).deleteMemberCertificate(m_section.draft().memberId);
-        co_await std::move(removed);
+        std::optional<QCoro::Task<QJsonObject>> removed;
+        {
+            // Pressed again after a lost answer, the removal is the same one: the service answers as it did.
+            const WriteActionGuard keys(m_removals.begin(memberId));
+            removed.emplace(readProvider(accessMemberApiProvider).deleteMemberCertificate(memberId));
+        }
+        co_await std::move(*removed);
         if (!self)
             co_return;
         m_section.draft().certificate.reset();
     } catch (...) {
         if (!self)
             co_return;
+        m_removals.failed(memberId, std::current_exception());
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao remover o certificado"), std::current_exception()));
     }
     m_busy = false;

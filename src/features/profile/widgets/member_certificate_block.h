@@ -53,6 +53,7 @@ private:
     bool m_busy = false;
     // The same upload asked again after a lost answer goes under its first key.
     RetriedWrite<QStringList> m_uploads;
+    RetriedWrite<qint64> m_removals;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_remove = nullptr;

@@ -145,6 +145,7 @@ QCoro::Task<> SncrCard::disconnectAccount()
     const QPointer<SncrCard> self(this);
     m_busy = true;
     render();
+    bool answerLost = false;
     try {
         auto sent = readProvider(profileApiProvider).disconnectMySncr();
         co_await std::move(sent);
@@ -157,6 +158,12 @@ QCoro::Task<> SncrCard::disconnectAccount()
             co_return;
         AppNotice::error(
             this, writeFailureText(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
+        answerLost = isOutcomeUnknown(std::current_exception());
+    }
+    if (self && answerLost) {
+        // Perhaps disconnected though the answer was lost: the card shows what the service holds.
+        auto reloaded = load();
+        co_await std::move(reloaded);
     }
     if (!self)
         co_return;
