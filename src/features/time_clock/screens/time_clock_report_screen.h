@@ -3,9 +3,9 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/time/period_selection.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/page/page_status.h"
 #include "features/time_clock/models/time_clock_report.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QPointer>
 #include <QSet>

@@ -121,7 +121,6 @@ JornadaScheduleEditor::JornadaScheduleEditor(QWidget* context, qint64 userId, QS
     m_saveAction->setFailureWording([](std::exception_ptr failure) {
         return timeClockErrorText(failure, QStringLiteral("Não foi possível salvar a jornada."));
     });
-    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_pages });
     load();
 }
@@ -367,17 +366,18 @@ void JornadaScheduleEditor::save()
     });
 }
 
+std::shared_ptr<const bool> JornadaScheduleEditor::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<FormDialogEnd> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name)
 {
     QPointer<QWidget> opener(context);
     auto* dialog = new JornadaScheduleEditor(context, userId, std::move(name));
-    const QPointer<JornadaScheduleEditor> guard(dialog);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, JornadaScheduleEditor::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
-    if (opener)
+    std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, JornadaScheduleEditor::dialogKey, std::move(answerLost));
+    const FormDialogEnd end = co_await std::move(running);
+    if (end == FormDialogEnd::saved && opener)
         AppNotice::info(opener, QStringLiteral("Jornada atualizada"));
-    co_return FormDialogEnd::saved;
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,11 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/time_clock/models/jornada_editor_form.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -46,7 +47,7 @@ public:
     void chooseType(const QString& type);
 
     // A try whose answer was lost: the setting may be stored though the editor was left.
-    bool mayHaveSaved() const { return m_mayHaveSaved; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QCoro::Task<> load();
@@ -80,7 +81,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
-    bool m_mayHaveSaved = false;
 };
 
 // Opens the editor; "Jornada atualizada" is told only once the setting was saved.

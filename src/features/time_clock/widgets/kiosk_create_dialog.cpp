@@ -63,7 +63,6 @@ KioskCreateDialog::KioskCreateDialog(QWidget* context)
     m_saveAction->setFailureWording([](std::exception_ptr failure) {
         return timeClockErrorText(failure, QStringLiteral("Não foi possível criar o dispositivo."));
     });
-    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_name, m_unit });
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
@@ -84,14 +83,15 @@ void KioskCreateDialog::create()
     });
 }
 
+std::shared_ptr<const bool> KioskCreateDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<FormDialogEnd> showKioskCreateDialog(QWidget* context)
 {
     auto* dialog = new KioskCreateDialog(context);
-    const QPointer<KioskCreateDialog> guard(dialog);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, KioskCreateDialog::dialogKey);
-    if (answer && answer->toBool())
-        co_return FormDialogEnd::saved;
-    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
+    std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, KioskCreateDialog::dialogKey, std::move(answerLost));
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -28,7 +30,7 @@ public:
     AppSelectField* unitField() const { return m_unit; }
 
     // A creation whose answer was lost: the device may exist though the dialog was left.
-    bool mayHaveSaved() const { return m_mayHaveSaved; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void create();
@@ -38,7 +40,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_createButton;
     SaveAction* m_saveAction;
-    bool m_mayHaveSaved = false;
 };
 
 // True once a device was created.

@@ -63,7 +63,6 @@ MemberConfigDialog::MemberConfigDialog(QWidget* context, QJsonObject member)
     m_saveAction->setFailureWording(
         [](std::exception_ptr failure) { return timeClockSettingErrorText(failure, saveFallback); });
     connect(m_saveAction, &SaveAction::savingChanged, this, &MemberConfigDialog::setBusy);
-    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     redraw();
 }
 
@@ -296,6 +295,8 @@ QCoro::Task<> MemberConfigDialog::resetFace()
     }
     setBusy(false);
 }
+
+bool MemberConfigDialog::mayHaveSaved() const { return m_mayHaveSaved || *m_saveAction->answerLost(); }
 
 QCoro::Task<FormDialogEnd> showMemberConfigDialog(QWidget* context, QJsonObject member)
 {

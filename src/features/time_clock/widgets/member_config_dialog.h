@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/time_clock/models/member_config_form.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -42,8 +42,9 @@ public:
 
     void reject() override;
 
-    // A write whose answer was lost: something may be stored though nothing was confirmed.
-    bool mayHaveSaved() const { return m_mayHaveSaved; }
+    // A write whose answer was lost (the form's save, the schedule's, the face reset): something may be
+    // stored though nothing was confirmed.
+    bool mayHaveSaved() const;
 
 private:
     AppSwitchRow* addSwitch(const QString& title, const QString& subtitle, bool on, bool fullRow);
@@ -60,6 +61,7 @@ private:
     qint64 m_userId;
     MemberConfigForm m_form;
     bool m_changed = false;
+    // Lost answers of the writes besides the form's own save.
     bool m_mayHaveSaved = false;
     bool m_busy = false;
     bool m_participationTouched = false;

@@ -107,7 +107,6 @@ TimeClockEntryDialog::TimeClockEntryDialog(QWidget* context, const JsonList& mem
     QList<QWidget*> locked { m_cancel, m_date, m_time, m_type, m_reason };
     if (m_member)
         locked.append(m_member);
-    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving(locked);
 }
 
@@ -146,14 +145,15 @@ void TimeClockEntryDialog::save()
     });
 }
 
+std::shared_ptr<const bool> TimeClockEntryDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<FormDialogEnd> showTimeClockEntryDialog(QWidget* context, JsonList members, TimeClockEntryTarget target)
 {
     auto* dialog = new TimeClockEntryDialog(context, members, std::move(target));
-    const QPointer<TimeClockEntryDialog> guard(dialog);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockEntryDialog::dialogKey);
-    if (answer && answer->toBool())
-        co_return FormDialogEnd::saved;
-    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
+    std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, TimeClockEntryDialog::dialogKey, std::move(answerLost));
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,11 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QDate>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -47,7 +48,7 @@ public:
     QString punchedAt() const;
 
     // A try whose answer was lost: the correction may be stored though the dialog was left.
-    bool mayHaveSaved() const { return m_mayHaveSaved; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();
@@ -61,7 +62,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
-    bool m_mayHaveSaved = false;
     QDate m_shownDate;
 };
 

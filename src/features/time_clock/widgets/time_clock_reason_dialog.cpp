@@ -38,7 +38,6 @@ TimeClockReasonDialog::TimeClockReasonDialog(QWidget* context, TimeClockReasonAs
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
         [fallback = m_ask.fallback](std::exception_ptr failure) { return timeClockErrorText(failure, fallback); });
-    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_reason });
     QTimer::singleShot(0, m_reason, [reason = m_reason] { reason->setFocus(Qt::OtherFocusReason); });
 }
@@ -56,14 +55,15 @@ void TimeClockReasonDialog::confirm()
     });
 }
 
+std::shared_ptr<const bool> TimeClockReasonDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<FormDialogEnd> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
 {
     auto* dialog = new TimeClockReasonDialog(context, std::move(ask));
-    const QPointer<TimeClockReasonDialog> guard(dialog);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockReasonDialog::dialogKey);
-    if (answer && answer->toBool())
-        co_return FormDialogEnd::saved;
-    co_return guard && guard->mayHaveSaved() ? FormDialogEnd::unconfirmed : FormDialogEnd::left;
+    std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, TimeClockReasonDialog::dialogKey, std::move(answerLost));
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

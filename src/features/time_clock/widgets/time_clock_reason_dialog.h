@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +43,7 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
 
     // A try whose answer was lost: the correction may be stored though the dialog was left.
-    bool mayHaveSaved() const { return m_mayHaveSaved; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void confirm();
@@ -52,7 +53,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_confirm;
     SaveAction* m_saveAction;
-    bool m_mayHaveSaved = false;
 };
 
 // True once the correction was accepted.
