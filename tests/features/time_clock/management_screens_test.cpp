@@ -33,6 +33,7 @@
 
 #include "chosen_file_picker.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -276,6 +277,25 @@ TEST_F(ManagementScreensTest, AScheduleWhoseAnswerIsLostIsReadBackWithoutASucces
     EXPECT_FALSE(notices().contains("Configuração de ponto atualizada."));
     EXPECT_EQ(settingSaves(10).size(), 1u);
     EXPECT_EQ(settingSaves(10).front().json().toObject().value("bank_minutes"), 450);
+}
+
+// The member's own save with a lost answer: tried again under its key, and once the dialog is left the page
+// reads its members again without telling of a saved change.
+TEST_F(ManagementScreensTest, AMemberSettingWhoseAnswerIsLostIsReadBackOnceTheDialogIsLeft)
+{
+    TimeClockSettingsScreen* screen = open();
+    MemberConfigDialog* dialog = configure(screen, "Tiago Nunes");
+    ASSERT_NE(dialog, nullptr);
+    retype(dialog->toleranceField(), "15");
+    service().injectFault("PUT", "/v1/time-clock/settings/{id}", { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, "Salvar", "PUT", "/v1/time-clock/settings/10"));
+    const size_t reads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/time-clock/settings").size() > reads && !screen->state().isLoading();
+    })) << "the page reads its members again";
+    EXPECT_FALSE(notices().contains("Configuração de ponto atualizada."));
+    EXPECT_EQ(settingSaves(10).back().json().toObject().value("tolerance_minutes"), 15);
 }
 
 TEST_F(ManagementScreensTest, PlaceRulesForceThePositionAndTheFaceCheckForcesTheSelfie)
