@@ -160,6 +160,33 @@ TEST_F(RoadmapScreenTest, AVoteWhoseAnswerWasLostReadsTheRoadmapAgain)
     EXPECT_GT(service().requestsTo("GET", "/v1/experience/roadmap").size(), reads);
 }
 
+// Pressed again before the list read after a lost vote has come, the toggle would undo the vote it may have
+// counted: the button stays off until the read tells.
+TEST_F(RoadmapScreenTest, AVoteWhoseAnswerWasLostCannotBePressedAgainUntilTheRoadmapIsRead)
+{
+    using namespace std::chrono_literals;
+    auto* screen = show(new RoadmapScreen);
+    const QString feature = QString::fromUtf8("Prontuário por voz");
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, feature); }));
+    const QString votePath = QStringLiteral("/v1/experience/roadmap/items/{id}/vote");
+    service().injectFault("POST", votePath, { FakeFault::Kind::dropAfterWork });
+    service().injectFault("GET", "/v1/experience/roadmap", { FakeFault::Kind::late, 1500ms });
+    click(cardOf(screen, feature), "Votar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    QWidget* card = cardOf(screen, feature);
+    ASSERT_TRUE(card);
+    QAbstractButton* vote = button(card, "Votar");
+    ASSERT_TRUE(vote) << "the card still shows the state before the vote";
+    EXPECT_FALSE(vote->isEnabled()) << "no second toggle while the outcome is unknown";
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* shown = cardOf(screen, feature);
+        QAbstractButton* voted = shown ? button(shown, "Votado") : nullptr;
+        return voted && voted->isEnabled();
+    })) << "the read shows the counted vote and gives the button back";
+    EXPECT_TRUE(screen->voting().isEmpty());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/experience/roadmap/items/rm-1/vote").size(), 1u);
+}
+
 TEST_F(RoadmapScreenTest, ARefreshKeepsTheListShownAndTheKeyboardOnItsButton)
 {
     auto* screen = show(new RoadmapScreen);

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -109,6 +111,7 @@ void RoadmapScreen::load()
             m_items = std::move(items);
             m_held = true;
             m_loading = false;
+            releaseReadVotes();
             redraw();
         },
         [this, ticket](std::exception_ptr) {
@@ -116,8 +119,16 @@ void RoadmapScreen::load()
                 return;
             m_error = QStringLiteral("Não foi possível carregar o roadmap.");
             m_loading = false;
+            releaseReadVotes();
             redraw();
         });
+}
+
+void RoadmapScreen::releaseReadVotes()
+{
+    for (const QString& id : std::as_const(m_votesToRead))
+        m_voting.remove(id);
+    m_votesToRead.clear();
 }
 
 void RoadmapScreen::setFilter(const std::optional<QString>& status)
@@ -242,12 +253,15 @@ void RoadmapScreen::vote(const QJsonObject& item)
         },
         [this, id](std::exception_ptr error) {
             AppNotice::info(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível registrar o voto.")));
+            // A toggle whose answer was lost may have counted: pressed again on the old state it would undo
+            // itself, so its button stays off until the list read again tells.
+            if (isOutcomeUnknown(error)) {
+                m_votesToRead.insert(id);
+                load();
+                return;
+            }
             m_voting.remove(id);
             redraw();
-            // A toggle whose answer was lost may have counted: pressed again on the old state it would undo
-            // itself, so the list is read again first.
-            if (isOutcomeUnknown(error))
-                load();
         });
 }
 

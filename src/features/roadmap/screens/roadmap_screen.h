@@ -41,6 +41,7 @@ private:
     void redrawList();
     QWidget* card(const QJsonObject& item);
     void rebuildEmptyState();
+    void releaseReadVotes();
 
     JsonList m_items;
     bool m_loading = true;
@@ -49,6 +50,8 @@ private:
     int m_ticket = 0;
     std::optional<QString> m_filter;
     QSet<QString> m_voting;
+    // Votes whose answer was lost: in `m_voting` until the list read again after them has come.
+    QSet<QString> m_votesToRead;
     PageScaffold* m_scaffold = nullptr;
     CountBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
