@@ -170,7 +170,7 @@ TEST_F(RoadmapScreenTest, AVoteWhoseAnswerWasLostCannotBePressedAgainUntilTheRoa
     ASSERT_TRUE(waitUntil([&] { return cardOf(screen, feature); }));
     const QString votePath = QStringLiteral("/v1/experience/roadmap/items/{id}/vote");
     service().injectFault("POST", votePath, { FakeFault::Kind::dropAfterWork });
-    service().injectFault("GET", "/v1/experience/roadmap", { FakeFault::Kind::late, 1500ms });
+    service().injectFault("GET", "/v1/experience/roadmap", { FakeFault::Kind::late, 4000ms });
     click(cardOf(screen, feature), "Votar");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     QWidget* card = cardOf(screen, feature);
