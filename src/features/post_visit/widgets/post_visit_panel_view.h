@@ -84,6 +84,8 @@ private:
     bool m_opening = false;
     int m_loadTicket = 0;
     RetriedWrite<PlanApproval> m_approvalWrites;
+    // Keyed by the session: a prepare whose answer was lost is retried as the same request.
+    RetriedWrite<QString> m_prepareWrites;
     std::unique_ptr<ClockTimer> m_poll;
     QVBoxLayout* m_root = nullptr;
 };
