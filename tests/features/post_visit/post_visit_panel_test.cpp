@@ -342,6 +342,34 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     EXPECT_EQ(approvals, 11);
 }
 
+// A second press while the attendances of the first are still read starts nothing: the plan is approved once.
+TEST_F(PostVisitPanelTest, ASecondApprovePressWhileTheAttendancesAreReadApprovesOnce)
+{
+    using namespace std::chrono_literals;
+    int approvals = 0;
+    PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
+    hosts.linkAttendances
+        = [](QWidget*, JsonList) -> QCoro::Task<std::optional<QStringList>> { co_return QStringList {}; };
+    hosts.approveFillingPayments = [&approvals](QWidget*, QString, QStringList) -> QCoro::Task<bool> {
+        ++approvals;
+        co_return true;
+    };
+    const QString linkable = QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments");
+    service().on("GET", linkable, FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
+    service().injectFault("GET", linkable, { FakeFault::Kind::late, 300ms });
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty(); }));
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", linkable));
+    EXPECT_EQ(service().requestsTo("GET", linkable).size(), 1u);
+    EXPECT_EQ(approvals, 1);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked nothing";
+}
+
 TEST_F(PostVisitPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetriedUnderItsKey)
 {
     PostVisitHosts& hosts = scope().read(postVisitHostsProvider);

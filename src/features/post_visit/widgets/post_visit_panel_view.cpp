@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -573,8 +574,14 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
 {
     const QPointer<PostVisitPanel> self(this);
     const PostVisitHosts& hosts = readProvider(postVisitHostsProvider);
-    if (!hosts.canApprove() || m_busy)
+    if (!hosts.canApprove() || m_busy || m_opening)
         co_return;
+    // From the press to the end: a second press while the attendances are read would approve twice.
+    m_opening = true;
+    const auto opened = qScopeGuard([self] {
+        if (self)
+            self->m_opening = false;
+    });
     auto asked = confirmAction(this,
         { .title = QStringLiteral("Aprovar o orçamento"),
             .message = QStringLiteral("O orçamento vira plano em andamento e as parcelas do pagamento vão para o "

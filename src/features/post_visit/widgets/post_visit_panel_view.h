@@ -79,8 +79,8 @@ private:
     std::optional<QString> m_loadError;
     bool m_preparing = false;
     bool m_busy = false;
-    // A send or a signing fetching what it needs before its dialog or its busy phase: a second click
-    // meanwhile starts nothing.
+    // A send, a signing or an approval fetching what it needs before its dialog or its busy phase: a second
+    // click meanwhile starts nothing.
     bool m_opening = false;
     int m_loadTicket = 0;
     RetriedWrite<PlanApproval> m_approvalWrites;
