@@ -576,6 +576,31 @@ TEST_F(DashboardScreenTest, AKeyFiguresLateAnswerKeepsTheWordsOfItsOwnSearch)
     settle();
 }
 
+// A search that cannot be loaded says so; the items shown before stay.
+TEST_F(DashboardScreenTest, AKeyFiguresFailedSearchSaysSoAndKeepsItsItems)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/dashboard/kpis/open_tasks", [](const RecordedRequest& request) {
+        if (!request.queryValue("q").isEmpty())
+            return FakeAnswer::json(QJsonObject { { "message", "fora do ar" } }, 503);
+        return FakeAnswer::json(QJsonObject { { "items", QJsonArray { QJsonObject { { "label", "Repor luvas" } } } } });
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Repor luvas")); }));
+    type(dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch")), QStringLiteral("Zeca"));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QString::fromUtf8("Não foi possível carregar os detalhes."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Repor luvas")));
+    EXPECT_TRUE(dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"))->isVisible());
+    dialog->reject();
+    settle();
+}
+
 TEST_F(DashboardScreenTest, TodaysAppointmentsFilterAsTypedAndAClickedOrEnteredRowOpensTheAgendasDetail)
 {
     DashboardScreen* screen = open();
@@ -1208,6 +1233,25 @@ TEST_F(DashboardScreenTest, ADrilldownStatusPillTakesNoSecondPickWhileItsChangeT
     EXPECT_EQ(puts(), 1u);
     dialog->reject();
     settle();
+}
+
+// A status change whose answer was lost may be stored: told as unknown, the list stays, and leaving it by
+// "Fechar" still answers a change, so the alerts behind are read again.
+TEST_F(DashboardScreenTest, ADrilldownStatusChangeWhoseAnswerIsLostHasTheListBehindReadAgain)
+{
+    DashboardScreen* screen = open();
+    service().injectFault("PUT", "/v1/appointments/7", { FakeFault::Kind::dropAfterWork });
+    StatusDrilldown drilldown = openStatusDrilldown(screen);
+    QDialog* dialog = drilldown.dialog;
+    AgendaStatusChip* chip = drilldown.chip;
+    ASSERT_TRUE(dialog && chip);
+    emit chip->statusChanged(QStringLiteral("in_progress"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    const std::optional<bool> changed = waitForTask(std::move(drilldown.shown));
+    EXPECT_EQ(changed, std::optional<bool>(true));
 }
 
 // A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded

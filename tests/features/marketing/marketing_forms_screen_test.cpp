@@ -39,6 +39,7 @@
 #include "features/terms_settings/widgets/concierge_charges_block.h"
 
 #include "chosen_file_picker.h"
+#include "lost_save_retry.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -509,6 +510,25 @@ TEST_F(MarketingFormsTest, ARefusedSaveKeepsTheBuilderWithEverythingInIt)
         (QStringList { "Nome completo", "Telefone / WhatsApp", "Procedimento de interesse", "Melhor período",
             "Observações", "Convênio" }));
     EXPECT_EQ(builder->findChild<QLineEdit*>(QStringLiteral("formBuilderName"))->text(), u"Agendamento");
+}
+
+// A new form whose save lost its answer may be stored: saved again it goes under its first key, and the
+// builder left then has the list read again, without telling it created.
+TEST_F(MarketingFormsTest, ABuilderLeftAfterALostSaveHasTheListReadAgain)
+{
+    MarketingFormsScreen* screen = open();
+    FormBuilderDialog* builder = newForm(screen);
+    ASSERT_TRUE(builder);
+    ASSERT_TRUE(click(builder, QStringLiteral("Agendamento")));
+    service().injectFault("POST", "/v1/marketing/forms", { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), builder, QStringLiteral("Salvar"), "POST", "/v1/marketing/forms"));
+    const std::size_t reads = service().requestsTo("GET", "/v1/marketing/forms").size();
+    ASSERT_TRUE(clickOnceEnabled(builder, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/marketing/forms").size() > reads; }))
+        << "the list was not read again";
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(QStringLiteral("Agendamento")); }));
+    EXPECT_EQ(shownNames(screen).count(QStringLiteral("Agendamento")), 1);
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Formulário criado")));
 }
 
 TEST_F(MarketingFormsTest, AReversedScaleIsRefusedByItsQuestionNumber)

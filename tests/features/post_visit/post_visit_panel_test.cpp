@@ -22,6 +22,7 @@
 #include "answered.h"
 #include "cut_texts.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -341,6 +342,34 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     EXPECT_EQ(approvals, 11);
 }
 
+// A second press while the attendances of the first are still read starts nothing: the plan is approved once.
+TEST_F(PostVisitPanelTest, ASecondApprovePressWhileTheAttendancesAreReadApprovesOnce)
+{
+    using namespace std::chrono_literals;
+    int approvals = 0;
+    PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
+    hosts.linkAttendances
+        = [](QWidget*, JsonList) -> QCoro::Task<std::optional<QStringList>> { co_return QStringList {}; };
+    hosts.approveFillingPayments = [&approvals](QWidget*, QString, QStringList) -> QCoro::Task<bool> {
+        ++approvals;
+        co_return true;
+    };
+    const QString linkable = QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments");
+    service().on("GET", linkable, FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
+    service().injectFault("GET", linkable, { FakeFault::Kind::late, 300ms });
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty(); }));
+    ASSERT_TRUE(clickOnCard(panel, "postVisitPlanCard", "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", linkable));
+    EXPECT_EQ(service().requestsTo("GET", linkable).size(), 1u);
+    EXPECT_EQ(approvals, 1);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked nothing";
+}
+
 TEST_F(PostVisitPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetriedUnderItsKey)
 {
     PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
@@ -416,6 +445,28 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
     }));
 }
 
+// A contract whose send lost its answer may be on its way: left, the dialog hands back to a card read again.
+TEST_F(PostVisitPanelTest, AContractSendLeftAfterALostAnswerReadsTheCardAgain)
+{
+    const QString sendPath = QStringLiteral("/v1/patients/1/contracts/5403/send");
+    const QString recordPath = QStringLiteral("/v1/patients/1/transcription-sessions/5906/post-visit");
+    storeLosingAnswers(
+        service(), "POST", sendPath, [](const RecordedRequest&, int) { return QJsonObject {}; }, 2);
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(QJsonObject {
+            { "patient", QJsonObject { { "id", 1 }, { "full_name", "Maria" }, { "phone", "11 3333-4444" } } } }));
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    ASSERT_TRUE(clickOnCard(panel, "postVisitContractCard", "Enviar para assinatura"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, "Enviar para assinatura", "POST", sendPath));
+    const std::size_t reads = service().requestsTo("GET", recordPath).size();
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", recordPath).size() > reads; }))
+        << "the card was not read again";
+    EXPECT_FALSE(notices().contains("Contrato enviado para assinatura."));
+}
+
 TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
 {
     PostVisitPanel* panel = open(QStringLiteral("5902"));
@@ -432,6 +483,36 @@ TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
     ASSERT_TRUE(
         waitUntil([&] { return shows(panel, "Nesta consulta a IA não encontrou receita nem tratamento combinado."); }));
     EXPECT_EQ(bench.clock.pendingTimers(), 0);
+}
+
+// A prepare whose answer was lost may have started the AI: it is told as unknown, the record is read again,
+// and pressing again goes under the first key, so the service runs it once.
+TEST_F(PostVisitPanelTest, APrepareWhoseAnswerIsLostIsToldAsUnknownAndRetriedUnderItsKey)
+{
+    const QString path = QStringLiteral("/v1/patients/1/transcription-sessions/5902/post-visit");
+    const std::shared_ptr<int> runs
+        = storeLosingAnswers(service(), "POST", path, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    PostVisitPanel* panel = open(QStringLiteral("5902"));
+    const std::size_t reads = service().requestsTo("GET", path).size();
+    ASSERT_TRUE(click(panel, "Tentar de novo"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui preparar")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > reads; }))
+        << "the record was not read again";
+    QWidget* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        retry = visibleNamed(panel, QStringLiteral("post-visit-prepare"));
+        return retry && retry->isEnabled();
+    }));
+    ASSERT_TRUE(click(retry->parentWidget(), "Tentar de novo"));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains("Preparando o pós-consulta. Pode fechar: o sino avisa quando ficar pronto.");
+    }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(1), keys.front()) << "the retry drew a new key";
+    EXPECT_EQ(*runs, 1);
 }
 
 // A poll that fails keeps the record on screen, says why above it, and polls no more until the next load.

@@ -51,7 +51,7 @@ void openMarketingForm(const RoundTripHost& on, const QString& id)
     std::optional<QJsonObject> form;
     if (!id.isEmpty())
         form = on.store.find(QStringLiteral("marketing_forms"), id);
-    whileAlive(on.window, showFormBuilderDialog(on.window, std::move(form)), [](std::optional<bool>) {});
+    whileAlive(on.window, showFormBuilderDialog(on.window, std::move(form)), [](FormDialogEnd) {});
 }
 
 // A new form is refused without a question: one is added, a single choice with its option and a help text.

@@ -836,7 +836,7 @@ QList<RoundTripField> webhookFields(bool editing)
 void openMarketingForm(const RoundTripHost& on, const QString& id)
 {
     std::optional<QJsonObject> form = on.store.find(QStringLiteral("marketing_forms"), id);
-    whileAlive(on.window, showFormBuilderDialog(on.window, std::move(form)), [](std::optional<bool>) {});
+    whileAlive(on.window, showFormBuilderDialog(on.window, std::move(form)), [](FormDialogEnd) {});
 }
 
 // A form already answered, its questions kept as they are.

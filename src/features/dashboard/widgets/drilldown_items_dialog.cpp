@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -137,9 +138,11 @@ DrilldownItemsDialog::DrilldownItemsDialog(QWidget* context, DrilldownInputs inp
 
 QCoro::Task<std::optional<bool>> DrilldownItemsDialog::show(QWidget* context, DrilldownInputs inputs)
 {
-    auto task = runAppDialog(new DrilldownItemsDialog(context, std::move(inputs)), QString::fromLatin1(dialogKey));
-    const std::optional<QVariant> answer = co_await std::move(task);
-    if (!answer || !answer->toBool())
+    auto* dialog = new DrilldownItemsDialog(context, std::move(inputs));
+    auto task = runFormDialog(dialog, dialogKey, dialog->m_answerLost);
+    const FormDialogEnd end = co_await std::move(task);
+    // Left after a change whose answer was lost, the list behind is read again: the change may be stored.
+    if (end == FormDialogEnd::left)
         co_return std::nullopt;
     co_return true;
 }
@@ -422,9 +425,8 @@ QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action, QPointer<QAbst
             closeWith(true);
         } catch (...) {
             if (self)
-                AppNotice::show(this,
-                    refusedOrUnconfirmed(
-                        std::current_exception(), QString::fromUtf8("Não foi possível remover o aviso agora.")));
+                tellChangeFailure(
+                    std::current_exception(), QString::fromUtf8("Não foi possível remover o aviso agora."));
         }
         co_return;
     }
@@ -487,10 +489,15 @@ QCoro::Task<> DrilldownItemsDialog::changeStatus(QJsonObject action, QString sta
         closeWith(true);
     } catch (...) {
         if (self)
-            AppNotice::show(this,
-                refusedOrUnconfirmed(
-                    std::current_exception(), QString::fromUtf8("Não foi possível trocar o status agora.")));
+            tellChangeFailure(std::current_exception(), QString::fromUtf8("Não foi possível trocar o status agora."));
     }
+}
+
+void DrilldownItemsDialog::tellChangeFailure(std::exception_ptr error, const QString& fallback)
+{
+    if (isOutcomeUnknown(error))
+        *m_answerLost = true;
+    AppNotice::show(this, refusedOrUnconfirmed(std::move(error), fallback));
 }
 
 } // namespace oravela

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -72,10 +74,13 @@ private:
     void goTo(const QString& route);
     QCoro::Task<> runAction(QJsonObject action, QPointer<QAbstractButton> pressed);
     QCoro::Task<> changeStatus(QJsonObject action, QString status, QPointer<QWidget> chip);
+    // A refused or lost change, told on the dialog; a lost one makes leaving read the list behind again.
+    void tellChangeFailure(std::exception_ptr error, const QString& fallback);
 
     DrilldownInputs m_inputs;
     // A confirmation sent again after a lost answer keeps its key: the patient gets one message.
     RetriedWrite<QString> m_confirmations;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     QLabel* m_summary = nullptr;
     FilterBarSearchField* m_search = nullptr;
     QProgressBar* m_progress = nullptr;

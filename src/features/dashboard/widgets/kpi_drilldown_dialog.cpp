@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/dialog_result.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
 
 #include <QJsonArray>
@@ -88,8 +89,11 @@ void KpiDrilldownDialog::load()
             if (generation != m_generation || !m_dialog)
                 return;
             m_dialog->setLoading(false);
+            // A later search that fails keeps the items shown, and says they are not its own.
             if (!m_hasReply)
                 showFirstLoadFailure();
+            else
+                AppNotice::show(m_dialog, QString::fromUtf8("Não foi possível carregar os detalhes."));
         });
 }
 

@@ -239,12 +239,14 @@ void MarketingFormsScreen::openFormDialog(std::optional<QJsonObject> existing)
     const bool editing = existing.has_value();
     m_saving = true;
     m_page->setBusy(true);
-    whileAlive(this, showFormBuilderDialog(this, std::move(existing)), [this, editing](std::optional<bool> saved) {
+    whileAlive(this, showFormBuilderDialog(this, std::move(existing)), [this, editing](FormDialogEnd end) {
         m_saving = false;
         m_page->setBusy(false);
-        if (!saved)
+        // Left after a save whose answer was lost, the form may be stored: the list shows what the service holds.
+        if (end != FormDialogEnd::left)
+            load();
+        if (end != FormDialogEnd::saved)
             return;
-        load();
         AppNotice::show(this, editing ? QStringLiteral("Formulário atualizado") : QStringLiteral("Formulário criado"));
     });
 }

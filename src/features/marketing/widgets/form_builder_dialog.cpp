@@ -416,13 +416,14 @@ void FormBuilderDialog::save()
     }
 }
 
-QCoro::Task<std::optional<bool>> showFormBuilderDialog(QWidget* context, std::optional<QJsonObject> existing)
+std::shared_ptr<const bool> FormBuilderDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showFormBuilderDialog(QWidget* context, std::optional<QJsonObject> existing)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new FormBuilderDialog(context, std::move(existing)), FormBuilderDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto* dialog = new FormBuilderDialog(context, std::move(existing));
+    auto running = runFormDialog(dialog, FormBuilderDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/marketing/models/marketing_form_draft.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -51,6 +53,8 @@ public:
     FormBuilderPreview* preview() const { return m_preview; }
 
     void applyTemplate(const QJsonObject& form);
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,7 +98,8 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Opens the builder without blocking: true once the form was saved, nullopt when it was left.
-QCoro::Task<std::optional<bool>> showFormBuilderDialog(QWidget* context, std::optional<QJsonObject> existing);
+// Opens the builder without blocking and answers how it ended: saved, left, or left after a save whose answer
+// was lost (the form may be stored).
+QCoro::Task<FormDialogEnd> showFormBuilderDialog(QWidget* context, std::optional<QJsonObject> existing);
 
 } // namespace oravela

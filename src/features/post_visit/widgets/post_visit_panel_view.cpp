@@ -1,5 +1,6 @@
 #include "features/post_visit/widgets/post_visit_panel_view.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/prescription/prescription_api.h"
@@ -40,6 +41,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -531,9 +533,15 @@ QCoro::Task<> PostVisitPanel::prepare()
         co_return;
     m_preparing = true;
     render();
+    bool lost = false;
     try {
-        auto sent = readProvider(transcriptionApiProvider).preparePostVisit(m_patientId, m_sessionId);
-        co_await std::move(sent);
+        std::optional<QCoro::Task<QJsonObject>> sending;
+        {
+            // Pressed again after a lost answer, the request goes under its first key: the AI runs once.
+            const WriteActionGuard keys(m_prepareWrites.begin(m_sessionId));
+            sending.emplace(readProvider(transcriptionApiProvider).preparePostVisit(m_patientId, m_sessionId));
+        }
+        co_await std::move(*sending);
         if (!self)
             co_return;
         AppNotice::info(
@@ -543,13 +551,22 @@ QCoro::Task<> PostVisitPanel::prepare()
         co_await std::move(reload);
         co_return;
     } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, postVisitFailure(std::current_exception(), QStringLiteral("Não consegui preparar agora.")));
+        const std::exception_ptr failure = std::current_exception();
+        lost = isOutcomeUnknown(failure);
+        if (self) {
+            m_prepareWrites.failed(m_sessionId, failure);
+            AppNotice::error(this, postVisitFailure(failure, QStringLiteral("Não consegui preparar agora.")));
+        }
     }
     if (!self)
         co_return;
     m_preparing = false;
+    // A run whose start was not confirmed may be under way: the record read again shows it.
+    if (lost) {
+        auto reload = load();
+        co_await std::move(reload);
+        co_return;
+    }
     render();
 }
 
@@ -557,8 +574,14 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
 {
     const QPointer<PostVisitPanel> self(this);
     const PostVisitHosts& hosts = readProvider(postVisitHostsProvider);
-    if (!hosts.canApprove() || m_busy)
+    if (!hosts.canApprove() || m_busy || m_opening)
         co_return;
+    // From the press to the end: a second press while the attendances are read would approve twice.
+    m_opening = true;
+    const auto opened = qScopeGuard([self] {
+        if (self)
+            self->m_opening = false;
+    });
     auto asked = confirmAction(this,
         { .title = QStringLiteral("Aprovar o orçamento"),
             .message = QStringLiteral("O orçamento vira plano em andamento e as parcelas do pagamento vão para o "
@@ -646,6 +669,8 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
     const QString patientId = m_patientId;
     const QString name = patient.value(u"full_name").toString();
     const QString title = contract.value(u"template_name").toString();
+    // Left after a send whose answer was lost, the contract may be on its way: its card is read again.
+    const auto lost = std::make_shared<bool>(false);
     ConfigureSendInputs inputs { .documentTitle = title.isEmpty() ? QStringLiteral("Contrato") : title,
         .patientName = name.isEmpty() ? QStringLiteral("Paciente") : name,
         .patientEmail = patient.value(u"email").toString(),
@@ -658,15 +683,24 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
             },
         .chooseChannel = false,
         .send =
-            [patientId, contractId](ConfigureSendResult chosen) {
-                return discardValue(readProvider(patientContractApiProvider)
-                                        .sendPatientContract(patientId, contractId, chosen.whatsappInstanceId));
+            [patientId, contractId, lost](ConfigureSendResult chosen) {
+                return notingLostAnswer(
+                    discardValue(readProvider(patientContractApiProvider)
+                                     .sendPatientContract(patientId, contractId, chosen.whatsappInstanceId)),
+                    lost);
             },
         .sendFailureText = QStringLiteral("Não consegui enviar o contrato.") };
     auto dialog = showConfigureSendDialog(this, std::move(inputs));
     const std::optional<ConfigureSendResult> chosen = co_await std::move(dialog);
-    if (!self || !chosen)
+    if (!self)
         co_return;
+    if (!chosen) {
+        if (*lost) {
+            auto reload = load();
+            co_await std::move(reload);
+        }
+        co_return;
+    }
     AppNotice::success(this, QStringLiteral("Contrato enviado para assinatura."));
     auto reload = load();
     co_await std::move(reload);

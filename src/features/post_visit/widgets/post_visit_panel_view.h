@@ -79,11 +79,13 @@ private:
     std::optional<QString> m_loadError;
     bool m_preparing = false;
     bool m_busy = false;
-    // A send or a signing fetching what it needs before its dialog or its busy phase: a second click
-    // meanwhile starts nothing.
+    // A send, a signing or an approval fetching what it needs before its dialog or its busy phase: a second
+    // click meanwhile starts nothing.
     bool m_opening = false;
     int m_loadTicket = 0;
     RetriedWrite<PlanApproval> m_approvalWrites;
+    // Keyed by the session: a prepare whose answer was lost is retried as the same request.
+    RetriedWrite<QString> m_prepareWrites;
     std::unique_ptr<ClockTimer> m_poll;
     QVBoxLayout* m_root = nullptr;
 };
