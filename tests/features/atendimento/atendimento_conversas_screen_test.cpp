@@ -1566,6 +1566,44 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageWhoseAnswerWasLostIsStoredOnceWh
     dialog->reject();
 }
 
+// A stage's edit whose answer was lost may be stored: the form left with "Cancelar" still has the stages read
+// again, and the board hears of a change.
+TEST_F(AtendimentoConversasScreenTest, AStageEditLeftAfterALostAnswerReadsTheStagesAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    InboxStagesDialog* dialog = openStages(screen);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->stages().isEmpty());
+    QJsonObject stage;
+    for (const QJsonObject& shown : dialog->stages())
+        if (shown.value(u"name").toString() == u"Em atendimento")
+            stage = shown;
+    ASSERT_FALSE(stage.isEmpty());
+    service().injectFault("PATCH", "/v1/atendimento/stages/st2", { FakeFault::Kind::dropAfterWork });
+    dialog->edit(stage);
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    retype(findNamed<QLineEdit>(form, QStringLiteral("inboxStageName")), QStringLiteral("Atendendo"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractButton* cancel = button(form, QStringLiteral("Cancelar"));
+        return cancel && cancel->isEnabled();
+    }));
+    EXPECT_TRUE(form->isVisible()) << "kept open for a retry";
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(dialog->stages().cbegin(), dialog->stages().cend(),
+            [](const QJsonObject& shown) { return shown.value(u"name") == "Atendendo"; });
+    }));
+    EXPECT_GT(service().requestsTo("GET", "/v1/atendimento/stages").size(), reads);
+    const std::size_t boardReads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > boardReads; }));
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheStagesDialogWithoutStagesSaysHowToBeginAndTheFirstReplacesIt)
 {
     AtendimentoConversasScreen* screen = open();
