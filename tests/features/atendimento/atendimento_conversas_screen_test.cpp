@@ -701,6 +701,56 @@ TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNames
     EXPECT_TRUE(screen->chatPane()->readyMessagesButton()->isVisible());
 }
 
+// A suggestion replaces what the composer held when it was asked, but not what was typed while it was written;
+// a refusal leaves the composer alone and says why.
+TEST_F(AtendimentoConversasScreenTest, ASuggestionFillsTheComposerUnlessTypingWentOnAndRefusalsSayWhy)
+{
+    devService().store().create("conversation_messages",
+        { { "conversation_id", "in-tel-1" }, { "direction", "in" }, { "body", "Dá para parcelar em duas vezes?" },
+            { "created_at", "2026-12-16T14:00:00Z" } });
+    AtendimentoConversasScreen* screen = open();
+    ConversationComposer* composer = screen->chatPane()->composer();
+    AppIconButton* suggest = screen->chatPane()->suggestButton();
+    const QString path = QStringLiteral("/v1/concierge/suggest-reply");
+    const auto asks = [this, &path] { return service().requestsTo("POST", path).size(); };
+    const auto idle = [screen] { return !screen->state().composer().isSuggesting(); };
+    // Nothing incoming to answer: said, and nothing asked.
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    suggest->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(u"Sem mensagem do paciente para sugerir uma resposta."); }));
+    EXPECT_EQ(asks(), 0u);
+
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().messages().isEmpty(); }));
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "id", "s1" }, { "reply", "Resposta sugerida" } }));
+    composer->setText(QStringLiteral("rascunho"));
+    suggest->click();
+    ASSERT_TRUE(waitUntil([&] { return asks() == 1 && idle(); })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(composer->text(), u"Resposta sugerida");
+    EXPECT_EQ(service().requestsTo("POST", path).front().json().toObject().value(u"message"),
+        "Dá para parcelar em duas vezes?");
+
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "id", "s2" }, { "reply", "Outra sugestão" } }).after(300ms));
+    suggest->click();
+    ASSERT_TRUE(waitUntil([&] { return asks() == 2; }));
+    composer->setText(QStringLiteral("escrevendo por conta própria"));
+    ASSERT_TRUE(waitUntil(idle));
+    EXPECT_EQ(composer->text(), u"escrevendo por conta própria");
+
+    const std::pair<int, const char*> refusals[] = { { 501, "IA Zurodivir não está configurada nesta instância." },
+        { 500, "Não foi possível sugerir uma resposta." } };
+    for (const auto& [status, notice] : refusals) {
+        service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "x" } }, status));
+        composer->setText(QStringLiteral("meu texto"));
+        suggest->click();
+        ASSERT_TRUE(waitUntil([this, notice] { return notices().contains(QString::fromUtf8(notice)); })) << status;
+        ASSERT_TRUE(waitUntil(idle));
+        EXPECT_EQ(composer->text(), u"meu texto") << status;
+    }
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
 {
     AtendimentoConversasScreen* screen = open();
