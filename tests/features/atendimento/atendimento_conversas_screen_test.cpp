@@ -701,6 +701,56 @@ TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNames
     EXPECT_TRUE(screen->chatPane()->readyMessagesButton()->isVisible());
 }
 
+// A suggestion replaces what the composer held when it was asked, but not what was typed while it was written;
+// a refusal leaves the composer alone and says why.
+TEST_F(AtendimentoConversasScreenTest, ASuggestionFillsTheComposerUnlessTypingWentOnAndRefusalsSayWhy)
+{
+    devService().store().create("conversation_messages",
+        { { "conversation_id", "in-tel-1" }, { "direction", "in" }, { "body", "Dá para parcelar em duas vezes?" },
+            { "created_at", "2026-12-16T14:00:00Z" } });
+    AtendimentoConversasScreen* screen = open();
+    ConversationComposer* composer = screen->chatPane()->composer();
+    AppIconButton* suggest = screen->chatPane()->suggestButton();
+    const QString path = QStringLiteral("/v1/concierge/suggest-reply");
+    const auto asks = [this, &path] { return service().requestsTo("POST", path).size(); };
+    const auto idle = [screen] { return !screen->state().composer().isSuggesting(); };
+    // Nothing incoming to answer: said, and nothing asked.
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    suggest->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(u"Sem mensagem do paciente para sugerir uma resposta."); }));
+    EXPECT_EQ(asks(), 0u);
+
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().messages().isEmpty(); }));
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "id", "s1" }, { "reply", "Resposta sugerida" } }));
+    composer->setText(QStringLiteral("rascunho"));
+    suggest->click();
+    ASSERT_TRUE(waitUntil([&] { return asks() == 1 && idle(); })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(composer->text(), u"Resposta sugerida");
+    EXPECT_EQ(service().requestsTo("POST", path).front().json().toObject().value(u"message"),
+        "Dá para parcelar em duas vezes?");
+
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "id", "s2" }, { "reply", "Outra sugestão" } }).after(300ms));
+    suggest->click();
+    ASSERT_TRUE(waitUntil([&] { return asks() == 2; }));
+    composer->setText(QStringLiteral("escrevendo por conta própria"));
+    ASSERT_TRUE(waitUntil(idle));
+    EXPECT_EQ(composer->text(), u"escrevendo por conta própria");
+
+    const std::pair<int, const char*> refusals[] = { { 501, "IA Zurodivir não está configurada nesta instância." },
+        { 500, "Não foi possível sugerir uma resposta." } };
+    for (const auto& [status, notice] : refusals) {
+        service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "x" } }, status));
+        composer->setText(QStringLiteral("meu texto"));
+        suggest->click();
+        ASSERT_TRUE(waitUntil([this, notice] { return notices().contains(QString::fromUtf8(notice)); })) << status;
+        ASSERT_TRUE(waitUntil(idle));
+        EXPECT_EQ(composer->text(), u"meu texto") << status;
+    }
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
 {
     AtendimentoConversasScreen* screen = open();
@@ -1564,6 +1614,44 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageWhoseAnswerWasLostIsStoredOnceWh
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3 && !dialog->isBusy(); }));
     EXPECT_NE(idempotencyKeys(service().requestsTo("POST", path)).back(), keys.front());
     dialog->reject();
+}
+
+// A stage's edit whose answer was lost may be stored: the form left with "Cancelar" still has the stages read
+// again, and the board hears of a change.
+TEST_F(AtendimentoConversasScreenTest, AStageEditLeftAfterALostAnswerReadsTheStagesAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    InboxStagesDialog* dialog = openStages(screen);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->stages().isEmpty());
+    QJsonObject stage;
+    for (const QJsonObject& shown : dialog->stages())
+        if (shown.value(u"name").toString() == u"Em atendimento")
+            stage = shown;
+    ASSERT_FALSE(stage.isEmpty());
+    service().injectFault("PATCH", "/v1/atendimento/stages/st2", { FakeFault::Kind::dropAfterWork });
+    dialog->edit(stage);
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    retype(findNamed<QLineEdit>(form, QStringLiteral("inboxStageName")), QStringLiteral("Atendendo"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractButton* cancel = button(form, QStringLiteral("Cancelar"));
+        return cancel && cancel->isEnabled();
+    }));
+    EXPECT_TRUE(form->isVisible()) << "kept open for a retry";
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(dialog->stages().cbegin(), dialog->stages().cend(),
+            [](const QJsonObject& shown) { return shown.value(u"name") == "Atendendo"; });
+    }));
+    EXPECT_GT(service().requestsTo("GET", "/v1/atendimento/stages").size(), reads);
+    const std::size_t boardReads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > boardReads; }));
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheStagesDialogWithoutStagesSaysHowToBeginAndTheFirstReplacesIt)

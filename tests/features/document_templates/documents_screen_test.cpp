@@ -46,6 +46,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -140,6 +141,22 @@ protected:
         return nullptr;
     }
     // The template `title` clicked: its editor once loaded, or null.
+    // The certificate template retitled, its save's answer lost on the way.
+    bool retitleWithALostSave()
+    {
+        open();
+        openKind(4);
+        DocumentFormScreen* form = openFormOf("Atestado de repouso (modelo)");
+        if (!form)
+            return false;
+        retype(form->titleField(), "Atestado de repouso (revisto)");
+        service().injectFault("PUT", "/v1/documents/108", FakeFault { FakeFault::Kind::dropAfterWork });
+        QTest::mouseClick(findNamed<QPushButton>(form, "documentSave"), Qt::LeftButton);
+        if (!noticeStartingWith(ErrorTexts::unconfirmed))
+            return false;
+        waitSettled();
+        return true;
+    }
     DocumentFormScreen* openFormOf(const QString& title)
     {
         if (!clickRow(title))
@@ -718,15 +735,7 @@ TEST_F(DocumentsScreenTest, AnswersLostOnTheWayAreToldAsUnknownAndTheListIsReadA
 // again, which shows the stored title.
 TEST_F(DocumentsScreenTest, AnEditorLeftAfterALostSaveHasTheListReadAgain)
 {
-    open();
-    openKind(4);
-    DocumentFormScreen* form = openFormOf("Atestado de repouso (modelo)");
-    ASSERT_TRUE(form);
-    retype(form->titleField(), "Atestado de repouso (revisto)");
-    service().injectFault("PUT", "/v1/documents/108", FakeFault { FakeFault::Kind::dropAfterWork });
-    QTest::mouseClick(findNamed<QPushButton>(form, "documentSave"), Qt::LeftButton);
-    ASSERT_TRUE(noticeStartingWith(ErrorTexts::unconfirmed));
-    waitSettled();
+    ASSERT_TRUE(retitleWithALostSave());
     const std::size_t listsBefore = service().requestsTo("GET", "/v1/documents").size();
     answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
     ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
@@ -734,6 +743,44 @@ TEST_F(DocumentsScreenTest, AnEditorLeftAfterALostSaveHasTheListReadAgain)
     waitSettled();
     EXPECT_TRUE(row("Atestado de repouso (revisto)").isValid());
     EXPECT_FALSE(row("Atestado de repouso (modelo)").isValid());
+}
+
+// After a lost save on one template and a switch to another, that other one closed untouched asks nothing and
+// has the list read again, and closed after its own save reads it once more.
+TEST_F(DocumentsScreenTest, ATemplateOpenedAfterALostSaveElsewhereClosesAndSavesWithItsOwnReloads)
+{
+    ASSERT_TRUE(retitleWithALostSave());
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    DocumentFormScreen* second = openFormOf("Termo de consentimento (rascunho)");
+    ASSERT_TRUE(second);
+    waitSettled();
+    EXPECT_FALSE(answers().hasPending(UnsavedChangesPopScope::dialogKey));
+
+    const auto closeButtonOf = [](QWidget* form) -> QToolButton* {
+        for (QToolButton* tool : form->findChildren<QToolButton*>())
+            if (tool->toolTip() == "Fechar" && tool->isVisible())
+                return tool;
+        return nullptr;
+    };
+    const auto lists = [this] { return service().requestsTo("GET", "/v1/documents").size(); };
+    std::size_t before = lists();
+    QToolButton* close = closeButtonOf(second);
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !screen->state().editorOpen; }));
+    ASSERT_TRUE(waitUntil([&] { return lists() > before; }));
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr);
+    waitSettled();
+
+    DocumentFormScreen* again = openFormOf("Termo de consentimento (rascunho)");
+    ASSERT_TRUE(again);
+    retype(again->titleField(), "Termo de consentimento (revisto)");
+    before = lists();
+    QTest::mouseClick(findNamed<QPushButton>(again, "documentSave"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !screen->state().editorOpen; }));
+    waitSettled();
+    EXPECT_EQ(lists(), before + 1);
+    EXPECT_TRUE(row("Termo de consentimento (revisto)").isValid());
 }
 
 // "Restaurar" is off while its restore travels: a second press sends nothing more.

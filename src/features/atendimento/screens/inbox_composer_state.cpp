@@ -97,7 +97,7 @@ QCoro::Task<> InboxComposerState::useReadyMessage(QJsonObject item, QString comp
         Q_EMIT composerTextReturned(composerText);
 }
 
-QCoro::Task<> InboxComposerState::suggestReply()
+QCoro::Task<> InboxComposerState::suggestReply(std::function<QString()> composerText)
 {
     const std::optional<QJsonObject> selected = m_thread.selected();
     if (!selected || m_suggesting)
@@ -111,6 +111,7 @@ QCoro::Task<> InboxComposerState::suggestReply()
     QPointer<InboxComposerState> self(this);
     const QString id = inboxIdOf(*selected);
     const OpenConversation::Ticket ticket = m_thread.opening().ticket();
+    const QString typedAtAsk = composerText();
     m_suggesting = true;
     Q_EMIT changed();
     QCoro::Task<Captured<ConciergeSuggestion>> asking
@@ -119,8 +120,10 @@ QCoro::Task<> InboxComposerState::suggestReply()
     const std::exception_ptr failure = suggestion.failure;
     if (!self)
         co_return;
-    if (suggestion.value && m_thread.opening().isCurrent(id, ticket)) {
-        Q_EMIT composerTextRequested(suggestion.value->reply);
+    if (suggestion.value) {
+        // Typing done while the reply was written wins over it.
+        if (m_thread.opening().isCurrent(id, ticket) && composerText() == typedAtAsk)
+            Q_EMIT composerTextRequested(suggestion.value->reply);
     } else if (failure && failureStatus(failure) == 501) {
         Q_EMIT noticeRequested(
             QStringLiteral("IA Zurodivir não está configurada nesta instância."), AppNoticeType::info);

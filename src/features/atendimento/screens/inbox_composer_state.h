@@ -8,6 +8,7 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -35,7 +36,9 @@ public:
     // A picked ready message: filled for the contact, then put in the composer, or sent at once with its file
     // (the composer, holding `composerText`, is emptied as it leaves and given it back if refused).
     QCoro::Task<> useReadyMessage(QJsonObject item, QString composerText);
-    QCoro::Task<> suggestReply();
+    // Asks a reply to the last incoming message; it replaces the composer's text (`composerText` reads it)
+    // unless the user typed on while it was written.
+    QCoro::Task<> suggestReply(std::function<QString()> composerText);
 
 Q_SIGNALS:
     void changed();

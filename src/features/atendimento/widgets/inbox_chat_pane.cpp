@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -184,7 +185,10 @@ QWidget* InboxChatPane::buildComposer()
     suggestLayout->addWidget(suggestStack);
     m_suggest = new AppIconButton(AppIconKind::autoAwesome, QStringLiteral("Sugerir resposta com IA"), suggestStack);
     m_suggest->setObjectName(QStringLiteral("inboxSuggest"));
-    connect(m_suggest, &AppIconButton::clicked, &m_state, [this] { m_state.composer().suggestReply(); });
+    connect(m_suggest, &AppIconButton::clicked, &m_state, [this] {
+        const QPointer<ConversationComposer> composer(m_composer);
+        m_state.composer().suggestReply([composer] { return composer ? composer->text() : QString(); });
+    });
     suggestStack->addWidget(m_suggest);
     m_suggestSpinner = new BusySpinner(18, appColors().sage600, suggestStack);
     suggestStack->addWidget(m_suggestSpinner);

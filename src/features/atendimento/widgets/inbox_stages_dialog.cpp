@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -193,10 +194,12 @@ QCoro::Task<> InboxStagesDialog::edit(QJsonObject stage)
     form->setActions({ cancel, save });
     name->setFocus();
     const QPointer<AppFormDialog> shown(form);
+    const std::shared_ptr<const bool> answerLost = action->answerLost();
     const std::optional<int> result = co_await openDialog(form);
     if (shown)
         shown->deleteLater();
-    if (!self || result != QDialog::Accepted)
+    // Left after a save whose answer was lost, the stage may be stored: read as if saved.
+    if (!self || (result != QDialog::Accepted && !*answerLost))
         co_return;
     // Saved by the form before it closed: only the list is read again.
     m_changed = true;
