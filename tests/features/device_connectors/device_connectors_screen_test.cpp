@@ -116,6 +116,15 @@ protected:
         return row >= 0 && clickCardPart(*pendingList(root), row, RecordCardDelegate::Part::button, buttonFromRight);
     }
 
+    // The button `label` of the connector tile showing `name`, once the answers to `method` on `path` come late.
+    QAbstractButton* buttonAnsweredLate(
+        QWidget* screen, const char* method, const QString& path, const QString& name, const QString& label)
+    {
+        service().injectFault(method, path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+        QWidget* tile = tileShowing(screen, "connectorTile", name);
+        return tile ? button(tile, label) : nullptr;
+    }
+
     static QString badgeOf(QWidget* tile)
     {
         auto* badge = tile ? tile->findChild<StatusBadge*>() : nullptr;
@@ -488,6 +497,69 @@ TEST_F(DeviceConnectorsTest, ACodeWhoseAnswerWasLostIsToldAsUnconfirmed)
     EXPECT_FALSE(visibleDialog<ActivationDialog>());
 }
 
+// A creation or an attachment whose answer was lost may be done: leaving its dialog reads the page again.
+TEST_F(DeviceConnectorsTest, LeavingADialogAfterALostAnswerReadsThePageAgain)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    service().injectFault("POST", connectorsPath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo conector")));
+    NewConnectorDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewConnectorDialog>()) != nullptr; }));
+    retype(form->nameField(), QStringLiteral("Sala de endoscopia"));
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+    ASSERT_TRUE(
+        waitUntil([this, form] { return (notices() + noticesOn(*form)).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([form] { return form->nameField()->isEnabled(); }));
+    service().clearRequests();
+    // Leaving drops the typed name: the user agreed to it.
+    form->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", connectorsPath).empty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading() && screen->lists().connectors.size() == 5; }));
+    EXPECT_FALSE(visibleDialog<ActivationDialog>());
+    settleLayouts();
+
+    const QString linkPath = importsPath + QStringLiteral("/952/link");
+    service().replace("POST", linkPath, FakeAnswer::empty(204));
+    service().injectFault("POST", linkPath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(waitUntil([screen] { return pendingRow(screen, QStringLiteral("Hemograma completo")) >= 0; }));
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Hemograma completo"), choosePatientButton));
+    AttachExamDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AttachExamDialog>()) != nullptr; }));
+    ASSERT_TRUE(choosePatientInPicker(dialog->picker(), QStringLiteral("Maria")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->attachButton()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Anexar")));
+    ASSERT_TRUE(
+        waitUntil([this, dialog] { return (notices() + noticesOn(*dialog)).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE((notices() + noticesOn(*dialog)).contains(QString::fromUtf8("Não foi possível anexar o documento.")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->attachButton()->isEnabled(); }));
+    service().clearRequests();
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", importsPath).empty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+}
+
+// A second "Desligar" while the first is on its way, or before the list shows it done, sends nothing more.
+TEST_F(DeviceConnectorsTest, ASecondSwitchOffOfTheSameConnectorSendsNothing)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    const QString revokePath = connectorsPath + QStringLiteral("/922");
+    answers().answerNext(confirmDialogKey, true);
+    QAbstractButton* off = buttonAnsweredLate(
+        screen, "DELETE", revokePath, QStringLiteral("Raio-X panorâmico"), QStringLiteral("Desligar"));
+    ASSERT_TRUE(off);
+    off->click();
+    ASSERT_TRUE(waitUntil([this, revokePath] { return service().requestsTo("DELETE", revokePath).size() == 1U; }));
+    answers().answerNext(confirmDialogKey, true);
+    off->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Conector desligado.")); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* shown = tileShowing(screen, "connectorTile", QStringLiteral("Raio-X panorâmico"));
+        return !screen->isLoading() && badgeOf(shown) == QStringLiteral("Desligado");
+    }));
+    EXPECT_EQ(service().requestsTo("DELETE", revokePath).size(), 1U);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked nothing";
+}
+
 TEST_F(DeviceConnectorsTest, TheProgressShowsWhileAFileIsSentAndLeavingStopsTheRest)
 {
     QPointer<DeviceConnectorsScreen> screen = openScreen();
@@ -674,9 +746,8 @@ TEST_F(DeviceConnectorsTest, ADoublePressOnReinstallIssuesOneCode)
 {
     DeviceConnectorsScreen* screen = openScreen();
     const QString codePath = connectorsPath + QStringLiteral("/921/activation-code");
-    service().injectFault("POST", codePath, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
-    QWidget* tile = tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância"));
-    QAbstractButton* reinstall = button(tile, QStringLiteral("Reinstalar"));
+    QAbstractButton* reinstall = buttonAnsweredLate(
+        screen, "POST", codePath, QStringLiteral("Sala de bioimpedância"), QStringLiteral("Reinstalar"));
     ASSERT_TRUE(reinstall);
     reinstall->click();
     reinstall->click();

@@ -361,6 +361,7 @@ TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServic
         FakeAnswer::json(QJsonObject { { "entry", QJsonObject { { "id", "fe900" } } } }, 201));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Conta a receber criada.")); }));
+    EXPECT_EQ(noticeTypeOf(window(), QStringLiteral("Conta a receber criada.")), AppNoticeType::info);
     EXPECT_FALSE(visibleDialog<FinancialEntryDialog>());
     const QJsonObject body = lastBody("POST", "/v1/financial/entries");
     EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc1"));
@@ -419,6 +420,7 @@ TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsOnlyItsStatusAndPaymentD
     grabToPng(dialog, "financial_edit_receivable_1024");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lançamento atualizado.")); }));
+    EXPECT_EQ(noticeTypeOf(window(), QStringLiteral("Lançamento atualizado.")), AppNoticeType::info);
     // Only the status and its day change: the amount, category and the rest are not written again.
     EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe24"),
         (QJsonObject { { "status", "paid" }, { "paid_at", "2026-12-16" } }));

@@ -373,6 +373,24 @@ TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
     EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
 }
 
+// Once removed, an account offers nothing more while the list is read again: a second "Remover" would ask the
+// service to remove what is gone.
+TEST_F(PatientPaymentsTabTest, ARemovedAccountLeavesTheListBeforeTheReloadAnswers)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    service().injectFault("GET", configPath, { FakeFault::Kind::late, std::chrono::milliseconds(1500) });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    iconButton(tileNamed(tab, QStringLiteral("Conta antiga")), QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Conta removida.")));
+    ASSERT_TRUE(tab->isLoading());
+    QWidget* removed = tileNamed(tab, QStringLiteral("Conta antiga"));
+    EXPECT_TRUE(!removed || !removed->isVisibleTo(tab));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/billing/patient-payments/accounts/pa3").size(), 1u);
+}
+
 // A removal whose answer was lost may have been made: it says so and the list is read again to show it.
 TEST_F(PatientPaymentsTabTest, ARemovalWhoseAnswerWasLostReadsTheAccountsAgain)
 {

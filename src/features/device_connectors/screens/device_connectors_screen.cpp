@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace oravela {
 
@@ -144,8 +145,10 @@ void DeviceConnectorsScreen::load()
 
 void DeviceConnectorsScreen::loaded(std::exception_ptr error)
 {
-    if (!error)
+    if (!error) {
         m_lists = *m_loads.value();
+        m_changing.clear();
+    }
     redraw();
 }
 
@@ -369,8 +372,12 @@ QCoro::Task<> DeviceConnectorsScreen::uploadExams()
 QCoro::Task<> DeviceConnectorsScreen::create()
 {
     QPointer<DeviceConnectorsScreen> self(this);
-    QCoro::Task<std::optional<CreatedConnector>> asking = showNewConnectorDialog(this);
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<std::optional<CreatedConnector>> asking = showNewConnectorDialog(this, lost);
     const std::optional<CreatedConnector> created = co_await std::move(asking);
+    // Left after a lost answer, the connector may exist: the list read again tells.
+    if (self && !created && *lost)
+        load();
     if (!self || !created)
         co_return;
     QCoro::Task<> showing = showActivationDialog(this, created->name, created->code);
@@ -410,13 +417,20 @@ QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
 }
 
 QCoro::Task<> DeviceConnectorsScreen::askThenRun(
-    ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success)
+    QString target, ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success)
 {
+    if (m_changing.contains(target))
+        co_return;
     QPointer<DeviceConnectorsScreen> self(this);
+    m_changing.insert(target);
     QCoro::Task<bool> asking = confirmAction(this, question);
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
+    if (!self)
         co_return;
+    if (!confirmed) {
+        m_changing.remove(target);
+        co_return;
+    }
     try {
         QCoro::Task<> running = call();
         co_await std::move(running);
@@ -425,6 +439,7 @@ QCoro::Task<> DeviceConnectorsScreen::askThenRun(
         if (!self)
             co_return;
         if (!isOutcomeUnknown(error)) {
+            m_changing.remove(target);
             AppNotice::error(this, failure);
             co_return;
         }
@@ -449,7 +464,8 @@ QCoro::Task<> DeviceConnectorsScreen::revoke(QJsonObject connector)
     question.confirmLabel = QStringLiteral("Desligar");
     const QString id = idOf(connector);
     return askThenRun(
-        question, [id] { return readProvider(integrationApiProvider).revokeDeviceConnector(id); },
+        QStringLiteral("connector/") + id, question,
+        [id] { return readProvider(integrationApiProvider).revokeDeviceConnector(id); },
         QString::fromUtf8("Não foi possível desligar o conector."), QStringLiteral("Conector desligado."));
 }
 
@@ -462,15 +478,20 @@ QCoro::Task<> DeviceConnectorsScreen::discard(QJsonObject deviceImport)
     question.confirmLabel = QStringLiteral("Descartar");
     const QString id = idOf(deviceImport);
     return askThenRun(
-        question, [id] { return readProvider(networkApiProvider).discardDeviceImport(id); },
+        QStringLiteral("import/") + id, question,
+        [id] { return readProvider(networkApiProvider).discardDeviceImport(id); },
         QString::fromUtf8("Não foi possível descartar o documento."), QStringLiteral("Documento descartado."));
 }
 
 QCoro::Task<> DeviceConnectorsScreen::link(QJsonObject deviceImport)
 {
     QPointer<DeviceConnectorsScreen> self(this);
-    QCoro::Task<std::optional<QJsonObject>> asking = showAttachExamDialog(this, deviceImport);
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<std::optional<QJsonObject>> asking = showAttachExamDialog(this, deviceImport, lost);
     const std::optional<QJsonObject> patient = co_await std::move(asking);
+    // Left after a lost answer, the document may be attached: the inbox read again tells.
+    if (self && !patient && *lost)
+        load();
     if (!self || !patient)
         co_return;
     AppNotice::success(this,

@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -58,9 +59,10 @@ private:
     QCoro::Task<> uploadExams();
     QCoro::Task<> create();
     QCoro::Task<> newCode(QJsonObject connector);
-    // Asks first; on yes runs `call`, then tells `success` and reloads, or tells `failure`.
+    // Asks first; on yes runs `call`, then tells `success` and reloads, or tells `failure`. A second press for
+    // the same `target` is ignored while its change travels and, once made, until the reload shows it.
     QCoro::Task<> askThenRun(
-        ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success);
+        QString target, ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success);
     QCoro::Task<> revoke(QJsonObject connector);
     QCoro::Task<> discard(QJsonObject deviceImport);
     QCoro::Task<> link(QJsonObject deviceImport);
@@ -70,6 +72,8 @@ private:
     // Set only while an upload runs ("Lendo 2 de 5…").
     QString m_progress;
     bool m_issuingCode = false;
+    // The records whose switch-off or discard is on its way or not yet read again.
+    QSet<QString> m_changing;
     PageScaffold* m_scaffold;
     QPushButton* m_upload;
     AppCreateButton* m_create;

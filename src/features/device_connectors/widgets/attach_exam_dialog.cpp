@@ -3,6 +3,7 @@
 #include "core/api/network/network_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -39,6 +40,8 @@ AttachExamDialog::AttachExamDialog(QWidget* context, QJsonObject deviceImport)
     m_save->lockWhileSaving({ cancel, m_picker });
 }
 
+std::shared_ptr<const bool> AttachExamDialog::answerLost() const { return m_save->answerLost(); }
+
 void AttachExamDialog::attach()
 {
     if (m_save->isSaving() || !m_picker->patient())
@@ -49,15 +52,19 @@ void AttachExamDialog::attach()
         [importId, patientId] { return readProvider(networkApiProvider).linkDeviceImport(importId, patientId); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(QWidget* context, QJsonObject deviceImport)
+QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(
+    QWidget* context, QJsonObject deviceImport, std::shared_ptr<bool> lost)
 {
     auto* dialog = new AttachExamDialog(context, std::move(deviceImport));
     std::optional<QJsonObject> patient;
     // Taken once it closed, before it is deleted.
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &patient] { patient = dialog->picker()->patient(); });
-    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("attach_device_import"));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer)
+    QCoro::Task<FormDialogEnd> running
+        = runFormDialog(dialog, QStringLiteral("attach_device_import"), dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    if (lost)
+        *lost = end == FormDialogEnd::unconfirmed;
+    if (end != FormDialogEnd::saved)
         co_return std::nullopt;
     co_return patient;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -25,6 +26,8 @@ public:
 
     PatientPickerField* picker() const { return m_picker; }
     QPushButton* attachButton() const { return m_attach; }
+    // Set once an attachment's answer was lost: the document may have gone to the patient.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void attach();
@@ -35,7 +38,9 @@ private:
     SaveAction* m_save;
 };
 
-// The patient the document went to, or nullopt when the dialog was left.
-QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(QWidget* context, QJsonObject deviceImport);
+// The patient the document went to, or nullopt when the dialog was left. `lost`, when given, is set when it
+// was left after an attachment whose answer was lost.
+QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(
+    QWidget* context, QJsonObject deviceImport, std::shared_ptr<bool> lost = nullptr);
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "core/api/result_readers.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -52,6 +53,8 @@ void NewConnectorDialog::create()
     m_save->runInPlace([self, name] { return makeConnector(self, name); }, [this] { closeWith(true); });
 }
 
+std::shared_ptr<const bool> NewConnectorDialog::answerLost() const { return m_save->answerLost(); }
+
 QCoro::Task<> NewConnectorDialog::makeConnector(QPointer<NewConnectorDialog> self, QString name)
 {
     QCoro::Task<QJsonObject> creating = readProvider(integrationApiProvider).createDeviceConnector(name);
@@ -62,15 +65,18 @@ QCoro::Task<> NewConnectorDialog::makeConnector(QPointer<NewConnectorDialog> sel
         self->m_created = CreatedConnector { name, std::move(code) };
 }
 
-QCoro::Task<std::optional<CreatedConnector>> showNewConnectorDialog(QWidget* context)
+QCoro::Task<std::optional<CreatedConnector>> showNewConnectorDialog(QWidget* context, std::shared_ptr<bool> lost)
 {
     auto* dialog = new NewConnectorDialog(context);
     std::optional<CreatedConnector> created;
     // Taken once it closed, before it is deleted.
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &created] { created = dialog->created(); });
-    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("new_device_connector"));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer)
+    QCoro::Task<FormDialogEnd> running
+        = runFormDialog(dialog, QStringLiteral("new_device_connector"), dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    if (lost)
+        *lost = end == FormDialogEnd::unconfirmed;
+    if (end != FormDialogEnd::saved)
         co_return std::nullopt;
     co_return created;
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -30,6 +31,8 @@ public:
 
     QLineEdit* nameField() const { return m_name; }
     const CreatedConnector& created() const { return m_created; }
+    // Set once a creation's answer was lost: the connector may exist.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void create();
@@ -40,7 +43,9 @@ private:
     CreatedConnector m_created;
 };
 
-// The connector made, or nullopt when the dialog was left.
-QCoro::Task<std::optional<CreatedConnector>> showNewConnectorDialog(QWidget* context);
+// The connector made, or nullopt when the dialog was left. `lost`, when given, is set when it was left after
+// a creation whose answer was lost.
+QCoro::Task<std::optional<CreatedConnector>> showNewConnectorDialog(
+    QWidget* context, std::shared_ptr<bool> lost = nullptr);
 
 } // namespace oravela

@@ -550,7 +550,7 @@ QCoro::Task<std::optional<FinancialEntryOutcome>> showFinancialEntryDialog(
     if (!answer || !answer->toBool())
         co_return std::nullopt;
     if (opener)
-        AppNotice::success(opener, result->notice);
+        AppNotice::info(opener, result->notice);
     co_return result->outcome;
 }
 

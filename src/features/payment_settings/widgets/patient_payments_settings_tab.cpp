@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <memory>
 
@@ -351,6 +352,7 @@ QWidget* PatientPaymentsSettingsTab::accountTile(const QJsonObject& account, QWi
 {
     auto* tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("paymentAccountTile"));
+    tile->setProperty("accountId", accountId(account));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
@@ -454,8 +456,14 @@ QCoro::Task<> PatientPaymentsSettingsTab::deleteAccount(QJsonObject account)
     runChange(
         [id, self]() -> QCoro::Task<> {
             co_await readProvider(patientPaymentSettingsApiProvider).deletePatientPaymentAccount(id);
-            if (self)
-                AppNotice::info(self, QStringLiteral("Conta removida."));
+            if (!self)
+                co_return;
+            // Gone at once: its buttons, live again before the reload lands, would remove it a second time.
+            for (QWidget* tile : self->findChildren<QWidget*>(QStringLiteral("paymentAccountTile"))) {
+                if (tile->property("accountId").toString() == id)
+                    tile->hide();
+            }
+            AppNotice::info(self, QStringLiteral("Conta removida."));
         },
         QStringLiteral("Erro ao remover"));
 }
