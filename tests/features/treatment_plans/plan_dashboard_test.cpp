@@ -15,6 +15,7 @@
 #include "features/treatment_plans/widgets/treatment_plan_dashboard.h"
 
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -228,6 +229,34 @@ TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsD
     click(dialog, QStringLiteral("Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return reads() > before && dashboard->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").size(), 1u);
+}
+
+// After a lost answer the same delivery goes again under its key; other units are another delivery, which the
+// service records instead of answering with the first one's result.
+TEST_F(PlanDashboardTest, AnotherDeliveryAfterALostAnswerIsSentAsANewOne)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    dashboard->openDelivery();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("planDeliveryConfirm"));
+    ASSERT_TRUE(confirm);
+    const QString path = QStringLiteral("/v1/treatment-plans/1/deliveries");
+    for (const QString& units : { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2") }) {
+        retype(quantity, units);
+        service().injectFault("POST", "/v1/treatment-plans/{id}/deliveries", { FakeFault::Kind::dropAfterWork });
+        const std::size_t before = service().requestsTo("POST", path).size();
+        ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+        confirm->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("POST", path).size() > before && confirm->isEnabled(); }));
+    }
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the same delivery sent again";
+    EXPECT_NE(keys.at(1), keys.at(2)) << "other units are another delivery";
 }
 
 TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)
