@@ -43,6 +43,17 @@ protected:
         return dashboard;
     }
 
+    // The delivery dialog of plan 1's product, once it said the item has no lots; null when it did not open.
+    AppFormDialog* openLotlessDelivery(TreatmentPlanDashboard* dashboard)
+    {
+        dashboard->openDelivery();
+        AppFormDialog* dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
+            return nullptr;
+        return waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }) ? dialog
+                                                                                                       : nullptr;
+    }
+
     static QString figure(QWidget* root, const QString& title)
     {
         for (KpiCard* card : root->findChildren<KpiCard*>()) {
@@ -218,10 +229,8 @@ TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsD
     const auto reads = [&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size(); };
     const std::size_t before = reads();
     service().injectFault("POST", "/v1/treatment-plans/{id}/deliveries", { FakeFault::Kind::dropAfterWork });
-    dashboard->openDelivery();
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
     click(dialog, QStringLiteral("Confirmar entrega"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
@@ -236,10 +245,8 @@ TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsD
 TEST_F(PlanDashboardTest, AnotherDeliveryAfterALostAnswerIsSentAsANewOne)
 {
     TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
-    dashboard->openDelivery();
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
     auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
     auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("planDeliveryConfirm"));
     ASSERT_TRUE(confirm);
@@ -262,10 +269,8 @@ TEST_F(PlanDashboardTest, AnotherDeliveryAfterALostAnswerIsSentAsANewOne)
 TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)
 {
     TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
-    dashboard->openDelivery();
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
     retype(dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity")), QStringLiteral("9"));
     click(dialog, QStringLiteral("Confirmar entrega"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
