@@ -486,9 +486,13 @@ QCoro::Task<> PatientBudgetsPanel::generatePlan(QJsonObject budget)
             AppNotice::info(this, readText(answer, u"message", QStringLiteral("Plano gerado.")));
         }
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (self) {
-            m_writes.failed(attempt, std::current_exception());
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar plano"), std::current_exception()));
+            m_writes.failed(attempt, error);
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar plano"), error));
+            // The plan may have been made: the host's plans read themselves again.
+            if (isOutcomeUnknown(error))
+                notifyChanged();
         }
     }
     if (self)

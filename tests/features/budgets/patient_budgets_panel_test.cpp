@@ -572,6 +572,23 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsStoredOnceWhateverTheClicksAndALostAnsw
     EXPECT_EQ(posts().size(), 3u);
 }
 
+// A follow-up plan whose answer was lost may have been made: the host is told, so its plans read themselves
+// again, as after one the service confirmed.
+TEST_F(PatientBudgetsPanelTest, AFollowUpPlanWhoseAnswerWasLostTellsTheHost)
+{
+    int told = 0;
+    auto* panel = show(new PatientBudgetsPanel(QStringLiteral("2"), { .onChanged = [&told] { ++told; } }));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+    QWidget* budget = card(panel, QStringLiteral("5202"));
+    ASSERT_TRUE(budget);
+    auto* menu = qobject_cast<QAbstractButton*>(budget->findChild<QWidget*>(QStringLiteral("budgetMenu")));
+    service().injectFault("POST", "/v1/treatment-plans/from-budget", { FakeFault::Kind::dropAfterWork });
+    const int before = told;
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Gerar plano de acompanhamento")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave) && !panel->isBusy(); }));
+    EXPECT_GT(told, before);
+}
+
 // A card action pressed again after its answer was lost is its retry: the service gets the first key back
 // and does the work once; the tab reads the budgets again to show what was done.
 TEST_F(PatientBudgetsPanelTest, ACardActionRetriedAfterALostAnswerKeepsItsKey)

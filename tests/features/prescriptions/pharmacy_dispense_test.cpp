@@ -323,6 +323,38 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
         << "saving does not dispense by itself";
 }
 
+// A profile save whose answer was lost is told as unknown, goes again under its key, and left with "Cancelar"
+// the page reads the pharmacist again: the service may hold the completed profile.
+TEST_F(PharmacyDispenseTest, AProfileLeftAfterALostAnswerIsReadAgain)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("farmaceutico-novo"));
+    open();
+    ASSERT_TRUE(loaded());
+    screen->openSettings();
+    PharmacistProfileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PharmacistProfileDialog>()) != nullptr; }));
+    dialog->field("name")->setText(QStringLiteral("Paulo Lima"));
+    dialog->field("pharmacy_name")->setText(QStringLiteral("Farmácia Central"));
+    const size_t reads = service().requestsTo("GET", "/v1/public/pharmacy/me").size();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        service().injectFault("PUT", "/v1/public/pharmacy/me", { FakeFault::Kind::dropAfterWork });
+        ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Salvar")->isEnabled(); }));
+        ASSERT_TRUE(click(dialog, "Salvar"));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("PUT", "/v1/public/pharmacy/me").size() == size_t(attempt + 1)
+                && noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave);
+        })) << noticesOn(*dialog).join(" | ").toStdString();
+    }
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/public/pharmacy/me"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the retry is the same save";
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/public/pharmacy/me").size() > reads; }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Paulo Lima"); }));
+    EXPECT_TRUE(screen->isVisible()) << "still signed in";
+}
+
 // The notes start as one line and grow with what is typed, up to three; past them they scroll.
 TEST_F(PharmacyDispenseTest, TheNotesGrowUpToThreeLines)
 {

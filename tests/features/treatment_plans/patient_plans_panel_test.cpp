@@ -4,6 +4,7 @@
 
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -50,6 +51,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVariantMap>
+
+#include <algorithm>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -622,6 +625,14 @@ TEST_F(PatientPlansPanelTest, AStatusChangeADeletionAndARestoreWhoseAnswersAreLo
     service().injectFault("PUT", "/v1/treatment-plans/{id}", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(changeStatus());
     EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
+    // The change may be stored: the tab reads the plans again and shows what the service holds.
+    EXPECT_TRUE(waitUntil([&] {
+        const JsonList shown = panel->shownPlans();
+        return std::any_of(shown.begin(), shown.end(), [](const QJsonObject& p) {
+            return jsonIdAsString(p.value(u"id")) == QStringLiteral("1")
+                && p.value(u"status").toString() == u"completed";
+        });
+    }));
     ASSERT_TRUE(changeStatus());
     ASSERT_TRUE(waitUntil([&] { return notices().back().startsWith(QStringLiteral("Status atualizado.")); }))
         << notices().back().toStdString();

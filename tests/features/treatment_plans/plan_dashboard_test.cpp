@@ -15,6 +15,7 @@
 #include "features/treatment_plans/widgets/treatment_plan_dashboard.h"
 
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -40,6 +41,17 @@ protected:
         EXPECT_TRUE(waitUntil([dashboard] { return dashboard->state().status() == LoadStatus::ready; }));
         QCoreApplication::processEvents();
         return dashboard;
+    }
+
+    // The delivery dialog of plan 1's product, once it said the item has no lots; null when it did not open.
+    AppFormDialog* openLotlessDelivery(TreatmentPlanDashboard* dashboard)
+    {
+        dashboard->openDelivery();
+        AppFormDialog* dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
+            return nullptr;
+        return waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }) ? dialog
+                                                                                                       : nullptr;
     }
 
     static QString figure(QWidget* root, const QString& title)
@@ -217,10 +229,8 @@ TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsD
     const auto reads = [&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size(); };
     const std::size_t before = reads();
     service().injectFault("POST", "/v1/treatment-plans/{id}/deliveries", { FakeFault::Kind::dropAfterWork });
-    dashboard->openDelivery();
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
     click(dialog, QStringLiteral("Confirmar entrega"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
@@ -230,13 +240,37 @@ TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsD
     EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").size(), 1u);
 }
 
+// After a lost answer the same delivery goes again under its key; other units are another delivery, which the
+// service records instead of answering with the first one's result.
+TEST_F(PlanDashboardTest, AnotherDeliveryAfterALostAnswerIsSentAsANewOne)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
+    auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("planDeliveryConfirm"));
+    ASSERT_TRUE(confirm);
+    const QString path = QStringLiteral("/v1/treatment-plans/1/deliveries");
+    for (const QString& units : { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2") }) {
+        retype(quantity, units);
+        service().injectFault("POST", "/v1/treatment-plans/{id}/deliveries", { FakeFault::Kind::dropAfterWork });
+        const std::size_t before = service().requestsTo("POST", path).size();
+        ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+        confirm->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("POST", path).size() > before && confirm->isEnabled(); }));
+    }
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the same delivery sent again";
+    EXPECT_NE(keys.at(1), keys.at(2)) << "other units are another delivery";
+}
+
 TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)
 {
     TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
-    dashboard->openDelivery();
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    AppFormDialog* dialog = openLotlessDelivery(dashboard);
+    ASSERT_TRUE(dialog);
     retype(dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity")), QStringLiteral("9"));
     click(dialog, QStringLiteral("Confirmar entrega"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));

@@ -8,6 +8,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/session_identity.h"
 #include "core/routing/app_router.h"
 #include "core/storage/editor_draft.h"
@@ -47,6 +48,7 @@
 
 #include "../recording/recording_bench.h"
 #include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -342,6 +344,72 @@ TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndIts
     EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans").size(), 1u);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/" + *planId).size(), 1u);
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
+}
+
+// A new plan whose answer was lost is sent again under its key, so the service holds one plan; what was
+// changed in between follows as an update of that plan rather than being lost under the first answer.
+TEST_F(PlanFormScreenTest, ANewPlanWhoseAnswerWasLostIsCreatedOnceWithTheLatestChanges)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed ? "changed before the retry" : "sent again as it was");
+        service().clearRequests();
+        const int since = newestNotice();
+        open({ .patientId = "1", .fromTemplateId = "6601" });
+        forward(4);
+        ASSERT_EQ(screen->step(), 4);
+        service().injectFault("POST", "/v1/treatment-plans", { FakeFault::Kind::dropAfterWork });
+        mainButton()->click();
+        ASSERT_TRUE(waitUntil([this, since] { return noticesSince(since).contains(ErrorTexts::unconfirmedSave); }))
+            << noticesSince(since).join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([this] { return !screen->isSaving(); }));
+        EXPECT_FALSE(screen->editor().planId().has_value());
+        if (changed) {
+            screen->requestStep(0);
+            retype(findNamed<QLineEdit>(screen, "planTitle"), QStringLiteral("Protocolo Botox revisto"));
+            screen->requestStep(4);
+            ASSERT_EQ(screen->step(), 4);
+        }
+        mainButton()->click();
+        ASSERT_TRUE(waitUntil(
+            [this, since] { return noticesSince(since).contains(QStringLiteral("Plano de tratamento criado")); }));
+        const auto creates = service().requestsTo("POST", "/v1/treatment-plans");
+        const QList<QByteArray> keys = idempotencyKeys(creates);
+        ASSERT_EQ(keys.size(), 2);
+        EXPECT_EQ(keys.at(0), keys.at(1)) << "one plan at the service";
+        const std::optional<QString> planId = screen->editor().planId();
+        ASSERT_TRUE(planId.has_value());
+        const auto updates = service().requestsTo("PUT", "/v1/treatment-plans/" + *planId);
+        if (changed) {
+            ASSERT_EQ(updates.size(), 1u);
+            EXPECT_EQ(updates.back().json().toObject().value("title"), "Protocolo Botox revisto");
+        } else {
+            EXPECT_TRUE(updates.empty());
+        }
+        delete screen;
+    }
+}
+
+// An update whose answer was lost goes again under its key only as it was: changed since, it is another write,
+// which the service stores instead of answering with the first one's result.
+TEST_F(PlanFormScreenTest, AnUpdateChangedAfterALostAnswerIsSentAsANewOne)
+{
+    open({ .planId = "1" });
+    const QString path = QStringLiteral("/v1/treatment-plans/1");
+    for (const QString& title : { QStringLiteral("Revisto"), QStringLiteral("Revisto"), QStringLiteral("Revisto 2") }) {
+        retype(findNamed<QLineEdit>(screen, "planTitle"), title);
+        service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(planJustificationDialogKey, QVariant(QStringLiteral("Pedido da paciente")));
+        const size_t before = service().requestsTo("PUT", path).size();
+        screen->save();
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("PUT", path).size() > before && !screen->isSaving(); }));
+    }
+    const auto updates = service().requestsTo("PUT", path);
+    const QList<QByteArray> keys = idempotencyKeys(updates);
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the same save sent again";
+    EXPECT_NE(keys.at(1), keys.at(2)) << "another title is another save";
+    EXPECT_EQ(updates.back().json().toObject().value("title"), "Revisto 2");
 }
 
 TEST_F(PlanFormScreenTest, ACreateAnswerWithoutIdIsAFailureAndNothingElseIsSent)

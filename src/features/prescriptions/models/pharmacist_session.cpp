@@ -146,6 +146,7 @@ QCoro::Task<bool> PharmacistSessionNotifier::saveProfile(QJsonObject profile)
     QPointer<PharmacistSessionNotifier> self(this);
     if (!m_session.token)
         co_return false;
+    m_saveUnconfirmed = false;
     try {
         QCoro::Task<QJsonObject> saving = m_api.updatePharmacyAccount(*m_session.token, profile);
         const QJsonObject reply = co_await std::move(saving);
@@ -162,12 +163,35 @@ QCoro::Task<bool> PharmacistSessionNotifier::saveProfile(QJsonObject profile)
         const std::exception_ptr failure = std::current_exception();
         const QString text = refusedOrUnconfirmed(failure, pharmacistFailureText(failure, profileSaveFallback));
         if (self) {
+            m_saveUnconfirmed = isOutcomeUnknown(failure);
             PharmacistSession next = m_session;
             next.error = text;
             set(std::move(next));
         }
     }
     co_return false;
+}
+
+QCoro::Task<> PharmacistSessionNotifier::reread()
+{
+    QPointer<PharmacistSessionNotifier> self(this);
+    if (!m_session.token)
+        co_return;
+    const QString token = *m_session.token;
+    try {
+        QCoro::Task<QJsonObject> reading = m_api.getPharmacyAccount(token);
+        const QJsonObject reply = co_await std::move(reading);
+        const QJsonObject pharmacist = pharmacistOf(reply);
+        // Signed out or in as another pharmacist meanwhile: not theirs.
+        if (!self || m_session.token != token)
+            co_return;
+        PharmacistSession next = m_session;
+        next.pharmacist = pharmacist;
+        set(std::move(next));
+    } catch (...) {
+        qCDebug(pharmacistSessionLog).noquote()
+            << "pharmacist reread failed: " << redactSecrets(messageFromError(std::current_exception()));
+    }
 }
 
 QCoro::Task<> PharmacistSessionNotifier::signOut()

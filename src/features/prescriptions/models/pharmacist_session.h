@@ -52,6 +52,10 @@ public:
     QCoro::Task<bool> signInWithToken(QString token);
     // True when saved; otherwise the session's `error` says why.
     QCoro::Task<bool> saveProfile(QJsonObject profile);
+    // Whether the last failed save lost its answer: the service may hold the profile.
+    bool lastSaveUnconfirmed() const { return m_saveUnconfirmed; }
+    // Reads the pharmacist again (after a save of unknown outcome); a failure keeps what is shown.
+    QCoro::Task<> reread();
     // Signed out here first; the service is told afterwards, and its failure ignored.
     QCoro::Task<> signOut();
 
@@ -65,6 +69,7 @@ private:
     PublicApi& m_api;
     CachedSecureStorage& m_storage;
     PharmacistSession m_session = PharmacistSession::starting();
+    bool m_saveUnconfirmed = false;
 };
 
 extern const Provider<PharmacistSessionNotifier> pharmacistSessionProvider;

@@ -4,6 +4,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -28,7 +29,11 @@ QCoro::Task<> savePharmacistProfile(PharmacistSessionNotifier* session, QJsonObj
     if (saved)
         co_return;
     const QString fallback = QStringLiteral("Não foi possível salvar o cadastro.");
-    throw PlainFailure(alive ? alive->session().error.value_or(fallback) : fallback);
+    const QString text = alive ? alive->session().error.value_or(fallback) : fallback;
+    // Told as unknown, so the retry goes under the same key and the page reads the pharmacist again if left.
+    if (alive && alive->lastSaveUnconfirmed())
+        throw PartlyUnconfirmedWrite(text);
+    throw PlainFailure(text);
 }
 
 } // namespace
@@ -86,12 +91,19 @@ void PharmacistProfileDialog::save()
     m_save->run([session = &m_session, profile = profile()] { return savePharmacistProfile(session, profile); });
 }
 
+std::shared_ptr<const bool> PharmacistProfileDialog::answerLost() const { return m_save->answerLost(); }
+
 QCoro::Task<bool> showPharmacistProfileDialog(QWidget* context, PharmacistSessionNotifier& session)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new PharmacistProfileDialog(context, session), PharmacistProfileDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    const QPointer<PharmacistSessionNotifier> alive(&session);
+    auto* dialog = new PharmacistProfileDialog(context, session);
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, PharmacistProfileDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    if (end == FormDialogEnd::unconfirmed && alive) {
+        QCoro::Task<> reading = alive->reread();
+        co_await std::move(reading);
+    }
+    co_return end == FormDialogEnd::saved;
 }
 
 } // namespace oravela

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLineEdit;
 
 namespace oravela {
@@ -27,6 +29,8 @@ public:
     QLineEdit* field(const QString& key) const;
     QJsonObject profile() const;
     void save();
+    // Set once a save's answer was lost (see SaveAction::answerLost).
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     PharmacistSessionNotifier& m_session;
@@ -34,7 +38,7 @@ private:
     SaveAction* m_save;
 };
 
-// True once saved.
+// True once saved; left after a lost answer, the pharmacist is read again.
 QCoro::Task<bool> showPharmacistProfileDialog(QWidget* context, PharmacistSessionNotifier& session);
 
 } // namespace oravela

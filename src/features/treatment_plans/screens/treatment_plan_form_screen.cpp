@@ -572,26 +572,29 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
             .justification = *justification });
     if (!creating && !m_openedBody.isEmpty())
         body = planEditChanges(m_openedBody, body);
+    // A create whose answer was lost goes again as it was, under its key, so the service holds one plan and
+    // what changed since follows as an update (a changed update draws a key of its own).
+    const bool retryingCreate = creating && m_unconfirmedBody;
+    const QJsonObject sent = retryingCreate ? *m_unconfirmedBody : body;
     m_savingDraft = asDraft;
     setSaving(true);
     int locked = 0;
     std::optional<QString> savedId;
     try {
-        auto sending = sendPlan(body, locked);
+        auto sending = sendPlan(sent, locked);
         auto awaitedSavedId = co_await std::move(sending);
         savedId = std::move(awaitedSavedId);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        if (!isOutcomeUnknown(error))
-            m_writes.renew();
-        setSaving(false);
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar plano"), error));
+        m_unconfirmedBody = isOutcomeUnknown(error) ? std::optional(sent) : std::nullopt;
+        showSaveFailure(error);
         co_return;
     }
     if (!self)
         co_return;
+    m_unconfirmedBody.reset();
     m_writes.renew();
     // The service holds this protocol now: its schedule may be downloaded even if the editor stays open.
     m_editor->setSavedProtocolKey(planProtocolKey(m_editor->state()));
@@ -601,6 +604,24 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
         m_editor->setPlanId(*savedId);
         m_editor->edit([asDraft](PlanFormState& s) { s.completingDraft = asDraft; }, PlanChange::fields);
         useDraftKey(planDraftKey({ .planId = savedId, .isTemplate = m_editor->isTemplate() }));
+    }
+    if (retryingCreate && sent != body) {
+        // What was changed after the lost answer, laid over the plan the retry found.
+        const PlanSaveContext update {
+            .isTemplate = m_editor->isTemplate(), .editing = true, .asDraft = asDraft, .justification = *justification
+        };
+        try {
+            const QJsonObject changes = buildPlanSaveBody(m_editor->state(), m_editor->catalogues(), update);
+            auto updating = sendPlan(changes, locked);
+            co_await std::move(updating);
+        } catch (...) {
+            if (self)
+                showSaveFailure(std::current_exception());
+            co_return;
+        }
+        if (!self)
+            co_return;
+        m_writes.renew();
     }
     try {
         auto syncing = readProvider(treatmentPlanApiProvider)
@@ -632,6 +653,15 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     }
     setSaving(false);
     finishSave(savedId);
+}
+
+void TreatmentPlanFormScreen::showSaveFailure(std::exception_ptr error)
+{
+    // A lost answer keeps the keys: the same save sent again is done once.
+    if (!isOutcomeUnknown(error))
+        m_writes.renew();
+    setSaving(false);
+    AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar plano"), error));
 }
 
 void TreatmentPlanFormScreen::dropLocalDraft()

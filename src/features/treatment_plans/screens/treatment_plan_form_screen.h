@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,7 @@ private:
     void setSaving(bool saving);
     QCoro::Task<std::optional<QString>> sendPlan(QJsonObject body, int& locked);
     void finishSave(std::optional<QString> savedId);
+    void showSaveFailure(std::exception_ptr error);
     // A stored plan whose fields and payments are as it was opened.
     bool leftAsOpened() const;
     // The work kept on this computer goes once the service holds the plan as shown.
@@ -125,6 +127,8 @@ private:
     QList<QJsonObject> m_openedPayments;
     std::unique_ptr<ClockTimer> m_autosave;
     WriteAction m_writes;
+    // What the save whose answer was lost sent; its retry goes under the same keys.
+    std::optional<QJsonObject> m_unconfirmedBody;
     int m_step = 0;
     bool m_loading = true;
     bool m_saving = false;

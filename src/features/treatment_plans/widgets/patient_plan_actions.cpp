@@ -108,14 +108,22 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self)
+        if (self) {
             m_approvalWrites.failed(attempt, error);
+            readAgainIfLost(error);
+        }
         // Every refusal is told: a plan left unapproved without a word reads as approved.
         if (self && m_panel)
             AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Não consegui aprovar o plano.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);
+}
+
+void PatientPlanActions::readAgainIfLost(std::exception_ptr error)
+{
+    if (m_panel && isOutcomeUnknown(error))
+        m_panel->load();
 }
 
 QCoro::Task<> PatientPlanActions::scheduleWholePlan(QJsonObject plan)
@@ -173,8 +181,10 @@ QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
             AppNotice::info(m_panel, planStatusUpdatedNotice(readInt(reply, u"cancelled_receivables")));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self)
+        if (self) {
             m_statusWrites.failed(attempt, error);
+            readAgainIfLost(error);
+        }
         if (self && m_panel)
             AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao mudar o status do plano"), error));
     }
@@ -214,8 +224,10 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self)
+        if (self) {
             m_deleteWrites.failed(attempt, error);
+            readAgainIfLost(error);
+        }
         if (self && m_panel)
             AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao excluir plano"), error));
     }
@@ -245,8 +257,10 @@ QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self)
+        if (self) {
             m_restoreWrites.failed(attempt, error);
+            readAgainIfLost(error);
+        }
         if (self && m_panel)
             AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao restaurar plano"), error));
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+
 namespace oravela {
 
 class PatientTreatmentPlansPanel;
@@ -38,6 +40,9 @@ public:
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 
 private:
+    // After a lost answer the change may be stored: the tab reads the plans again.
+    void readAgainIfLost(std::exception_ptr error);
+
     struct TemplateSave
     {
         QString planId;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace oravela {
@@ -139,6 +140,8 @@ struct DeliveryOutcome
 {
     QJsonObject dashboard;
     bool unconfirmed = false;
+    // What the delivery whose answer was lost sent: only the same one again is its retry.
+    std::optional<JsonList> lost;
 };
 
 QCoro::Task<> sendPlanDelivery(
@@ -151,9 +154,11 @@ QCoro::Task<> sendPlanDelivery(
         answer = std::move(awaitedAnswer);
     } catch (...) {
         outcome->unconfirmed = isOutcomeUnknown(std::current_exception());
+        outcome->lost = outcome->unconfirmed ? std::optional(deliveries) : std::nullopt;
         throw;
     }
     outcome->unconfirmed = false;
+    outcome->lost.reset();
     outcome->dashboard = readMap(answer, u"dashboard");
     if (context)
         AppNotice::success(context,
@@ -202,6 +207,9 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
             return;
         }
         const JsonList deliveries = std::get<JsonList>(checked);
+        // Other units or lots after a lost answer are another delivery, which the first answer does not cover.
+        if (reply->lost && *reply->lost != deliveries)
+            save->startNewAction();
         save->run([owner, deliveries, planId, reply] { return sendPlanDelivery(owner, planId, deliveries, reply); });
     });
     loadDeliveryLots(guarded.data(), lines);
