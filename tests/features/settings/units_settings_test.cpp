@@ -171,7 +171,8 @@ TEST_F(UnitsTabTest, AReloadThatFailsAfterACreationOpensNoSetupLater)
 }
 
 // A unit whose answer was lost may be made: created again it goes under its first key; left with "Cancelar"
-// the tab reads its units again, where it shows once, without a notice of success nor its set-up opening.
+// the tab and the session read their units again, where it shows once, without a notice of success nor its
+// set-up opening.
 TEST_F(UnitsTabTest, AUnitLeftAfterALostAnswerIsReadAgainWithoutANoticeOrSetup)
 {
     UnitsSettingsTab* tab = openTab();
@@ -190,6 +191,8 @@ TEST_F(UnitsTabTest, AUnitLeftAfterALostAnswerIsReadAgainWithoutANoticeOrSetup)
             && !tab->isBusy();
     })) << "the tab reads its units again";
     EXPECT_EQ(names(tab).count(QStringLiteral("Unidade Moema")), 1);
+    EXPECT_TRUE(waitUntil([this] { return sessionUnitNames().contains(QStringLiteral("Unidade Moema")); }))
+        << "the shell's unit switcher offers the stored unit";
     EXPECT_FALSE(notices().contains(QStringLiteral("Unidade criada com sucesso")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers().hasPending(UnitSetupDialog::dialogKey)) << "no set-up opened on a guess";

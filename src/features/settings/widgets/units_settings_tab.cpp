@@ -219,9 +219,8 @@ void UnitsSettingsTab::createUnit()
         this, showUnitFormDialog(this, UnitFormInputs { std::nullopt, withCnes(), 0 }), [this](const UnitFormEnd& end) {
             setBusy(false);
             if (!end.reply) {
-                // Maybe stored: read again, tell nothing and open no set-up on a guess.
                 if (end.mayBeStored)
-                    load();
+                    readAgainAfterUnknownSave();
                 return;
             }
             AppNotice::show(this, QStringLiteral("Unidade criada com sucesso"));
@@ -240,14 +239,21 @@ void UnitsSettingsTab::editUnit(const QJsonObject& unit)
         [this](const UnitFormEnd& end) {
             setBusy(false);
             if (!end.reply) {
-                // Maybe stored: read again, tell nothing and open no set-up on a guess.
                 if (end.mayBeStored)
-                    load();
+                    readAgainAfterUnknownSave();
                 return;
             }
             AppNotice::show(this, QStringLiteral("Unidade atualizada"));
             load();
         });
+}
+
+void UnitsSettingsTab::readAgainAfterUnknownSave()
+{
+    // The unit may be stored: the session's units (the shell's switcher) and the list are read again, with
+    // nothing told and no set-up opened on a guess.
+    whileAlive(this, readProvider(authProvider).refreshUser(), [] {});
+    load();
 }
 
 void UnitsSettingsTab::deleteUnit(const QJsonObject& unit)
