@@ -715,6 +715,22 @@ TEST_F(AccessPageTest, AStoredLimitTheRowCannotShowIsSavedAsShown)
     }
 }
 
+// Nothing can be typed while the save is on its way: the dialog closing on its answer would drop it.
+TEST_F(AccessPageTest, TheProfileFormHoldsStillWhileItsSaveTravels)
+{
+    AccessManagementScreen* page = openPage(QStringLiteral("perfis"));
+    AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Gestão"));
+    ASSERT_TRUE(form);
+    service().replace("PUT", QStringLiteral("/v1/access/profiles/1"), FakeAnswer::hanging());
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("profileName"));
+    ASSERT_TRUE(name && form->editor());
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(form->editor()->isEnabled());
+    form->reject();
+}
+
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
 {
     resizeWindow(1024, 700);
