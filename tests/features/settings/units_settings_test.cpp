@@ -273,6 +273,31 @@ TEST_F(UnitsTabTest, DeletingNeedsTheNameAndAUnitWithHistoryIsRefused)
     EXPECT_FALSE(sessionUnitNames().contains(QStringLiteral("Unidade Provisória")));
 }
 
+// A deletion whose answer was lost may be done: left with "Cancelar", the tab and the session read their units
+// again, so the shell's unit switcher no longer offers a unit that is gone.
+TEST_F(UnitsTabTest, AUnitLeftAfterADeletionLostItsAnswerIsReadAgainInTheTabAndTheSession)
+{
+    UnitsSettingsTab* tab = openTab();
+    waitForTask(api().units().createUnit(QJsonObject { { "name", "Unidade Provisória" } }));
+    waitForTask(session().refreshUser());
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return tab->units().size() == 3 && !tab->state().isLoading(); }));
+    ASSERT_TRUE(sessionUnitNames().contains(QStringLiteral("Unidade Provisória")));
+    ASSERT_TRUE(clickCardPart(*cards(tab), rowOf(tab, QStringLiteral("Unidade Provisória")), UnitCardPart::button, 0));
+    auto* dialog = visibleDialog<UnitDeleteDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->confirmation(), QStringLiteral("Unidade Provisória"));
+    service().injectFault("DELETE", "/v1/units/{id}", { FakeFault::Kind::dropAfterWork });
+    dialog->deleteButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<UnitDeleteDialog>(), dialog) << "an unknown outcome leaves the dialog open";
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->units().size() == 2 && !tab->isBusy(); })) << "the tab reads again";
+    EXPECT_TRUE(waitUntil([this] { return !sessionUnitNames().contains(QStringLiteral("Unidade Provisória")); }))
+        << "the shell's unit switcher no longer offers it";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Clínica Unidade Provisória excluída.")));
+}
+
 TEST_F(UnitsTabTest, TheCnesIsAskedOnlyWhenTheClinicWorksWithInsurers)
 {
     UnitsSettingsTab* tab = openTab();

@@ -250,8 +250,8 @@ void UnitsSettingsTab::editUnit(const QJsonObject& unit)
 
 void UnitsSettingsTab::readAgainAfterUnknownSave()
 {
-    // The unit may be stored: the session's units (the shell's switcher) and the list are read again, with
-    // nothing told and no set-up opened on a guess.
+    // The unit may be stored (or gone): the session's units (the shell's switcher) and the list are read again,
+    // with nothing told and no set-up opened on a guess.
     whileAlive(this, readProvider(authProvider).refreshUser(), [] {});
     load();
 }
@@ -261,11 +261,14 @@ void UnitsSettingsTab::deleteUnit(const QJsonObject& unit)
     if (m_busy || !unitMayBeDeleted(unit, isOwnerRole(readProvider(authProvider).user()), units().size()))
         return;
     setBusy(true);
-    whileAlive(this, showUnitDeleteDialog(this, unit), [this](std::optional<QJsonObject> reply) {
+    whileAlive(this, showUnitDeleteDialog(this, unit), [this](const UnitFormEnd& end) {
         setBusy(false);
-        if (!reply)
+        if (!end.reply) {
+            if (end.mayBeStored)
+                readAgainAfterUnknownSave();
             return;
-        AppNotice::show(this, readOptionalText(*reply, u"message").value_or(QStringLiteral("Clínica excluída.")));
+        }
+        AppNotice::show(this, readOptionalText(*end.reply, u"message").value_or(QStringLiteral("Clínica excluída.")));
         load();
     });
 }
