@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -40,8 +41,7 @@ MemberLifecycle lifecycleForMember(const QJsonObject& member, const UserMap& use
         .mayTransfer = isOwnerRole(user) && !self && readText(member, u"role") != u"owner" };
 }
 
-MemberLifecycleBar::MemberLifecycleBar(
-    MemberLifecycle lifecycle, std::function<void()> onRemove, std::function<void()> onTransfer, QWidget* parent)
+MemberLifecycleBar::MemberLifecycleBar(MemberLifecycle lifecycle, Work onRemove, Work onTransfer, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("memberLifecycleBar"));
@@ -58,12 +58,14 @@ MemberLifecycleBar::MemberLifecycleBar(
     if (lifecycle.mayRemove) {
         QPushButton* remove = makeTextButton(QStringLiteral("Remover"), strip);
         remove->setIcon(themedIcon(u"person_remove", palette().color(QPalette::ButtonText)));
-        connect(remove, &QPushButton::clicked, this, [onRemove] { onRemove(); });
+        connect(remove, &QPushButton::clicked, this,
+            [this, remove, onRemove] { runWithButtonOff(this, remove, onRemove()); });
         row->addWidget(remove);
     }
     if (lifecycle.mayTransfer) {
         QPushButton* transfer = makeTextButton(QStringLiteral("Transferir titularidade"), strip);
-        connect(transfer, &QPushButton::clicked, this, [onTransfer] { onTransfer(); });
+        connect(transfer, &QPushButton::clicked, this,
+            [this, transfer, onTransfer] { runWithButtonOff(this, transfer, onTransfer()); });
         row->addWidget(transfer);
     }
     row->addStretch(1);

@@ -27,14 +27,15 @@ MemberLifecycle lifecycleForMember(const QJsonObject& member, const UserMap& use
 bool sameMemberId(const QJsonValue& a, const QJsonValue& b);
 
 // "Remover" and "Transferir titularidade" above a member's access, each only when allowed; nothing at all
-// when neither is.
+// when neither is. A pressed button stays off until its work (question and write) ends.
 class MemberLifecycleBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    MemberLifecycleBar(MemberLifecycle lifecycle, std::function<void()> onRemove, std::function<void()> onTransfer,
-        QWidget* parent = nullptr);
+    using Work = std::function<QCoro::Task<>()>;
+
+    MemberLifecycleBar(MemberLifecycle lifecycle, Work onRemove, Work onTransfer, QWidget* parent = nullptr);
 };
 
 // Asks, then hands the clinic to the member; true once the service did, or may have (its answer lost), so the

@@ -59,6 +59,7 @@ QWidget* OnboardingScreen::buildForm()
         return text.trimmed().isEmpty() ? QStringLiteral("Informe o nome da clínica") : QString();
     });
     connect(m_clinicName, &AuthTextField::submitted, this, &OnboardingScreen::submit);
+    connect(m_clinicName, &AuthTextField::textEdited, this, [this] { m_writes.renew(); });
     column->addWidget(m_clinicName);
     column->addSpacing(8);
     const QString zone = timeZoneText(QStringLiteral("America/Sao_Paulo"), readProvider(clinicClockProvider).now());
@@ -95,15 +96,21 @@ void OnboardingScreen::submit()
     m_busy = true;
     m_error.clear();
     render();
+    QCoro::Task<bool> completing = [&] {
+        const WriteActionGuard keys(m_writes);
+        return m_auth.completeOnboarding(m_clinicName->text().trimmed());
+    }();
     whileAlive(
-        this, m_auth.completeOnboarding(m_clinicName->text().trimmed()),
+        this, std::move(completing),
         [this](bool completed) {
             m_busy = false;
             if (!completed)
                 m_error = m_auth.error();
             render();
-            if (completed)
-                Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
+            if (!completed)
+                return;
+            m_writes.renew();
+            Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
         },
         [this](std::exception_ptr error) {
             m_busy = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -41,6 +43,8 @@ private:
     bool m_busy = false;
     bool m_loggingOut = false;
     QString m_error;
+    // Pressed again after a lost answer, the page sends under the first key; a new name is a new action.
+    WriteAction m_writes;
 };
 
 } // namespace oravela

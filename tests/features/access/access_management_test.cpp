@@ -715,6 +715,22 @@ TEST_F(AccessPageTest, AStoredLimitTheRowCannotShowIsSavedAsShown)
     }
 }
 
+// Nothing can be typed while the save is on its way: the dialog closing on its answer would drop it.
+TEST_F(AccessPageTest, TheProfileFormHoldsStillWhileItsSaveTravels)
+{
+    AccessManagementScreen* page = openPage(QStringLiteral("perfis"));
+    AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Gestão"));
+    ASSERT_TRUE(form);
+    service().replace("PUT", QStringLiteral("/v1/access/profiles/1"), FakeAnswer::hanging());
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("profileName"));
+    ASSERT_TRUE(name && form->editor());
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(form->editor()->isEnabled());
+    form->reject();
+}
+
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
 {
     resizeWindow(1024, 700);
@@ -1181,7 +1197,7 @@ TEST_F(AccessPageTest, ASecondResendWhileTheFirstIsOnItsWaySendsNothing)
 }
 
 // The members' painted rows by keyboard: Tab reaches the list from the search, the row under the keyboard
-// shows it, Enter taps the row and the menu key opens the row's action.
+// shows it, Enter taps the row and the menu key (or Shift+F10) opens the row's actions.
 TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
 {
     resizeWindow(1366, 768);
@@ -1212,6 +1228,13 @@ TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
         entries.append(action->text());
     EXPECT_EQ(
         entries, (QStringList { "Reenviar convite", "Editar dados e acesso", "Transferir titularidade", "Remover" }));
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<QMenu>(); }));
+    // Keyboards without a menu key: Shift+F10.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(menu->actions().size(), entries.size());
     menu->close();
 }
 

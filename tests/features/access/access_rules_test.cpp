@@ -413,13 +413,18 @@ TEST(AccessProductivity, LastActivityOnTheClinicsClock)
 
 TEST(AccessLifecycle, TheBarShowsOnlyWhatIsAllowed)
 {
-    MemberLifecycleBar none(
-        { false, false }, [] {}, [] {});
+    const auto nothing = []() -> QCoro::Task<> { co_return; };
+    MemberLifecycleBar none({ false, false }, nothing, nothing);
     EXPECT_EQ(none.maximumHeight(), 0) << "no room taken";
     EXPECT_TRUE(none.findChildren<QPushButton*>().isEmpty());
     int removed = 0;
     MemberLifecycleBar both(
-        { true, true }, [&removed] { ++removed; }, [] {});
+        { true, true },
+        [&removed]() -> QCoro::Task<> {
+            ++removed;
+            co_return;
+        },
+        nothing);
     QStringList labels;
     for (const QPushButton* button : both.findChildren<QPushButton*>())
         labels.append(button->text());
@@ -432,8 +437,7 @@ TEST(AccessLifecycle, TheBarShowsOnlyWhatIsAllowed)
     tests::grabToPng(&both, QStringLiteral("member_lifecycle_bar"));
     both.findChildren<QPushButton*>().first()->click();
     EXPECT_EQ(removed, 1);
-    MemberLifecycleBar transferOnly(
-        { false, true }, [] {}, [] {});
+    MemberLifecycleBar transferOnly({ false, true }, nothing, nothing);
     EXPECT_EQ(transferOnly.findChildren<QPushButton*>().size(), 1);
 }
 

@@ -1,10 +1,12 @@
 // Onboarding: confirming the clinic's name, or leaving.
 
+#include "core/api/error_texts.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/onboarding_screen.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
 #include "cut_texts.h"
+#include "lost_answers.h"
 #include "screenshot.h"
 
 #include <QLineEdit>
@@ -60,6 +62,30 @@ TEST_F(AuthScreenTest, OnboardingConfirmsTheTrimmedClinicName)
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/dashboard");
     EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "clinic_name", "Clínica Sol" } }));
     EXPECT_FALSE(session.user()->value("tenant").toObject().value("onboarding_completed_at").isNull());
+}
+
+// A completion whose answer was lost may be stored: it says so, and the next press goes under the first key.
+TEST_F(AuthScreenTest, OnboardingPressedAgainAfterALostAnswerKeepsItsKey)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(pendingUser("Clínica Sol"));
+    auth();
+    OnboardingScreen screen;
+    showScreen(screen);
+    QJsonObject done = pendingUser("Clínica Sol");
+    done.insert(
+        "tenant", QJsonObject { { "id", 1 }, { "name", "Clínica Sol" }, { "onboarding_completed_at", "2026-03-01" } });
+    service().on("POST", "/v1/onboarding/complete", FakeAnswer::json(QJsonObject { { "user", done } }));
+    service().injectFault("POST", "/v1/onboarding/complete", FakeFault { FakeFault::Kind::dropAfterWork });
+    QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
+    click(&screen, "Começar a usar");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    click(&screen, "Começar a usar");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/onboarding/complete"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last()) << "the retry goes under the first key";
 }
 
 TEST_F(AuthScreenTest, OnboardingStartsWithTheClinicNameAndCanLogOut)

@@ -602,6 +602,38 @@ TEST_F(MemberProfileScreenTest, TheRemoveAndTransferBarStaysThroughSessionNotice
     EXPECT_TRUE(button(screen, QStringLiteral("Transferir titularidade")));
 }
 
+// A removal or handover on its way keeps its button off: a second press neither asks again nor sends again.
+TEST_F(MemberProfileScreenTest, TheRemoveAndTransferButtonsTakeNoSecondPressWhileTheirWriteTravels)
+{
+    auto* screen = open(2);
+    const struct
+    {
+        const char* label;
+        QByteArray method;
+        QString path;
+    } cases[] = {
+        { "Remover", "DELETE", QStringLiteral("/v1/access/members/2") },
+        { "Transferir titularidade", "POST", QStringLiteral("/v1/access/members/2/transfer-ownership") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        service().replace(c.method, c.path, FakeAnswer::hanging());
+        const QPointer<QAbstractButton> pressed = button(screen, QString::fromUtf8(c.label));
+        ASSERT_TRUE(pressed);
+        answers().answerNext(confirmDialogKey, true);
+        pressed->click();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(c.method, c.path).size() == 1; }));
+        ASSERT_TRUE(pressed);
+        EXPECT_FALSE(pressed->isEnabled());
+        answers().answerNext(confirmDialogKey, true);
+        pressed->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "asked again";
+        EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        answers().take(confirmDialogKey);
+    }
+}
+
 // While the member goes out, every save button holds a ring where its label stood and takes no press:
 // a second press sends nothing more.
 TEST_F(MemberProfileScreenTest, ASaveOnItsWayShowsARingInEverySaveButtonAndGoesOnce)

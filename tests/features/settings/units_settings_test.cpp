@@ -171,7 +171,8 @@ TEST_F(UnitsTabTest, AReloadThatFailsAfterACreationOpensNoSetupLater)
 }
 
 // A unit whose answer was lost may be made: created again it goes under its first key; left with "Cancelar"
-// the tab reads its units again, where it shows once, without a notice of success nor its set-up opening.
+// the tab and the session read their units again, where it shows once, without a notice of success nor its
+// set-up opening.
 TEST_F(UnitsTabTest, AUnitLeftAfterALostAnswerIsReadAgainWithoutANoticeOrSetup)
 {
     UnitsSettingsTab* tab = openTab();
@@ -190,6 +191,8 @@ TEST_F(UnitsTabTest, AUnitLeftAfterALostAnswerIsReadAgainWithoutANoticeOrSetup)
             && !tab->isBusy();
     })) << "the tab reads its units again";
     EXPECT_EQ(names(tab).count(QStringLiteral("Unidade Moema")), 1);
+    EXPECT_TRUE(waitUntil([this] { return sessionUnitNames().contains(QStringLiteral("Unidade Moema")); }))
+        << "the shell's unit switcher offers the stored unit";
     EXPECT_FALSE(notices().contains(QStringLiteral("Unidade criada com sucesso")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers().hasPending(UnitSetupDialog::dialogKey)) << "no set-up opened on a guess";
@@ -268,6 +271,31 @@ TEST_F(UnitsTabTest, DeletingNeedsTheNameAndAUnitWithHistoryIsRefused)
         waitUntil([this] { return notices().contains(QStringLiteral("Clínica Unidade Provisória excluída.")); }));
     ASSERT_TRUE(waitUntil([tab] { return tab->units().size() == 2; }));
     EXPECT_FALSE(sessionUnitNames().contains(QStringLiteral("Unidade Provisória")));
+}
+
+// A deletion whose answer was lost may be done: left with "Cancelar", the tab and the session read their units
+// again, so the shell's unit switcher no longer offers a unit that is gone.
+TEST_F(UnitsTabTest, AUnitLeftAfterADeletionLostItsAnswerIsReadAgainInTheTabAndTheSession)
+{
+    UnitsSettingsTab* tab = openTab();
+    waitForTask(api().units().createUnit(QJsonObject { { "name", "Unidade Provisória" } }));
+    waitForTask(session().refreshUser());
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return tab->units().size() == 3 && !tab->state().isLoading(); }));
+    ASSERT_TRUE(sessionUnitNames().contains(QStringLiteral("Unidade Provisória")));
+    ASSERT_TRUE(clickCardPart(*cards(tab), rowOf(tab, QStringLiteral("Unidade Provisória")), UnitCardPart::button, 0));
+    auto* dialog = visibleDialog<UnitDeleteDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->confirmation(), QStringLiteral("Unidade Provisória"));
+    service().injectFault("DELETE", "/v1/units/{id}", { FakeFault::Kind::dropAfterWork });
+    dialog->deleteButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<UnitDeleteDialog>(), dialog) << "an unknown outcome leaves the dialog open";
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->units().size() == 2 && !tab->isBusy(); })) << "the tab reads again";
+    EXPECT_TRUE(waitUntil([this] { return !sessionUnitNames().contains(QStringLiteral("Unidade Provisória")); }))
+        << "the shell's unit switcher no longer offers it";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Clínica Unidade Provisória excluída.")));
 }
 
 TEST_F(UnitsTabTest, TheCnesIsAskedOnlyWhenTheClinicWorksWithInsurers)

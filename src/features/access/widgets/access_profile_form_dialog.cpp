@@ -76,7 +76,8 @@ AccessProfileFormDialog::AccessProfileFormDialog(QWidget* context, AccessProfile
     m_saveAction = new SaveAction(this, m_saveButton,
         isEditing() ? QStringLiteral("Erro ao atualizar perfil") : QStringLiteral("Erro ao criar perfil"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed while the save travels would be dropped when the dialog closes.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     if (!isEditing() && !AppBreakpoints::isCompact(context))
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

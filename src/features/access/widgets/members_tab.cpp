@@ -175,13 +175,14 @@ void MembersTab::runEntry(const QString& value, const QJsonObject& member)
 
 bool MembersTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent*>(event)->key()))
+    if (watched == m_list && event->type() == QEvent::KeyPress && keyPressed(*static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-bool MembersTab::keyPressed(int key)
+bool MembersTab::keyPressed(const QKeyEvent& press)
 {
+    const int key = press.key();
     const QModelIndex current = m_list->currentIndex();
     if (!current.isValid())
         return false;
@@ -190,7 +191,8 @@ bool MembersTab::keyPressed(int key)
         tap(member);
         return true;
     }
-    if (key != Qt::Key_Menu)
+    // Keyboards without a menu key open it with Shift+F10.
+    if (key != Qt::Key_Menu && !(key == Qt::Key_F10 && press.modifiers() == Qt::ShiftModifier))
         return false;
     const QRect item = m_list->visualRect(current);
     const QRect action = m_delegate->actionRect(item, member);

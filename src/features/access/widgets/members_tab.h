@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLineEdit;
+class QKeyEvent;
 class QListView;
 
 namespace oravela {
@@ -55,7 +56,7 @@ private:
     void openMenu(const QJsonObject& member, const QPoint& below);
     void tap(const QJsonObject& member);
     // The keyboard's way to the painted rows: Enter taps the current row, the menu key opens its action.
-    bool keyPressed(int key);
+    bool keyPressed(const QKeyEvent& press);
     void runEntry(const QString& value, const QJsonObject& member);
 
     MembersTabActions m_actions;

@@ -125,7 +125,7 @@ void MemberProfileScreen::rebuildLifecycle()
     delete m_lifecycle;
     m_shownLifecycle = lifecycle;
     m_lifecycle = new MemberLifecycleBar(
-        lifecycle, [this] { removeMember(); }, [this] { transferOwnership(); }, m_content);
+        lifecycle, [this] { return removeMember(); }, [this] { return transferOwnership(); }, m_content);
     m_lifecycleSlot->addWidget(m_lifecycle);
     m_lifecycle->show();
 }

@@ -79,16 +79,12 @@ void UnitDeleteDialog::remove()
     m_saveAction->run([&units, id, typed, reply] { return deleteUnitAndRefresh(units.deleteUnit(id, typed), reply); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> showUnitDeleteDialog(QWidget* context, QJsonObject unit)
+std::shared_ptr<const bool> UnitDeleteDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<UnitFormEnd> showUnitDeleteDialog(QWidget* context, QJsonObject unit)
 {
     auto* dialog = new UnitDeleteDialog(context, std::move(unit));
-    const std::shared_ptr<QJsonObject> reply = dialog->savedReply();
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, UnitDeleteDialog::dialogKey);
-    if (!answer)
-        co_return std::nullopt;
-    if (answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+    return runUnitDialog(dialog, UnitDeleteDialog::dialogKey, dialog->savedReply(), dialog->answerLost());
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/settings/widgets/unit_form_dialog.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -32,6 +33,8 @@ public:
     QLineEdit* confirmation() const { return m_confirmation; }
     QPushButton* deleteButton() const { return m_deleteButton; }
     std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
+    // Set once a deletion's answer was lost: the unit may be gone even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void remove();
@@ -44,7 +47,8 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog without blocking; the service's reply once the unit was deleted, nothing otherwise.
-QCoro::Task<std::optional<QJsonObject>> showUnitDeleteDialog(QWidget* context, QJsonObject unit);
+// Shows the dialog without blocking: the service's reply once the unit was deleted; else whether it may be
+// gone all the same (as the unit form's end).
+QCoro::Task<UnitFormEnd> showUnitDeleteDialog(QWidget* context, QJsonObject unit);
 
 } // namespace oravela

@@ -156,22 +156,26 @@ void UnitFormDialog::save()
 
 std::shared_ptr<const bool> UnitFormDialog::answerLost() const { return m_saveAction->answerLost(); }
 
-QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
+QCoro::Task<UnitFormEnd> runUnitDialog(
+    AppDialog* dialog, QString answerKey, std::shared_ptr<const QJsonObject> reply, std::shared_ptr<const bool> lost)
 {
-    auto* dialog = new UnitFormDialog(context, std::move(inputs));
-    const std::shared_ptr<QJsonObject> reply = dialog->savedReply();
-    const std::shared_ptr<const bool> lost = dialog->answerLost();
-    auto running = runAppDialog(dialog, UnitFormDialog::dialogKey);
+    auto running = runAppDialog(dialog, answerKey);
     const std::optional<QVariant> answer = co_await std::move(running);
     UnitFormEnd end;
     if (!answer) {
-        // Left after the unit was stored (the session's units then failed to refresh) or after a lost answer.
+        // Left after the work was done (the session's units then failed to refresh) or after a lost answer.
         end.mayBeStored = *lost || !reply->isEmpty();
         co_return end;
     }
     // A test's queued answer stands for the service's reply.
     end.reply = answer->typeId() == QMetaType::QJsonObject ? answer->toJsonObject() : *reply;
     co_return end;
+}
+
+QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs)
+{
+    auto* dialog = new UnitFormDialog(context, std::move(inputs));
+    return runUnitDialog(dialog, UnitFormDialog::dialogKey, dialog->savedReply(), dialog->answerLost());
 }
 
 } // namespace oravela

@@ -83,5 +83,8 @@ struct UnitFormEnd
 
 // Shows the dialog without blocking.
 QCoro::Task<UnitFormEnd> showUnitFormDialog(QWidget* context, UnitFormInputs inputs);
+// Runs a unit dialog that works by itself and says how it was left, from the reply it fills and its lost flag.
+QCoro::Task<UnitFormEnd> runUnitDialog(
+    AppDialog* dialog, QString answerKey, std::shared_ptr<const QJsonObject> reply, std::shared_ptr<const bool> lost);
 
 } // namespace oravela

@@ -219,9 +219,8 @@ void UnitsSettingsTab::createUnit()
         this, showUnitFormDialog(this, UnitFormInputs { std::nullopt, withCnes(), 0 }), [this](const UnitFormEnd& end) {
             setBusy(false);
             if (!end.reply) {
-                // Maybe stored: read again, tell nothing and open no set-up on a guess.
                 if (end.mayBeStored)
-                    load();
+                    readAgainAfterUnknownSave();
                 return;
             }
             AppNotice::show(this, QStringLiteral("Unidade criada com sucesso"));
@@ -240,9 +239,8 @@ void UnitsSettingsTab::editUnit(const QJsonObject& unit)
         [this](const UnitFormEnd& end) {
             setBusy(false);
             if (!end.reply) {
-                // Maybe stored: read again, tell nothing and open no set-up on a guess.
                 if (end.mayBeStored)
-                    load();
+                    readAgainAfterUnknownSave();
                 return;
             }
             AppNotice::show(this, QStringLiteral("Unidade atualizada"));
@@ -250,16 +248,27 @@ void UnitsSettingsTab::editUnit(const QJsonObject& unit)
         });
 }
 
+void UnitsSettingsTab::readAgainAfterUnknownSave()
+{
+    // The unit may be stored (or gone): the session's units (the shell's switcher) and the list are read again,
+    // with nothing told and no set-up opened on a guess.
+    whileAlive(this, readProvider(authProvider).refreshUser(), [] {});
+    load();
+}
+
 void UnitsSettingsTab::deleteUnit(const QJsonObject& unit)
 {
     if (m_busy || !unitMayBeDeleted(unit, isOwnerRole(readProvider(authProvider).user()), units().size()))
         return;
     setBusy(true);
-    whileAlive(this, showUnitDeleteDialog(this, unit), [this](std::optional<QJsonObject> reply) {
+    whileAlive(this, showUnitDeleteDialog(this, unit), [this](const UnitFormEnd& end) {
         setBusy(false);
-        if (!reply)
+        if (!end.reply) {
+            if (end.mayBeStored)
+                readAgainAfterUnknownSave();
             return;
-        AppNotice::show(this, readOptionalText(*reply, u"message").value_or(QStringLiteral("Clínica excluída.")));
+        }
+        AppNotice::show(this, readOptionalText(*end.reply, u"message").value_or(QStringLiteral("Clínica excluída.")));
         load();
     });
 }

@@ -44,6 +44,7 @@ private:
     void redraw();
     void rebuildActions(bool write);
     void setBusy(bool busy);
+    void readAgainAfterUnknownSave();
     bool withCnes() const;
 
     LoadState<QJsonObject> m_state;
