@@ -23,9 +23,9 @@
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
-#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -413,8 +413,8 @@ void TissBatchesSection::markSent(const QJsonObject& batch)
             return;
         // Left after a lost answer the batch may be sent: the list says which.
         if (end == FormDialogEnd::saved)
-            AppNotice::success(this,
-                QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
+            AppNotice::success(
+                this, QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
         load();
     });
 }
