@@ -314,7 +314,8 @@ QCoro::Task<bool> EmitNfseDialog::show(
     QWidget* context, std::optional<NfseEmitPrefill> prefill, std::optional<QString> fiscalProfileId)
 {
     auto* dialog = new EmitNfseDialog(context, std::move(prefill), std::move(fiscalProfileId));
-    return fiscalDialogAccepted(context, dialog, dialogKey, QStringLiteral("NFS-e enviada — processando emissão."));
+    return fiscalDialogAccepted(context, dialog, dialogKey, QStringLiteral("NFS-e enviada — processando emissão."),
+        dialog->m_save->answerLost());
 }
 
 } // namespace oravela

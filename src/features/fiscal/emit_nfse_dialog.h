@@ -37,8 +37,9 @@ public:
     EmitNfseDialog(QWidget* context, std::optional<NfseEmitPrefill> prefill, std::optional<QString> fiscalProfileId);
     ~EmitNfseDialog() override;
 
-    // True once the service accepted the request; nothing when the dialog was closed otherwise. The
-    // notice "NFS-e enviada — processando emissão." follows an acceptance.
+    // True once the service accepted the request (the notice "NFS-e enviada — processando emissão." follows),
+    // or when the dialog was left after the request's answer was lost (the invoice may exist: read the list
+    // again); false when it was closed otherwise.
     static QCoro::Task<bool> show(QWidget* context, std::optional<NfseEmitPrefill> prefill,
         std::optional<QString> fiscalProfileId = std::nullopt);
 

@@ -40,6 +40,7 @@
 
 #include "chosen_file_picker.h"
 #include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -556,16 +557,37 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     ASSERT_TRUE(click(dialog, "Assinar"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
     EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    // Every answer ends the signing while the dialog is still up: success, refusal and a lost answer.
+    const auto signingEnded = [&dialog] { return waitUntil([&dialog] { return !dialog->isSigning(); }); };
+    EXPECT_TRUE(signingEnded());
     // A refusal says the service's words; a lost answer is no refusal: the signature may be done.
     service().replace("POST", "/v1/documents/{id}/sign-local",
         FakeAnswer::json(QJsonObject { { "message", "Certificado vencido." } }, 422));
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     ASSERT_TRUE(click(dialog, "Assinar"));
     ASSERT_TRUE(waitUntil([this] { return notices().last() == "Certificado vencido."; }));
+    EXPECT_TRUE(signingEnded());
     service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     ASSERT_TRUE(click(dialog, "Assinar"));
     ASSERT_TRUE(waitUntil([this] { return tellsOfLostAnswer(notices().last()); })) << notices().last().toStdString();
+    EXPECT_TRUE(signingEnded());
+    EXPECT_TRUE(dialog->isVisible());
+    // Signed again after the lost answer: the same signing, under its first key; the next one is new.
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/documents/5813/sign-local") == 4U; }));
+    EXPECT_TRUE(signingEnded());
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/documents/5813/sign-local") == 5U; }));
+    EXPECT_TRUE(signingEnded());
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/documents/5813/sign-local"));
+    ASSERT_EQ(keys.size(), 5);
+    EXPECT_EQ(keys[2], keys[3]) << "the lost signing, again";
+    EXPECT_NE(keys[3], keys[4]) << "a signing after a definite answer is a new one";
+    EXPECT_NE(keys[1], keys[2]) << "after a refusal the next signing is new";
+    EXPECT_NE(keys[0], keys[1]) << "after a success the next signing is new";
     dialog->close();
 
     // A request without a document shows only "Fechar", and what is joined to it.
@@ -598,6 +620,7 @@ TEST_F(PatientExamActionsTest, ARequestsSigningOnItsWayTakesNoSecondPress)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
     EXPECT_TRUE(waitUntil([sign] { return sign->isEnabled(); }));
     EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    EXPECT_TRUE(waitUntil([dialog] { return !dialog->isSigning(); })) << "the late answer ends the wait";
     answers().take(LocalA1SignDialog::dialogKey);
     dialog->close();
 }

@@ -43,6 +43,7 @@
 
 #include "card_list_driver.h"
 #include "cut_texts.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "recording_desktop.h"
@@ -838,6 +839,40 @@ TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)
     lots->undo(partial);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/batches").size() > reads; }));
+}
+
+// Marking a batch sent whose answers are lost: told as unknown, pressed again under the same key, and once the
+// dialog is left the batches are read again (the batch may be sent), without telling it saved.
+TEST_F(InsuranceBillingTest, ABatchMarkedSentWhoseAnswerIsLostIsReadAgainWhenTheDialogIsLeft)
+{
+    InsuranceBillingTab* tab = openTab();
+    tab->showSection(1);
+    TissBatchesSection* lots = batches(tab);
+    ASSERT_TRUE(waitUntil([lots] { return lots->state().status() == LoadStatus::ready; }));
+    const QJsonObject closed = lots->visibleBatches().last();
+    ASSERT_EQ(closed.value(u"status").toString(), u"closed");
+    const QString path = "/v1/tiss/batches/" + jsonIdAsString(closed.value(u"id")).value_or(QString()) + "/sent";
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 2);
+    lots->markSent(closed);
+    MarkSentDialog* sent = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sent = visibleDialog<MarkSentDialog>()) != nullptr; }));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), sent, QStringLiteral("Marcar como enviado"), "PUT", path));
+    const size_t reads = service().requestsTo("GET", "/v1/tiss/batches").size();
+    ASSERT_TRUE(click(sent, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/batches").size() > reads; }));
+    ASSERT_TRUE(waitUntil([lots] { return lots->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(lots->visibleBatches().last().value(u"status").toString(), u"sent") << "the service did the work";
+    EXPECT_FALSE(notices().contains(
+        QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas.")));
+
+    // A dialog left without sending reads nothing.
+    const size_t quiet = service().requestsTo("GET", "/v1/tiss/batches").size();
+    lots->markSent(lots->visibleBatches().first());
+    ASSERT_TRUE(waitUntil([&] { return (sent = visibleDialog<MarkSentDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(sent, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<MarkSentDialog>(); }));
+    waitUntil([] { return false; }, 100ms);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/batches").size(), quiet);
 }
 
 // The batch file opens in the browser once, however often its button is pressed while its address is asked.

@@ -28,6 +28,7 @@
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -463,6 +464,50 @@ TEST_F(FiscalScreenTest, ARefusedCancellationKeepsTheDialogAndItsJustification)
     ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar NFS-e"))->isEnabled(); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(reason->toPlainText(), u"Paciente desistiu");
+}
+
+// A cancellation or an emission whose answers are lost may stand: once its dialog is left the list is read
+// again, without the notice of a request the service took.
+TEST_F(FiscalScreenTest, ADialogLeftAfterALostAnswerReadsTheListAgain)
+{
+    FiscalScreen* screen = open();
+    service().injectFault("POST", "/v1/fiscal/invoices/{id}/cancel", { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("NFS-e nº 2026000101"), QStringLiteral("Cancelar")));
+    CancelNfseDialog* cancelling = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cancelling = visibleDialog<CancelNfseDialog>()) != nullptr; }));
+    type(findNamed<QPlainTextEdit>(cancelling, "cancelNfseReason"), QStringLiteral("Paciente desistiu"));
+    ASSERT_TRUE(click(cancelling, QStringLiteral("Cancelar NFS-e")));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*cancelling).contains(ErrorTexts::unconfirmedSave)
+            || notices().contains(ErrorTexts::unconfirmedSave);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return button(cancelling, QStringLiteral("Cancelar NFS-e"))->isEnabled(); }));
+    ASSERT_TRUE(click(cancelling, QStringLiteral("Cancelar NFS-e")));
+    ASSERT_TRUE(waitUntil([&] { return button(cancelling, QStringLiteral("Voltar"))->isEnabled(); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/cancel"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0], keys[1]) << "the lost cancellation, again";
+    qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(cancelling, QStringLiteral("Voltar")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(screen->state().data().invoices.at(rowOf(screen, QStringLiteral("NFS-e nº 2026000101"))).status,
+        NfseStatus::pendingCancel)
+        << "the service did the work";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Cancelamento enviado — processando.")));
+
+    service().injectFault("POST", "/v1/fiscal/nfse", { FakeFault::Kind::dropAfterWork }, 2);
+    auto* issue = findNamed<QAbstractButton>(screen, "fiscalEmit");
+    ASSERT_TRUE(waitUntil([issue] { return issue->isEnabled(); }));
+    issue->click();
+    EmitNfseDialog* emitting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (emitting = visibleDialog<EmitNfseDialog>()) && !emitting->isLoading(); }));
+    type(findNamed<QLineEdit>(emitting, "emitNfseDescription"), QStringLiteral("Consulta de avaliação"));
+    type(findNamed<QLineEdit>(emitting, "emitNfseValue"), QStringLiteral("150,00"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), emitting, QStringLiteral("Emitir"), "POST", "/v1/fiscal/nfse"));
+    loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(emitting, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_FALSE(notices().contains(QStringLiteral("NFS-e enviada — processando emissão.")));
 }
 
 TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)

@@ -37,6 +37,7 @@
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 
 #include "documents_panel_fixture.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 #include "unwritable_folder.h"
@@ -647,6 +648,20 @@ TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheSer
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Excluir"));
     ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([history] { return history->menuOf("5") == nullptr; }));
+}
+
+// "Excluir" chosen again while the deletion travels asks and sends nothing more: a second one would only fail
+// and say so over a deletion made.
+TEST_F(DocumentGenerationTest, AHistoryDeletionOnItsWayIsNotSentTwice)
+{
+    PatientDocumentHistory* history = openHistory("dieta", "5");
+    ASSERT_NE(history, nullptr);
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [history] {
+            QAbstractButton* menu = history->menuOf("5");
+            return menu && chooseMenuEntry(menu, "Excluir");
+        },
+        "/v1/documents/5" });
 }
 
 // A deletion request whose answer was lost keeps the dialog with its reason; left then, the history is read

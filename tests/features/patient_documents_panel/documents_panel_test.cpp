@@ -62,6 +62,7 @@
 
 #include "answered.h"
 #include "documents_panel_fixture.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -761,6 +762,39 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
     QCoreApplication::processEvents();
+}
+
+// A tag's "Excluir" pressed again while its deletion travels asks and sends nothing; the button shows it under way.
+TEST_F(DocumentsPanelTest, ATagDeletionOnItsWayIsNotSentTwice)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    const auto removeButton = [dialog]() -> AppIconButton* {
+        for (QWidget* row : dialog->findChildren<QWidget*>("documentTagRow")) {
+            for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+                if (shows(row, "Alimentação") && candidate->toolTip() == "Excluir" && candidate->isVisible())
+                    return candidate;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return removeButton() != nullptr; }));
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [&] {
+            AppIconButton* remove = removeButton();
+            if (!remove)
+                return false;
+            QTest::mouseClick(remove, Qt::LeftButton);
+            return true;
+        },
+        "/v1/settings/medical-record-tags/5521",
+        [&] {
+            AppIconButton* remove = removeButton();
+            return remove && !remove->isEnabled();
+        } });
 }
 
 // A deletion whose answer was lost is told as unconfirmed, not as refused; the list is read again and the

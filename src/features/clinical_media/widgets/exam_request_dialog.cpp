@@ -3,6 +3,7 @@
 #include "core/api/document/document_api.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/signature/signature_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -186,22 +188,35 @@ QCoro::Task<> ExamRequestDialog::openPdf()
 
 QCoro::Task<> ExamRequestDialog::signA1()
 {
+    if (m_signing)
+        co_return;
     QPointer<ExamRequestDialog> self(this);
+    m_signing = true;
+    const auto ended = qScopeGuard([self] {
+        if (self)
+            self->m_signing = false;
+    });
     const QString title = pdfTitle();
     auto confirm = showLocalA1SignDialog(this, title);
     const bool yes = co_await std::move(confirm);
-    if (!self || !yes || !m_sign->isEnabled())
+    if (!self || !yes)
         co_return;
+    const QString documentId = m_documentId.value_or(QString());
     m_sign->setEnabled(false);
     QJsonObject reply;
     try {
-        auto sign = readProvider(signatureApiProvider).signDocumentLocal(m_documentId.value_or(QString()));
-        auto awaitedReply = co_await std::move(sign);
+        const auto sign = [&] {
+            const WriteActionGuard keys(m_signs.begin(documentId));
+            return readProvider(signatureApiProvider).signDocumentLocal(documentId);
+        };
+        auto signing = sign();
+        auto awaitedReply = co_await std::move(signing);
         reply = std::move(awaitedReply);
     } catch (...) {
         // A lost answer is no refusal: the document may be signed.
         const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_signs.failed(documentId, failure);
             m_sign->setEnabled(true);
             AppNotice::show(this,
                 refusedOrUnconfirmed(

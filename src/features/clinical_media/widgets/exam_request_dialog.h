@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
@@ -27,6 +28,8 @@ public:
     ExamRequestDialog(QWidget* context, JsonList attachments, QString patientId, QJsonObject request);
 
     bool isLoading() const { return m_loading; }
+    // From the press of "Assinar" until its answer (and the signed PDF's preview) ended.
+    bool isSigning() const { return m_signing; }
 
 private:
     void build();
@@ -49,6 +52,9 @@ private:
     QVBoxLayout* m_recordHost = nullptr;
     // Off while a signing is on its way: a second press would sign the document twice.
     QPushButton* m_sign = nullptr;
+    bool m_signing = false;
+    // A signing pressed again after its answer was lost goes under the first one's key.
+    RetriedWrite<QString> m_signs;
 };
 
 // Shows the request; ends when it closes.

@@ -76,11 +76,14 @@ void MarkSentDialog::send()
     });
 }
 
-QCoro::Task<bool> showMarkSentDialog(QWidget* context, QJsonObject batch)
+std::shared_ptr<const bool> MarkSentDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showMarkSentDialog(QWidget* context, QJsonObject batch)
 {
     auto* dialog = new MarkSentDialog(context, std::move(batch));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, MarkSentDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto running = runFormDialog(dialog, MarkSentDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

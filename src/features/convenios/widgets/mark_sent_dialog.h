@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QLineEdit;
 
@@ -27,6 +30,8 @@ public:
 
     QLineEdit* protocolField() const { return m_protocol; }
     AppDateField* dateField() const { return m_date; }
+    // Set once a send's answer was lost: the batch may be marked sent.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void send();
@@ -38,7 +43,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True once the batch was marked as sent.
-QCoro::Task<bool> showMarkSentDialog(QWidget* context, QJsonObject batch);
+// Saved once the batch was marked as sent; unconfirmed when left after a lost answer.
+QCoro::Task<FormDialogEnd> showMarkSentDialog(QWidget* context, QJsonObject batch);
 
 } // namespace oravela

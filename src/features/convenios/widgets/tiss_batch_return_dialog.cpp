@@ -273,11 +273,14 @@ void TissBatchReturnDialog::save()
     });
 }
 
-QCoro::Task<bool> showTissBatchReturnDialog(QWidget* context, QJsonObject batch)
+std::shared_ptr<const bool> TissBatchReturnDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showTissBatchReturnDialog(QWidget* context, QJsonObject batch)
 {
     auto* dialog = new TissBatchReturnDialog(context, std::move(batch));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, TissBatchReturnDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto running = runFormDialog(dialog, TissBatchReturnDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

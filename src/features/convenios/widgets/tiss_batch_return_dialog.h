@@ -2,12 +2,14 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/convenios/models/tiss_return_rules.h"
 
 #include <QDate>
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -43,6 +45,8 @@ public:
     QDate paidAt() const { return m_paidAt; }
     // The widgets of a pending guide's row.
     QCheckBox* includedBox(int row) const;
+    // Set once a send's answer was lost: the return may be registered.
+    std::shared_ptr<const bool> answerLost() const;
     QLineEdit* paidField(int row) const;
     TissSearchField* glossField(int row) const;
     QLabel* summary() const { return m_summary; }
@@ -76,7 +80,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True once the return was registered.
-QCoro::Task<bool> showTissBatchReturnDialog(QWidget* context, QJsonObject batch);
+// Saved once the return was registered; unconfirmed when left after a lost answer.
+QCoro::Task<FormDialogEnd> showTissBatchReturnDialog(QWidget* context, QJsonObject batch);
 
 } // namespace oravela

@@ -23,6 +23,7 @@
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -407,11 +408,13 @@ void TissBatchesSection::markSent(const QJsonObject& batch)
 {
     if (!mayUpdate())
         return;
-    whileAlive(this, showMarkSentDialog(this, batch), [this](bool sent) {
-        if (!sent)
+    whileAlive(this, showMarkSentDialog(this, batch), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::success(
-            this, QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
+        // Left after a lost answer the batch may be sent: the list says which.
+        if (end == FormDialogEnd::saved)
+            AppNotice::success(
+                this, QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
         load();
     });
 }
@@ -420,10 +423,11 @@ void TissBatchesSection::registerReturn(const QJsonObject& batch)
 {
     if (!mayUpdate() || !showMoney())
         return;
-    whileAlive(this, showTissBatchReturnDialog(this, batch), [this](bool registered) {
-        if (!registered)
+    whileAlive(this, showTissBatchReturnDialog(this, batch), [this](FormDialogEnd end) {
+        if (end == FormDialogEnd::left)
             return;
-        AppNotice::success(this, QStringLiteral("Retorno do convênio lançado"));
+        if (end == FormDialogEnd::saved)
+            AppNotice::success(this, QStringLiteral("Retorno do convênio lançado"));
         load();
     });
 }

@@ -74,7 +74,8 @@ void CancelNfseDialog::submit()
 QCoro::Task<bool> CancelNfseDialog::show(QWidget* context, NfseInvoice invoice)
 {
     auto* dialog = new CancelNfseDialog(context, std::move(invoice));
-    return fiscalDialogAccepted(context, dialog, dialogKey, QStringLiteral("Cancelamento enviado — processando."));
+    return fiscalDialogAccepted(context, dialog, dialogKey, QStringLiteral("Cancelamento enviado — processando."),
+        dialog->m_save->answerLost());
 }
 
 } // namespace oravela

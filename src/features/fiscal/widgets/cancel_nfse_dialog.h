@@ -23,7 +23,8 @@ public:
 
     CancelNfseDialog(QWidget* context, NfseInvoice invoice);
 
-    // True once the cancellation was accepted (the notice "Cancelamento enviado — processando." follows).
+    // True once the cancellation was accepted (the notice "Cancelamento enviado — processando." follows), or
+    // when the dialog was left after its answer was lost (it may be under way: read the list again).
     static QCoro::Task<bool> show(QWidget* context, NfseInvoice invoice);
 
 private:

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/document_folders/name_prompt.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 
 namespace oravela::document_tags {
 
@@ -113,7 +115,7 @@ private:
         layout->addWidget(rename);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row, 18, 32);
         remove->setIconName(QStringLiteral("delete"));
-        connect(remove, &AppIconButton::clicked, this, [this, tag] { whileAlive(this, removeTag(tag), [] {}); });
+        connect(remove, &AppIconButton::clicked, this, [this, tag, remove] { removeTag(tag, remove); });
         layout->addWidget(remove);
         return row;
     }
@@ -139,41 +141,35 @@ private:
         }
     }
 
-    QCoro::Task<> removeTag(QJsonObject tag)
+    // Asked and sent once: "Excluir" pressed again while the deletion travels would only fail.
+    void removeTag(const QJsonObject& tag, QAbstractButton* button)
     {
-        const QPointer<DocumentTagsDialog> self(this);
-        QCoro::Task<bool> asking = confirmAction(this,
-            { QStringLiteral("Excluir tag"),
-                QString(u"Excluir a tag \"" + readText(tag, u"name") + u"\"? Ela sai dos documentos que a usam."),
-                QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !self)
-            co_return;
         const QString id = tagId(tag);
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<> deleting = tagsApi().deleteMedicalRecordTag(id);
-            co_await std::move(deleting);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure && !isOutcomeUnknown(failure)) {
-            AppNotice::info(this, QStringLiteral("Não foi possível excluir a tag."));
-            co_return;
-        }
-        // A lost answer proves nothing: the list read again shows what the service holds, and the document
-        // being written keeps its tags.
-        if (failure)
-            AppNotice::warning(this, unconfirmedSaveText(failure));
-        else if (m_state)
-            Q_EMIT m_state->tagDeleted(id);
-        QCoro::Task<> reloading = reload(m_state);
-        co_await std::move(reloading);
+        const QPointer<DocumentsPanelState> state = m_state;
+        const auto reread = [this, state] { whileAlive(this, reload(state), [] {}); };
+        confirmThenWriteOnce(this, m_deleting, id,
+            { { QStringLiteral("Excluir tag"),
+                  QString(u"Excluir a tag \"" + readText(tag, u"name") + u"\"? Ela sai dos documentos que a usam."),
+                  QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true },
+                [id] { return tagsApi().deleteMedicalRecordTag(id); },
+                [state, id, reread] {
+                    if (state)
+                        Q_EMIT state->tagDeleted(id);
+                    reread();
+                },
+                // A lost answer proves nothing: the list read again shows what the service holds, and the
+                // document being written keeps its tags.
+                [this](std::exception_ptr failure) {
+                    if (isOutcomeUnknown(failure))
+                        AppNotice::warning(this, unconfirmedSaveText(failure));
+                    else
+                        AppNotice::info(this, QStringLiteral("Não foi possível excluir a tag."));
+                },
+                reread, buttonBusy(button) });
     }
 
     QPointer<DocumentsPanelState> m_state;
+    QSet<QString> m_deleting;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
 };

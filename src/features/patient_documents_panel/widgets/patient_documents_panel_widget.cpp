@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -447,34 +448,21 @@ QCoro::Task<> PatientDocumentsPanel::reloadOwnHistoryAfter(QCoro::Task<bool> cha
     co_await std::move(refreshing);
 }
 
-QCoro::Task<> PatientDocumentsPanel::deleteDocument(QJsonObject document)
+void PatientDocumentsPanel::deleteDocument(const QJsonObject& document)
 {
-    const QPointer<PatientDocumentsPanel> self(this);
+    const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
     const QString title
         = readText(document, u"title").isEmpty() ? QStringLiteral("Documento") : readText(document, u"title");
-    QCoro::Task<bool> asking = confirmAction(this,
-        { QStringLiteral("Excluir documento"), u'"' + title + QStringLiteral("\" vai para a lixeira."),
-            QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self)
-        co_return;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> deleting = readProvider(documentApiProvider)
-                                     .deleteDocument(jsonIdAsString(document.value(u"id")).value_or(QString()));
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), failure));
-    // A lost answer may hide a deletion made: the history read again shows it.
-    if (failure && !isOutcomeUnknown(failure))
-        co_return;
-    QCoro::Task<> refreshing = refreshHistory();
-    co_await std::move(refreshing);
+    const auto reread = [this] { whileAlive(this, refreshHistory(), [] {}); };
+    confirmThenWriteOnce(this, m_deleting, id,
+        { { QStringLiteral("Excluir documento"), u'"' + title + QStringLiteral("\" vai para a lixeira."),
+              QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true },
+            [id] { return readProvider(documentApiProvider).deleteDocument(id); }, reread,
+            // A lost answer may hide a deletion made: the history read again shows it.
+            [this](std::exception_ptr failure) {
+                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), failure));
+            },
+            reread });
 }
 
 QCoro::Task<> PatientDocumentsPanel::signFromHistory(QString value, QJsonObject document)
@@ -511,7 +499,7 @@ void PatientDocumentsPanel::runHistoryAction(const QString& value, const QJsonOb
         whileAlive(this,
             patient_document_actions::configureAndSend(this, m_state, document, m_state->printTemplateFor(id)), [] {});
     } else if (value == u"delete") {
-        whileAlive(this, deleteDocument(document), [] {});
+        deleteDocument(document);
     } else if (value.startsWith(u"sign_") || value == u"delegate") {
         whileAlive(this, signFromHistory(value, document), [] {});
     } else if (value == u"move_tab") {

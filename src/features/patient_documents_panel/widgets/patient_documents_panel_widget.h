@@ -3,6 +3,7 @@
 #include "features/patient_documents_panel/patient_documents_panel.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -73,7 +74,7 @@ private:
     void rebuildHostHistory();
     void runHistoryAction(const QString& value, const QJsonObject& document);
     QCoro::Task<> reloadOwnHistoryAfter(QCoro::Task<bool> change);
-    QCoro::Task<> deleteDocument(QJsonObject document);
+    void deleteDocument(const QJsonObject& document);
     QCoro::Task<> signFromHistory(QString value, QJsonObject document);
     void wireGeneration();
 
@@ -100,6 +101,8 @@ private:
     QWidget* m_hostHistory = nullptr;
     DocumentSigning* m_signing = nullptr;
     DocumentGeneration* m_generation = nullptr;
+    // Documents whose deletion is asked or on its way: a second "Excluir" meanwhile sends nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela
