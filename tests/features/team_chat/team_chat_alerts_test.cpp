@@ -671,6 +671,37 @@ TEST_F(TeamChatAlertsTest, MembersAddedAgainAfterALostAnswerKeepTheFirstKey)
     delete manage;
 }
 
+// A group whose create answer was lost may exist: leaving the dialog then reads the list again, so the
+// group shows without waiting for the next poll.
+TEST_F(TeamChatAlertsTest, LeavingTheNewGroupDialogAfterALostAnswerReadsTheListAgain)
+{
+    showDock();
+    waitForTask(conversations().loadMembers());
+    waitForTask(conversations().refresh());
+    devService().store().setChangeListener([](const QString&) {});
+    service().injectFault("POST", "/v1/team-chat/conversations/groups", { FakeFault::Kind::dropAfterWork });
+    QCoro::Task<std::optional<QString>> opening = showCreateGroupDialog(&window());
+    TeamChatCreateGroupDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window().findChild<TeamChatCreateGroupDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    dialog->nameField()->insert(QStringLiteral("Escala"));
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmedSave); }));
+    const auto listed = [this] {
+        for (const TeamChatConversation& group : conversations().groups())
+            if (group.name == u"Escala")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed());
+    dialog->reject();
+    const std::optional<QString> answer = waitForTask(std::move(opening));
+    EXPECT_FALSE(answer.has_value()) << "left without a confirmed group";
+    EXPECT_TRUE(waitUntil(listed));
+}
+
 TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)
 {
     showDock();
