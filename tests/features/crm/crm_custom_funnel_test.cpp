@@ -607,6 +607,40 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     }
 }
 
+// A column renamed or a card edited whose answer was lost may be stored: leaving the prompt or the editor reads
+// the board again.
+TEST_F(CrmCustomFunnelTest, ARenameOrCardEditLeftAfterALostAnswerHasTheBoardReadAgain)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    const auto boardReads = [this] { return service().requestsTo("GET", "/v1/crm/funnels/f1/board").size(); };
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    std::size_t reads = boardReads();
+    service().injectFault("PUT", QStringLiteral("/v1/crm/funnel-stages/fs1"), { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(namePromptKey, QStringLiteral("Primeira consulta"));
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), "Renomear coluna"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return boardReads() > reads && boardSettled(board)
+            && board->board()->columns().first().column.value(u"name") == "Primeira consulta";
+    }));
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    reads = boardReads();
+    service().injectFault("PATCH", QStringLiteral("/v1/crm/funnel-cards/fc1"), { FakeFault::Kind::dropAfterWork });
+    clickPart(board, "fs1", "fc1", crmFunnelCardPart::edit);
+    CrmFunnelCardEditDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<CrmFunnelCardEditDialog>()) != nullptr; }));
+    editor->noteField()->setPlainText(QStringLiteral("Ligar na sexta"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_EQ(boardReads(), reads);
+    ASSERT_TRUE(waitUntil([&] { return button(editor, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(editor, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return boardReads() > reads && boardSettled(board); }));
+}
+
 // A new funnel whose answer was lost, sent again from its prompt: the same name keeps its key (one funnel stored),
 // a name changed meanwhile is another funnel under a key of its own.
 TEST_F(CrmCustomFunnelTest, ANewFunnelRetriedFromItsPromptKeepsItsKeyOnlyForTheSameName)

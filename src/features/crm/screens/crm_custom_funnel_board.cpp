@@ -359,10 +359,12 @@ QCoro::Task<> CrmCustomFunnelBoard::renameStage(QJsonObject stage)
     prompt.failureContext = QStringLiteral("Não foi possível renomear");
     prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível renomear."));
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
-    prompt.save = [stageId](QString name) { return sendStageName(stageId, name); };
+    // A name whose answer was lost may be stored: the board is read again even when the prompt is left.
+    const auto lost = std::make_shared<bool>(false);
+    prompt.save = [stageId, lost](QString name) { return notingLostAnswer(sendStageName(stageId, name), lost); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> renamed = co_await std::move(asking);
-    if (self && renamed)
+    if (self && (renamed || *lost))
         load();
 }
 
