@@ -33,8 +33,12 @@ QCoro::Task<void> showManageGroupDialog(QPointer<QWidget> context, QString conve
     if (!context)
         co_return;
     auto* dialog = new TeamChatManageGroupDialog(context, conversationId);
+    const std::shared_ptr<const bool> answerLost = dialog->answerLost();
     QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("teamChatManageGroup"));
     co_await std::move(running);
+    // A change whose answer was lost may be stored: the list is read again to show the group as it is.
+    if (*answerLost)
+        co_await readProvider(teamChatConversationsProvider).refresh();
 }
 
 } // namespace oravela
