@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -20,5 +23,9 @@ enum class CrmLeadChange { none, done, unconfirmed };
 QCoro::Task<CrmLeadChange> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status);
 // The lead deleted once the user confirmed.
 QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead);
+
+// Starts `flow` for the lead `leadId` unless one started for it still runs (pressed again while its question is
+// open or its write travels: asked and sent once). `running` holds those leads; `owner`'s end stops the wait.
+void runOncePerLead(QObject* owner, QSet<QString>& running, const QString& leadId, std::function<QCoro::Task<>()> flow);
 
 } // namespace oravela
