@@ -125,7 +125,7 @@ QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
 
 void CrmFunnelActions::deleteLead(const QJsonObject& lead)
 {
-    runOncePerLead(this, m_deleting, crmLeadId(lead), [this, lead] { return deleteFlow(lead); });
+    runOnceFor(this, m_deleting, crmLeadId(lead), [this, lead] { return deleteFlow(lead); });
 }
 
 QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)

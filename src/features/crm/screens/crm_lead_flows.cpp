@@ -67,13 +67,13 @@ QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJson
     }
 }
 
-void runOncePerLead(QObject* owner, QSet<QString>& running, const QString& leadId, std::function<QCoro::Task<>()> flow)
+void runOnceFor(QObject* owner, QSet<QString>& running, const QString& key, std::function<QCoro::Task<>()> flow)
 {
-    if (running.contains(leadId))
+    if (running.contains(key))
         return;
-    running.insert(leadId);
+    running.insert(key);
     // `running` belongs to `owner`, which outlives every callback whileAlive runs.
-    const auto done = [&running, leadId] { running.remove(leadId); };
+    const auto done = [&running, key] { running.remove(key); };
     whileAlive(owner, flow(), done, [done](std::exception_ptr) { done(); });
 }
 

@@ -24,8 +24,9 @@ QCoro::Task<CrmLeadChange> changeCrmLeadStatus(QWidget* context, QObject* owner,
 // The lead deleted once the user confirmed.
 QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead);
 
-// Starts `flow` for the lead `leadId` unless one started for it still runs (pressed again while its question is
-// open or its write travels: asked and sent once). `running` holds those leads; `owner`'s end stops the wait.
-void runOncePerLead(QObject* owner, QSet<QString>& running, const QString& leadId, std::function<QCoro::Task<>()> flow);
+// Starts `flow` for `key` (a lead, a card, a column…) unless one started for it still runs: pressed again while
+// its question is open or its write travels, it is asked and sent once. `running` holds those keys; `owner`'s
+// end stops the wait.
+void runOnceFor(QObject* owner, QSet<QString>& running, const QString& key, std::function<QCoro::Task<>()> flow);
 
 } // namespace oravela
