@@ -607,6 +607,72 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     }
 }
 
+// A column renamed or a card edited whose answer was lost may be stored: leaving the prompt or the editor reads
+// the board again.
+TEST_F(CrmCustomFunnelTest, ARenameOrCardEditLeftAfterALostAnswerHasTheBoardReadAgain)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    const auto boardReads = [this] { return service().requestsTo("GET", "/v1/crm/funnels/f1/board").size(); };
+    int before = newestNotice(ErrorTexts::unconfirmedSave);
+    std::size_t reads = boardReads();
+    service().injectFault("PUT", QStringLiteral("/v1/crm/funnel-stages/fs1"), { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(namePromptKey, QStringLiteral("Primeira consulta"));
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), "Renomear coluna"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return boardReads() > reads && boardSettled(board)
+            && board->board()->columns().first().column.value(u"name") == "Primeira consulta";
+    }));
+
+    before = newestNotice(ErrorTexts::unconfirmedSave);
+    reads = boardReads();
+    service().injectFault("PATCH", QStringLiteral("/v1/crm/funnel-cards/fc1"), { FakeFault::Kind::dropAfterWork });
+    clickPart(board, "fs1", "fc1", crmFunnelCardPart::edit);
+    CrmFunnelCardEditDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<CrmFunnelCardEditDialog>()) != nullptr; }));
+    editor->noteField()->setPlainText(QStringLiteral("Ligar na sexta"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_EQ(boardReads(), reads);
+    ASSERT_TRUE(waitUntil([&] { return button(editor, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(editor, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return boardReads() > reads && boardSettled(board); }));
+}
+
+// A card taken out or an empty column deleted, chosen again while its deletion travels, sends nothing more.
+TEST_F(CrmCustomFunnelTest, ACardOrColumnDeletedTwiceWhileItTravelsIsSentOnce)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    answers().answerNext(namePromptKey, QStringLiteral("Retorno"));
+    QTest::mouseClick(findNamed<QAbstractButton>(board, "crmCustomFunnelNewColumn"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().size() == 4; }));
+    const QString added = board->board()->columns().last().id();
+    const QString cardPath = QStringLiteral("/v1/crm/funnel-cards/fc2");
+    const QString columnPath = QStringLiteral("/v1/crm/funnel-stages/") + added;
+    service().replace("DELETE", cardPath, FakeAnswer::hanging());
+    service().replace("DELETE", columnPath, FakeAnswer::hanging());
+    const auto takeOut = [board] {
+        BoardCardList* list = board->board()->cardList("fs1");
+        const int row = list->cardModel()->rowOf("fc2");
+        const QRect card = list->cardRectAt(row);
+        const QRect more = list->painter()->partRect(
+            list->cardModel()->cards().at(row), card.size(), crmFunnelCardPart::more, list->font());
+        return chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil");
+    };
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(takeOut());
+        ASSERT_TRUE(chooseMenuEntry(columnMenu(board, added), "Excluir coluna"));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return !service().requestsTo("DELETE", cardPath).empty() && !service().requestsTo("DELETE", columnPath).empty();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("DELETE", cardPath).size(), 1u);
+    EXPECT_EQ(service().requestsTo("DELETE", columnPath).size(), 1u);
+}
+
 // A new funnel whose answer was lost, sent again from its prompt: the same name keeps its key (one funnel stored),
 // a name changed meanwhile is another funnel under a key of its own.
 TEST_F(CrmCustomFunnelTest, ANewFunnelRetriedFromItsPromptKeepsItsKeyOnlyForTheSameName)

@@ -39,6 +39,7 @@
 
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screenshot.h"
@@ -829,6 +830,56 @@ TEST_F(CrmDialogsTest, ATagDeletedWithALostAnswerIsToldAsUnconfirmedAndListedAga
     EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir etiqueta"));
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/tags").size() > reads; }));
     ASSERT_TRUE(waitUntil([&] { return !tags->tags().isLoading() && tags->tags().value()->size() == before - 1; }));
+}
+
+// A tag's delete pressed in a hurry asks and sends once; a form left after its save's answer was lost has the
+// list read again, as the tag may be stored.
+TEST_F(CrmDialogsTest, ATagIsDeletedOnceAndAFormLeftAfterALostAnswerHasTheListReadAgain)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* tags = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(tags);
+    ASSERT_TRUE(waitUntil([tags] { return tags->tags().hasValue() && !tags->tags().value()->isEmpty(); }));
+    const QJsonObject first = tags->tags().value()->first();
+    const QString id = jsonIdAsString(first.value(u"id")).value_or(QString());
+    const auto removeButton = [tags, id]() -> AppIconButton* {
+        for (QWidget* row : tags->findChildren<QWidget*>(QStringLiteral("crmTagRow"))) {
+            if (jsonIdAsString(row->property("crmTag").toJsonObject().value(u"id")) != id)
+                continue;
+            for (AppIconButton* button : row->findChildren<AppIconButton*>())
+                if (button->toolTip() == u"Excluir")
+                    return button;
+        }
+        return nullptr;
+    };
+    HurriedDeletion deletion { service(), answers(), [this] { return notices(); },
+        [&removeButton] {
+            AppIconButton* remove = removeButton();
+            if (!remove)
+                return false;
+            QTest::mouseClick(remove, Qt::LeftButton);
+            return true;
+        },
+        QStringLiteral("/v1/crm/tags/") + id,
+        [&removeButton] {
+            const AppIconButton* remove = removeButton();
+            return remove && !remove->isEnabled();
+        } };
+    ASSERT_NO_FATAL_FAILURE(pressDeleteInAHurry(deletion));
+
+    const qsizetype reads = sent("GET", "/v1/crm/tags").size();
+    service().injectFault("POST", "/v1/crm/tags", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tags, "Nova etiqueta"));
+    auto* form = waitForDialog<CrmTagFormDialog>();
+    ASSERT_TRUE(form);
+    type(form->nameField(), QStringLiteral("Indicação"));
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(sent("GET", "/v1/crm/tags").size(), reads);
+    form->forceReject();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/tags").size() > reads && !tags->tags().isLoading(); }));
+    EXPECT_EQ(tags->tags().value()->last().value(u"name").toString(), u"Indicação");
 }
 
 // A tag tapped whose answer was lost may be on the lead: the chips follow the lead read again rather than

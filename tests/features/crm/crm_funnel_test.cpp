@@ -42,6 +42,7 @@
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_card_painter.h"
 
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -366,6 +367,29 @@ TEST_F(CrmFunnelTest, TheMemberRowShowsTheMembersPhoto)
     };
     EXPECT_TRUE(waitUntil(avatarCentre)) << "the photo is drawn once the cache holds it";
     EXPECT_EQ(service().requestsTo("GET", "/fotos/bruno.png").size(), 1U);
+}
+
+// A card's "Excluir" pressed in a hurry asks and sends once (see pressDeleteInAHurry).
+TEST_F(CrmFunnelTest, ALeadDeletedFromItsCardInAHurryIsAskedAndSentOnce)
+{
+    open();
+    const auto press = [this] {
+        BoardCardList* cards = list("cs1");
+        const int row = cards ? cards->cardModel()->rowOf("l1") : -1;
+        if (row < 0)
+            return false;
+        const QRect card = cards->cardRectAt(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, card.center(), cards->viewport()->mapToGlobal(card.center()));
+        QApplication::sendEvent(cards->viewport(), &event);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu, cards] { return (menu = cards->findChild<QMenu*>("boardCardMenu")) != nullptr; }))
+            return false;
+        menu->actions().last()->trigger();
+        menu->close();
+        return true;
+    };
+    pressDeleteInAHurry(
+        { service(), answers(), [this] { return notices(); }, press, QStringLiteral("/v1/crm/leads/l1") });
 }
 
 TEST_F(CrmFunnelTest, TheCardsRightClickMenuSetsExcluirApart)

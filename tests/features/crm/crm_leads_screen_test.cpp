@@ -25,6 +25,7 @@
 
 #include "crm_leads_fixture.h"
 #include "cut_texts.h"
+#include "hurried_deletion.h"
 #include "screenshot.h"
 
 #include <QAbstractButton>
@@ -650,6 +651,18 @@ TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
 
 // Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while
 // a long one is still read shows its own.
+// A row's "Excluir" pressed in a hurry asks and sends once (see pressDeleteInAHurry).
+TEST_F(CrmLeadsTest, ALeadDeletedFromItsRowInAHurryIsAskedAndSentOnce)
+{
+    CrmLeadsScreen* screen = open();
+    const auto press = [screen] {
+        return listedItem(screen->list(), QStringLiteral("Helena Duarte")).isValid()
+            && chooseRowMenuEntry(screen, QStringLiteral("Helena Duarte"), QStringLiteral("Excluir"));
+    };
+    pressDeleteInAHurry(
+        { service(), answers(), [this] { return notices(); }, press, QStringLiteral("/v1/crm/leads/l3") });
+}
+
 TEST_F(CrmLeadsTest, TheMenuKeyOpensTheCurrentRowsActionsWithItsHistory)
 {
     CrmLeadsScreen* screen = open();

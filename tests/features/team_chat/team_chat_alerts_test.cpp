@@ -31,6 +31,7 @@
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -669,6 +670,60 @@ TEST_F(TeamChatAlertsTest, MembersAddedAgainAfterALostAnswerKeepTheFirstKey)
     ASSERT_TRUE(waitUntil([&] { return manage->candidates()->selected().isEmpty(); }));
     EXPECT_EQ(conversations().byId(QStringLiteral("tc3"))->participants.size(), before + 1);
     delete manage;
+}
+
+// A group whose create answer was lost may exist: leaving the dialog then reads the list again, so the
+// group shows without waiting for the next poll.
+TEST_F(TeamChatAlertsTest, LeavingTheNewGroupDialogAfterALostAnswerReadsTheListAgain)
+{
+    showDock();
+    waitForTask(conversations().loadMembers());
+    waitForTask(conversations().refresh());
+    devService().store().setChangeListener([](const QString&) {});
+    service().injectFault("POST", "/v1/team-chat/conversations/groups", { FakeFault::Kind::dropAfterWork });
+    QCoro::Task<std::optional<QString>> opening = showCreateGroupDialog(&window());
+    TeamChatCreateGroupDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window().findChild<TeamChatCreateGroupDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    dialog->nameField()->insert(QStringLiteral("Escala"));
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmedSave); }));
+    const auto listed = [this] {
+        for (const TeamChatConversation& group : conversations().groups())
+            if (group.name == u"Escala")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed());
+    dialog->reject();
+    const std::optional<QString> answer = waitForTask(std::move(opening));
+    EXPECT_FALSE(answer.has_value()) << "left without a confirmed group";
+    EXPECT_TRUE(waitUntil(listed));
+}
+
+// Left with its answer lost, the group may be gone: "Concluído" then reads the list again, which drops it.
+TEST_F(TeamChatAlertsTest, AGroupLeftWithALostAnswerIsReadAgainOnceTheDialogCloses)
+{
+    showDock();
+    waitForTask(conversations().refresh());
+    devService().store().setChangeListener([](const QString&) {});
+    ASSERT_TRUE(conversations().byId(QStringLiteral("tc3")));
+    service().injectFault("POST", "/v1/team-chat/conversations/{id}/leave", { FakeFault::Kind::dropAfterWork });
+    QCoro::Task<void> managing = showManageGroupDialog(&window(), QStringLiteral("tc3"));
+    TeamChatManageGroupDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window().findChild<TeamChatManageGroupDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    ASSERT_TRUE(click(dialog, "Sair do grupo"));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy(); }));
+    ASSERT_TRUE(conversations().byId(QStringLiteral("tc3"))) << "not read again before the dialog closes";
+    ASSERT_TRUE(click(dialog, "Concluído"));
+    waitForTask(std::move(managing));
+    EXPECT_FALSE(conversations().byId(QStringLiteral("tc3")));
 }
 
 TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)

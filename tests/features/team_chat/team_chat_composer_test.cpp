@@ -85,6 +85,8 @@ TEST(TeamChatMentionsTest, TheQueryIsTheWordAfterAFreeStandingAt)
         { "linha\n@ca", QStringLiteral("ca") },
         { "ana@clinica", std::nullopt },
         { "oi @ana ", std::nullopt },
+        // A line break ends the word as a space does.
+        { "oi @ana\n", std::nullopt },
         { "oi @ana@", std::nullopt },
         { "sem arroba", std::nullopt },
     };

@@ -26,6 +26,7 @@
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_custom_funnel_rules.h"
+#include "features/crm/screens/crm_lead_flows.h"
 #include "features/crm/screens/crm_prompt_failure.h"
 #include "features/crm/widgets/crm_funnel_card_edit_dialog.h"
 #include "features/crm/widgets/crm_funnel_card_painter.h"
@@ -222,7 +223,10 @@ void CrmCustomFunnelBoard::openColumnMenu(QWidget* anchor, const QJsonObject& st
     if (index + 1 < count)
         menu->addAction(
             QStringLiteral("Mover para a direita"), this, [this, index] { run(swapStage(index, index + 1)); });
-    menu->addAction(QStringLiteral("Excluir coluna"), this, [this, stage] { run(deleteStage(stage)); });
+    menu->addAction(QStringLiteral("Excluir coluna"), this, [this, stage] {
+        runOnceFor(
+            this, m_deleting, u"stage:" + idText(stage.value(u"id")), [this, stage] { return deleteStage(stage); });
+    });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
@@ -232,7 +236,8 @@ void CrmCustomFunnelBoard::openFunnelMenu(QWidget* anchor)
     menu->setObjectName(QStringLiteral("crmCustomFunnelActions"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("Renomear funil"), this, [this] { run(renameFunnel()); });
-    menu->addAction(QStringLiteral("Excluir funil"), this, [this] { run(deleteFunnel()); });
+    menu->addAction(QStringLiteral("Excluir funil"), this,
+        [this] { runOnceFor(this, m_deleting, QStringLiteral("funnel"), [this] { return deleteFunnel(); }); });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
@@ -248,7 +253,8 @@ void CrmCustomFunnelBoard::activate(const QJsonObject& card, const QString& colu
     } else if (part == p::remove) {
         const QString cardId = idText(card.value(u"id"));
         const Change removing = [cardId] { return readProvider(crmFunnelApiProvider).deleteCrmFunnelCard(cardId); };
-        run(change(removing, QStringLiteral("Não foi possível tirar do funil.")));
+        runOnceFor(this, m_deleting, u"card:" + cardId,
+            [this, removing] { return change(removing, QStringLiteral("Não foi possível tirar do funil.")); });
     } else if (part == p::advance) {
         if (const std::optional<QString> next = m_painter->nextStageId(card))
             run(moveCard(card, *next));
@@ -359,10 +365,12 @@ QCoro::Task<> CrmCustomFunnelBoard::renameStage(QJsonObject stage)
     prompt.failureContext = QStringLiteral("Não foi possível renomear");
     prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível renomear."));
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
-    prompt.save = [stageId](QString name) { return sendStageName(stageId, name); };
+    // A name whose answer was lost may be stored: the board is read again even when the prompt is left.
+    const auto lost = std::make_shared<bool>(false);
+    prompt.save = [stageId, lost](QString name) { return notingLostAnswer(sendStageName(stageId, name), lost); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> renamed = co_await std::move(asking);
-    if (self && renamed)
+    if (self && (renamed || *lost))
         load();
 }
 

@@ -6,6 +6,8 @@
 #include "core/utils/board_move_gate.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -78,6 +80,8 @@ private:
     QJsonObject m_funnel;
     LoadState<JsonList> m_stages;
     BoardMoveGate m_gate;
+    // The cards, columns and the funnel whose deletion is being asked or sent.
+    QSet<QString> m_deleting;
     std::shared_ptr<CrmFunnelCardPainter> m_painter;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

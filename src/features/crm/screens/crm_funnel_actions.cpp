@@ -55,7 +55,7 @@ void CrmFunnelActions::act(const QJsonObject& lead, const QString& part)
     else if (part == p::won || part == p::lost || part == p::reopen)
         run(statusFlow(lead, part));
     else if (part == p::remove)
-        run(deleteFlow(lead));
+        deleteLead(lead);
 }
 
 QCoro::Task<> CrmFunnelActions::editFlow(QJsonObject lead)
@@ -121,6 +121,11 @@ QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
     m_state.load();
     if (changed == CrmLeadChange::done)
         AppNotice::info(m_context, QStringLiteral("Lead marcado como ") + crmStatusLabel(status).toLower() + u'.');
+}
+
+void CrmFunnelActions::deleteLead(const QJsonObject& lead)
+{
+    runOnceFor(this, m_deleting, crmLeadId(lead), [this, lead] { return deleteFlow(lead); });
 }
 
 QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)

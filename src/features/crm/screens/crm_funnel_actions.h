@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -28,6 +30,7 @@ private:
     QCoro::Task<> whatsAppFlow(QJsonObject lead);
     QCoro::Task<> convertFlow(QJsonObject lead);
     QCoro::Task<> statusFlow(QJsonObject lead, QString status);
+    void deleteLead(const QJsonObject& lead);
     QCoro::Task<> deleteFlow(QJsonObject lead);
     QCoro::Task<> createFlow(QString stageId, QString stageName);
     void run(QCoro::Task<> flow);
@@ -35,6 +38,8 @@ private:
     QWidget* m_context;
     CrmFunnelState& m_state;
     bool m_creating = false;
+    // The leads whose deletion is being asked or sent.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/crm/crm_api.h"
 #include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -64,6 +65,16 @@ QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJson
             co_return CrmLeadChange::none;
         co_return crmToldFailure(context, QStringLiteral("Erro ao excluir lead"), std::current_exception());
     }
+}
+
+void runOnceFor(QObject* owner, QSet<QString>& running, const QString& key, std::function<QCoro::Task<>()> flow)
+{
+    if (running.contains(key))
+        return;
+    running.insert(key);
+    // `running` belongs to `owner`, which outlives every callback whileAlive runs.
+    const auto done = [&running, key] { running.remove(key); };
+    whileAlive(owner, flow(), done, [done](std::exception_ptr) { done(); });
 }
 
 } // namespace oravela

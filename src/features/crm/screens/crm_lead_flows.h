@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -20,5 +23,10 @@ enum class CrmLeadChange { none, done, unconfirmed };
 QCoro::Task<CrmLeadChange> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status);
 // The lead deleted once the user confirmed.
 QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead);
+
+// Starts `flow` for `key` (a lead, a card, a column…) unless one started for it still runs: pressed again while
+// its question is open or its write travels, it is asked and sent once. `running` holds those keys; `owner`'s
+// end stops the wait.
+void runOnceFor(QObject* owner, QSet<QString>& running, const QString& key, std::function<QCoro::Task<>()> flow);
 
 } // namespace oravela

@@ -157,7 +157,7 @@ QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)
 
 void CrmLeadsActions::deleteLead(const QJsonObject& lead)
 {
-    whileAlive(this, deleteFlow(lead), [] {});
+    runOnceFor(this, m_deleting, crmLeadId(lead), [this, lead] { return deleteFlow(lead); });
 }
 
 QCoro::Task<> CrmLeadsActions::deleteFlow(QJsonObject lead)

@@ -5,6 +5,8 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -63,6 +65,8 @@ private:
     // click) opens no second dialog.
     bool m_creating = false;
     bool m_editing = false;
+    // The leads whose deletion is being asked or sent.
+    QSet<QString> m_deleting;
     // The bulk write whose answer was lost keeps its keys while the user sends the same one again.
     WriteAction m_bulkWrites;
     QByteArray m_bulkWritesFor;

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -56,12 +57,14 @@ CrmFunnelCardEditDialog::CrmFunnelCardEditDialog(QWidget* context, const QJsonOb
     m_note->setFocus();
 }
 
+std::shared_ptr<const bool> CrmFunnelCardEditDialog::answerLost() const { return m_save->answerLost(); }
+
 QCoro::Task<bool> showCrmFunnelCardEditDialog(QWidget* context, QJsonObject card, CrmFunnelCardEditDialog::Save save)
 {
-    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(
-        new CrmFunnelCardEditDialog(context, card, std::move(save)), QStringLiteral("crmFunnelCardEdit"));
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer.has_value();
+    auto* dialog = new CrmFunnelCardEditDialog(context, card, std::move(save));
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, "crmFunnelCardEdit", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end != FormDialogEnd::left;
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -27,6 +28,7 @@ public:
 
     QPlainTextEdit* noteField() const { return m_note; }
     AppDateField* dueField() const { return m_due; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QPlainTextEdit* m_note;
@@ -34,7 +36,7 @@ private:
     SaveAction* m_save;
 };
 
-// True once the edit was stored.
+// True once the edit was stored, or may be (left after its answer was lost).
 QCoro::Task<bool> showCrmFunnelCardEditDialog(QWidget* context, QJsonObject card, CrmFunnelCardEditDialog::Save save);
 
 } // namespace oravela

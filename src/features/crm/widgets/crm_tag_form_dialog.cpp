@@ -73,6 +73,8 @@ void CrmTagFormDialog::save()
     }
 }
 
+std::shared_ptr<const bool> CrmTagFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 } // namespace oravela
 
 #include "moc_crm_tag_form_dialog.cpp"

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -25,6 +26,7 @@ public:
 
     QLineEdit* nameField() const { return m_name; }
     AppColorPickerField* colorField() const { return m_color; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();

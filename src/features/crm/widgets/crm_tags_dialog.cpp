@@ -10,11 +10,13 @@
 #include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_dialogs.h"
@@ -23,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -102,7 +105,9 @@ QWidget* CrmTagsDialog::tagRow(const QJsonObject& tag)
     line->addWidget(edit);
     line->addWidget(remove);
     connect(edit, &AppIconButton::clicked, this, [this, tag] { openForm(tag); });
-    connect(remove, &AppIconButton::clicked, this, [this, tag] { this->remove(tag); });
+    // Off while its question is open and its deletion travels: a second press would delete it twice.
+    connect(remove, &AppIconButton::clicked, this,
+        [this, remove, tag] { runWithButtonOff(this, remove, this->remove(tag)); });
     return row;
 }
 
@@ -121,34 +126,46 @@ bool CrmTagsDialog::eventFilter(QObject* watched, QEvent* event)
 
 void CrmTagsDialog::openForm(std::optional<QJsonObject> editing)
 {
-    whileAlive(this, runAppDialog(new CrmTagFormDialog(this, std::move(editing)), CrmTagFormDialog::dialogKey),
-        [this](std::optional<QVariant> saved) {
-            if (saved && saved->toBool())
-                load();
-        });
+    auto* form = new CrmTagFormDialog(this, std::move(editing));
+    // A form left after a lost answer may have stored the tag: the list is read again either way.
+    whileAlive(this, runFormDialog(form, CrmTagFormDialog::dialogKey, form->answerLost()), [this](FormDialogEnd end) {
+        if (end != FormDialogEnd::left)
+            load();
+    });
 }
 
-void CrmTagsDialog::remove(QJsonObject tag)
+QCoro::Task<> CrmTagsDialog::remove(QJsonObject tag)
 {
+    const QPointer<CrmTagsDialog> self(this);
     ConfirmOptions question;
     question.title = QStringLiteral("Excluir etiqueta");
     question.message = QStringLiteral("Excluir a etiqueta \"") + readText(tag, u"name") + QStringLiteral("\"?");
     question.confirmLabel = QStringLiteral("Excluir");
     question.destructive = true;
-    whileAlive(this, confirmAction(this, question), [this, tag](bool confirmed) {
-        if (!confirmed)
-            return;
-        const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        const RequestOwnerGuard owner(this);
-        whileAlive(
-            this, readProvider(crmApiProvider).deleteCrmTag(id), [this] { load(); },
-            [this](std::exception_ptr error) {
-                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir etiqueta"), error));
-                // The tag may be gone though the answer was lost: the list shows what the service keeps.
-                if (isOutcomeUnknown(error))
-                    load();
-            });
-    });
+    QCoro::Task<bool> asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
+        co_return;
+    const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
+    try {
+        std::optional<QCoro::Task<void>> deleting;
+        {
+            const RequestOwnerGuard owner(this);
+            deleting.emplace(readProvider(crmApiProvider).deleteCrmTag(id));
+        }
+        co_await std::move(*deleting);
+    } catch (...) {
+        if (!self)
+            co_return;
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir etiqueta"), error));
+        // The tag may be gone though the answer was lost: the list shows what the service keeps.
+        if (isOutcomeUnknown(error))
+            load();
+        co_return;
+    }
+    if (self)
+        load();
 }
 
 QCoro::Task<> showCrmTagsDialog(QWidget* context)

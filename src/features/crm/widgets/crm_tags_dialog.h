@@ -4,6 +4,11 @@
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
 namespace oravela {
 
 class CrmListBody;
@@ -28,7 +33,7 @@ private:
     void redraw();
     QWidget* tagRow(const QJsonObject& tag);
     void openForm(std::optional<QJsonObject> editing);
-    void remove(QJsonObject tag);
+    QCoro::Task<> remove(QJsonObject tag);
 
     LoadState<JsonList> m_tags;
     CrmListBody* m_body;

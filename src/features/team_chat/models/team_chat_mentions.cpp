@@ -13,7 +13,8 @@ namespace {
 
 const QRegularExpression& mentionTrigger()
 {
-    static const QRegularExpression trigger(QStringLiteral("(?:^|\\s)@([^\\s@]*)$"));
+    // \z, not $: "$" also matches before a final line break, which would keep a finished word open.
+    static const QRegularExpression trigger(QStringLiteral("(?:^|\\s)@([^\\s@]*)\\z"));
     return trigger;
 }
 

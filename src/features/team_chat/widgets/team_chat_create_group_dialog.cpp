@@ -59,6 +59,8 @@ TeamChatCreateGroupDialog::TeamChatCreateGroupDialog(QWidget* context)
     m_name->setFocus();
 }
 
+std::shared_ptr<const bool> TeamChatCreateGroupDialog::answerLost() const { return m_save->answerLost(); }
+
 void TeamChatCreateGroupDialog::redraw()
 {
     m_create->setEnabled(!m_name->text().trimmed().isEmpty() && !m_save->isSaving() && !m_avatar->isUploading());

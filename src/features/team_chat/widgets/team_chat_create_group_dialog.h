@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +28,8 @@ public:
     GroupAvatarEditor* avatarEditor() const { return m_avatar; }
     TeamChatMemberSelect* memberSelect() const { return m_members; }
     QPushButton* createButton() const { return m_create; }
+    // Set once a create's answer was lost: the group may exist even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void create();

@@ -231,6 +231,8 @@ void TeamChatManageGroupDialog::run(
         },
         [this](std::exception_ptr error) {
             m_busy = false;
+            if (isOutcomeUnknown(error))
+                *m_answerLost = true;
             redraw();
             AppNotice::info(this, errorNotice(QStringLiteral("Erro"), error));
         });

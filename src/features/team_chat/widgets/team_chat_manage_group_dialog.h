@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,8 @@ public:
     QWidget* membersList() const { return m_participants; }
     QWidget* addSection() const { return m_addSection; }
     bool isBusy() const { return m_busy; }
+    // Set once a change's answer was lost: the group may have changed even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     void follow();
@@ -64,6 +67,7 @@ private:
     bool m_busy = false;
     UnansweredSends m_sends;
     bool m_closing = false;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 } // namespace oravela
