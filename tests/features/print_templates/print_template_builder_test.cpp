@@ -359,7 +359,8 @@ TEST_F(PrintTemplateBuilderTest, ASaveWhoseAnswerWasLostIsRepeatedUnderItsKeys)
     screen->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
-    EXPECT_FALSE(std::any_of(notices().cbegin(), notices().cend(), [](const QString& n) {
+    const QStringList told = notices();
+    EXPECT_FALSE(std::any_of(told.cbegin(), told.cend(), [](const QString& n) {
         return n.startsWith(u"Erro ao salvar");
     })) << "no refusal was heard";
     EXPECT_TRUE(screen->layout().imageOf(QStringLiteral("header_image")).picked) << "the picked image stays";
