@@ -592,6 +592,26 @@ TEST_F(MarketingFormsTest, ImportsAGoogleFormIntoTheBuilderAndLeavesItAloneOnARe
     EXPECT_EQ(
         builder->findChild<QLineEdit*>(QStringLiteral("formBuilderName"))->text(), u"Cadastro de interesse (Google)");
     EXPECT_TRUE(builder->findChild<QLineEdit*>(QStringLiteral("formBuilderWelcome"))->text().isEmpty());
+
+    // While an import is read, its chip is off: a second press asks for no second link.
+    AppActionChip* chip = nullptr;
+    for (AppActionChip* pill : builder->findChildren<AppActionChip*>()) {
+        if (pill->text() == u"Importar do Google Forms")
+            chip = pill;
+    }
+    ASSERT_TRUE(chip);
+    service().injectFault(
+        "POST", "/v1/marketing/forms/import-google", { FakeFault::Kind::late, std::chrono::seconds(5) });
+    answers().answerNext(googleFormLinkDialogKey, QStringLiteral("https://forms.gle/abc123"));
+    ASSERT_TRUE(click(builder, QStringLiteral("Importar do Google Forms")));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("POST", "/v1/marketing/forms/import-google").size() == 3u; }));
+    EXPECT_FALSE(chip->isEnabled());
+    answers().answerNext(googleFormLinkDialogKey, QStringLiteral("https://forms.gle/outro"));
+    chip->click();
+    EXPECT_TRUE(answers().hasPending(googleFormLinkDialogKey)) << "no second link was asked for";
+    ASSERT_TRUE(waitUntil([&] { return chip->isEnabled(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/forms/import-google").size(), 3u);
 }
 
 TEST_F(MarketingFormsTest, LinksAnAnswerToAPatientAndExportsTheAnswersSafely)

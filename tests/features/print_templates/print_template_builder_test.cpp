@@ -4,6 +4,7 @@
 // before a save and the failures around it, a save that travels with the editor locked; then the sheet's
 // geometry in numbers.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -346,6 +347,36 @@ TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
     EXPECT_TRUE(screen->saveButton()->isEnabled());
 }
 
+// A save whose answer was lost may be stored: it is told as unknown, and "Salvar" again repeats its upload and
+// its write under the keys they had, so the service neither stores the image twice nor applies the save twice.
+TEST_F(PrintTemplateBuilderTest, ASaveWhoseAnswerWasLostIsRepeatedUnderItsKeys)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    part<QAbstractButton>(screen, QStringLiteral("flag_show_header_image"))->click();
+    pickHeader(screen);
+    const QString path = QStringLiteral("/v1/settings/print-templates/501");
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork });
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
+    const QStringList told = notices();
+    EXPECT_FALSE(std::any_of(told.cbegin(), told.cend(), [](const QString& n) {
+        return n.startsWith(u"Erro ao salvar");
+    })) << "no refusal was heard";
+    EXPECT_TRUE(screen->layout().imageOf(QStringLiteral("header_image")).picked) << "the picked image stays";
+
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo salvo")); }));
+    const auto puts = service().requestsTo("PUT", path);
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_FALSE(puts.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(puts.at(0).header("Idempotency-Key"), puts.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(puts.at(0).json(), puts.at(1).json()) << "the same image id both times";
+    const auto tickets = service().requestsTo("POST", "/v1/files/upload-url");
+    ASSERT_EQ(tickets.size(), 2u);
+    EXPECT_EQ(tickets.at(0).header("Idempotency-Key"), tickets.at(1).header("Idempotency-Key"));
+}
+
 TEST_F(PrintTemplateBuilderTest, WhileASaveTravelsNothingChangesAndTheBuilderCannotBeLeft)
 {
     using namespace std::chrono_literals;
@@ -355,7 +386,8 @@ TEST_F(PrintTemplateBuilderTest, WhileASaveTravelsNothingChangesAndTheBuilderCan
     auto* name = part<QLineEdit>(screen, QStringLiteral("templateName"));
     const QString typed = name->text();
     ASSERT_TRUE(screen->layout().flag(QStringLiteral("show_patient_qr")));
-    service().injectFault("PUT", "/v1/settings/print-templates/501", { FakeFault::Kind::late, 300ms });
+    // Held long, so that a stalled machine cannot end the save before the presses below.
+    service().injectFault("PUT", "/v1/settings/print-templates/501", { FakeFault::Kind::late, 5s });
     screen->saveButton()->click();
     ASSERT_TRUE(screen->isSaving());
     // The button turns a spinner in place of its text while the save travels.

@@ -1,6 +1,8 @@
 // Editing a sale price and a unit cost from the stock table, as a manager does it.
 
 #include "core/diagnostics/error_message.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
@@ -185,6 +187,9 @@ TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnl
             || notices().contains("Alguns custos foram salvos. Tente salvar novamente os demais.");
     }));
     EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->dialogTitle() && dialog->dialogTitle()->closeButton());
+    EXPECT_TRUE(waitUntil([&] { return dialog->dialogTitle()->closeButton()->isVisible(); }))
+        << "the close comes back once the save ended";
     service().replace(
         "PUT", "/v1/stock/items/si1/lots/lt2", FakeAnswer::json(QJsonObject { { "lot", QJsonObject() } }));
     ASSERT_TRUE(click(dialog, "Salvar"));
@@ -201,6 +206,8 @@ TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnl
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando...") != nullptr; }));
     EXPECT_FALSE(button(dialog, "Cancelar")->isEnabled());
+    ASSERT_TRUE(dialog->dialogTitle() && dialog->dialogTitle()->closeButton());
+    EXPECT_FALSE(dialog->dialogTitle()->closeButton()->isVisible()) << "no close offered while the costs travel";
 }
 
 // A cost whose answer was lost may be stored: it is told as unknown, and the page reads the item again.

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -200,7 +202,9 @@ void FormBuilderDialog::addTemplateStrip(FormFieldGrid* grid)
     }
     AppActionChip* google = builderChip(QStringLiteral("Importar do Google Forms"), QStringLiteral("link"), chips);
     flow->addWidget(google);
-    connect(google, &AppActionChip::clicked, this, &FormBuilderDialog::importFromGoogle);
+    // Off while its link is asked for and read: a second press would apply a second import over the first.
+    connect(
+        google, &AppActionChip::clicked, this, [this, google] { runWithButtonOff(this, google, importFromGoogle()); });
     column->addWidget(chips);
     column->addWidget(new DividerLine(strip));
     grid->addFullWidthField(strip);
@@ -388,12 +392,13 @@ void FormBuilderDialog::applyTemplate(const QJsonObject& form)
     refreshPreview();
 }
 
-void FormBuilderDialog::importFromGoogle()
+QCoro::Task<> FormBuilderDialog::importFromGoogle()
 {
-    whileAlive(this, importGoogleForm(this), [this](const std::optional<QJsonObject>& form) {
-        if (form)
-            applyTemplate(*form);
-    });
+    const QPointer<FormBuilderDialog> self(this);
+    QCoro::Task<std::optional<QJsonObject>> import = importGoogleForm(this);
+    const std::optional<QJsonObject> form = co_await std::move(import);
+    if (self && form)
+        applyTemplate(*form);
 }
 
 void FormBuilderDialog::save()

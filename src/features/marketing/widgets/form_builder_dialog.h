@@ -72,7 +72,7 @@ private:
     qsizetype indexOfKey(quint64 key) const;
     void refreshPreview();
     void refreshCount();
-    void importFromGoogle();
+    QCoro::Task<> importFromGoogle();
     void save();
     void fitToWindow();
 

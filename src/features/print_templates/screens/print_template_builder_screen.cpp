@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -307,15 +308,22 @@ void PrintTemplateBuilderScreen::save()
     }
     m_saving = true;
     refreshButtons();
+    QCoro::Task<> saving = [this] {
+        const WriteActionGuard keys(m_writes);
+        return saveTask();
+    }();
     whileAlive(
-        this, saveTask(),
+        this, std::move(saving),
         [this] {
             m_saving = false;
+            m_writes.renew();
             refreshButtons();
             AppNotice::show(this, QStringLiteral("Modelo salvo"));
         },
         [this](std::exception_ptr error) {
             m_saving = false;
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
             refreshButtons();
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar"), error));
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/print_templates/models/print_template_layout.h"
 #include "features/print_templates/widgets/preview_sheet.h"
 
@@ -73,6 +74,8 @@ private:
     bool m_storageEnabled = false;
     bool m_loading = true;
     bool m_saving = false;
+    // Kept while a save's answer is unknown, so "Salvar" again repeats its uploads and write under their keys.
+    WriteAction m_writes;
     bool m_sideBySide = true;
     std::optional<QString> m_loadError;
     QHash<QString, QImage> m_pickedImages;

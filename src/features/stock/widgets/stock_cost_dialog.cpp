@@ -6,6 +6,8 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -68,6 +70,11 @@ StockCostDialog::StockCostDialog(
     m_save = new SaveAction(this, m_confirm, QStringLiteral("Não foi possível salvar o custo"));
     m_save->lockWhileSaving({ cancel, m_body });
     m_save->setSavingLabel(QStringLiteral("Salvando..."));
+    // Leaving is refused while the costs travel, so the title offers no way out until they end.
+    connect(m_save, &SaveAction::savingChanged, this, [this](bool saving) {
+        if (AppIconButton* close = dialogTitle() ? dialogTitle()->closeButton() : nullptr)
+            close->setVisible(!saving);
+    });
     load();
 }
 
