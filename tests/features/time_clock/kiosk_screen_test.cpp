@@ -177,6 +177,29 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     EXPECT_TRUE(kiosk->memberList()->searchField()->text().isEmpty());
 }
 
+// On a computer used as the kiosk the PIN is typed on its keyboard: the pad holds the focus from the start, digits
+// and Backspace act as the keys, Enter confirms only from four digits; each key is a Tab stop as well.
+TEST_F(KioskScreenTest, ThePinIsTypedOnAKeyboardToo)
+{
+    auto* kiosk = open();
+    ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    KioskPinPad* pad = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pad = kiosk->pinPad()) != nullptr && pad->hasFocus(); }));
+    QTest::keyClicks(pad, "12a3");
+    EXPECT_EQ(kiosk->pin(), u"123");
+    QTest::keyClick(pad, Qt::Key_Return);
+    EXPECT_EQ(kiosk->step(), TimeClockKioskScreen::Step::pin) << "three digits are not a PIN";
+    QTest::keyClick(pad, Qt::Key_Backspace);
+    EXPECT_EQ(kiosk->pin(), u"12");
+    for (const char* key : { "kioskPinKey-5", "kioskPinBackspace", "kioskPinConfirm" })
+        EXPECT_TRUE(findNamed<QPushButton>(kiosk, key)->focusPolicy() & Qt::TabFocus) << key;
+    QTest::keyClicks(pad, "34");
+    QTest::keyClick(pad, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
+    ASSERT_EQ(kioskPunches().size(), 1u);
+    EXPECT_EQ(kioskPunches().back().json().toObject().value("pin"), "1234");
+}
+
 TEST_F(KioskScreenTest, TheServiceSaysWhichPunchItRecorded)
 {
     auto* kiosk = open();

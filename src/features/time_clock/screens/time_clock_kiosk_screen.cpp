@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -368,6 +369,8 @@ QWidget* TimeClockKioskScreen::buildPinStep()
         pad->setPin(m_pin);
         pad->setMessage(m_message);
         column->addWidget(pad);
+        // A keyboard types into the pad from the start; a tap on a key does not take this away.
+        QTimer::singleShot(0, pad, [pad] { pad->setFocus(Qt::OtherFocusReason); });
         const QString requirements = kioskRequirementLine(member);
         if (!requirements.isEmpty()) {
             auto* line = new QLabel(requirements, content);
