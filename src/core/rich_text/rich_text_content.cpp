@@ -92,7 +92,8 @@ QString RichTextContent::plainTextFromStored(const QJsonValue& value, const QStr
         if (!fromDelta.isEmpty())
             return fromDelta;
     }
-    const QString trimmed = text.trimmed();
+    // A body written from an editor holds a placeholder where a picture stood: it is no text to read or copy.
+    const QString trimmed = QString(text).remove(QChar(0xFFFC)).trimmed();
     if (trimmed.isEmpty() || !looksLikeHtml(trimmed))
         return trimmed;
     return plainTextOfStoredHtml(trimmed);

@@ -127,6 +127,8 @@ TEST(StoredContentTest, PlainTextOfAStoredFieldPrefersTheDeltaAndStripsHtml)
             R"([{"insert":{"ovl-table":"{\"rows\":[[[{\"insert\":\"a\"}],[{\"insert\":\"b\"}]]]}"}},{"insert":"\n"}])",
             "", "a | b" },
         { "image-only delta falls back", imageOnly.constData(), "foto", "foto" },
+        { "image-only delta over its placeholder body", imageOnly.constData(), "\xEF\xBF\xBC", "" },
+        { "placeholder beside words", "null", "\xEF\xBF\xBC legenda", "legenda" },
         { "two paragraphs", "null", "<p>Dor &amp; febre</p><p>Repouso</p>", "Dor & febre\nRepouso" },
         { "escaped reference stays escaped", "null", "<p>a &amp;lt; b</p>", "a &lt; b" },
         { "breaks and entities", "null", "<div>a<br/>b&nbsp;c</div><li>d &gt; e</li>", "a\nb c\nd > e" },

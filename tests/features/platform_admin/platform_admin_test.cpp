@@ -350,6 +350,32 @@ TEST_F(PlatformAdminScreenTest, TheKeyboardOpensAClinicAndEntersFromAnAvatar)
         << "no avatar is reached while an entry runs";
 }
 
+// The list read again every 45 s makes its rows anew: the keyboard stays on the clinic, or the avatar, it was on.
+TEST_F(PlatformAdminScreenTest, ARefreshKeepsTheKeyboardWhereItWas)
+{
+    PlatformAdminScreen* screen = open();
+    const QString name = QString::fromUtf8("Clínica Demonstração");
+    ASSERT_TRUE(waitUntil([&] { return rowOf(screen, name) != nullptr; }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/platform/tenants").size(); };
+    const auto refreshed = [&](QWidget* before) {
+        const size_t asked = reads();
+        screen->load();
+        return waitUntil([&] { return reads() > asked && rowOf(screen, name) && rowOf(screen, name) != before; });
+    };
+    screen->activateWindow();
+    PlatformTenantRow* row = rowOf(screen, name);
+    row->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([row] { return row->hasFocus(); }));
+    ASSERT_TRUE(refreshed(row));
+    EXPECT_TRUE(waitUntil([&] { return rowOf(screen, name)->hasFocus(); })) << "the same clinic's new row";
+
+    row = rowOf(screen, name);
+    ASSERT_FALSE(row->avatars().isEmpty());
+    row->avatars().front()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(refreshed(row));
+    EXPECT_TRUE(waitUntil([&] { return rowOf(screen, name)->avatars().front()->hasFocus(); })) << "and its avatar";
+}
+
 TEST_F(PlatformAdminScreenTest, TheStaffBarOffersClinicsMarketingAndTheAcademy)
 {
     const struct

@@ -65,8 +65,10 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -80,6 +82,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -1455,6 +1458,49 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
     EXPECT_FALSE(shows(dialog->comments(), "Nenhum comentário ainda."));
 }
 
+// "Copiar" copies a comment's words; one holding only a picture, stored as its delta or as HTML, has none to copy.
+// A comment without an author or a time reads "Usuário" and shows no time.
+TEST_F(TasksScreenTest, ACommentIsCopiedOnlyWhenItHasWords)
+{
+    const QString picture = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
+    const QJsonArray pictureOnly { QJsonObject { { "insert", QJsonObject { { "image", picture } } } },
+        QJsonObject { { "insert", "\n" } } };
+    const QJsonArray thread {
+        QJsonObject { { "id", "c1" }, { "body", "Retorno na sexta." } },
+        QJsonObject {
+            { "id", "c2" }, { "user_name", "Ana" }, { "body", QString(QChar(0xFFFC)) }, { "body_delta", pictureOnly } },
+        QJsonObject { { "id", "c3" }, { "user_name", "Bia" },
+            { "body", QStringLiteral("<p><img src=\"%1\"></p>").arg(picture) } },
+    };
+    service().replace("GET", "/v1/tasks/t3/comments", FakeAnswer::json(QJsonObject { { "comments", thread } }));
+    TaskEditDialog* dialog = nullptr;
+    TaskCommentsSection* comments = openCommentsOfT3(dialog);
+    ASSERT_NE(comments, nullptr);
+    const QList<QWidget*> tiles = comments->findChildren<QWidget*>("taskCommentTile");
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_TRUE(shows(tiles.at(0), "Usuário"));
+    EXPECT_EQ(tiles.at(0)->findChild<QLabel*>("taskCommentTime"), nullptr);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    const auto told = [this, dialog](const char* text) {
+        const QString notice = QString::fromUtf8(text);
+        return noticesOn(*dialog).count(notice) + notices().count(notice);
+    };
+    const QList<std::tuple<int, const char*, const char*>> cases { { 1, "Este comentário não tem texto.", "antes" },
+        { 2, "Este comentário não tem texto.", "antes" }, { 0, "Comentário copiado.", "Retorno na sexta." } };
+    for (const auto& [tile, notice, clipboard] : cases) {
+        SCOPED_TRACE(tile);
+        const qsizetype before = told(notice);
+        auto* copy = tiles.at(tile)->findChild<QPushButton*>("taskCommentCopy");
+        ASSERT_TRUE(copy);
+        copy->click();
+        EXPECT_TRUE(waitUntil([&] { return told(notice) > before; }));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(clipboard));
+    }
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 // A comment sent while the thread is still being read stays listed when the list, read before it, arrives.
 TEST_F(TasksScreenTest, ACommentSentWhileTheThreadLoadsStaysListed)
 {
@@ -1563,6 +1609,46 @@ TEST_F(TasksScreenTest, AnAttachmentTheSystemCouldNotOpenIsTold)
     QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível abrir o anexo.")); }));
     EXPECT_EQ(m_desktop.opened, QList<QUrl> { QUrl("https://files.oravela.dev/pedido.pdf") });
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
+// A file's tile and its close mark are Tab stops that show a ring while they hold the focus; Space opens the file,
+// and on the mark deletes it.
+TEST_F(TasksScreenTest, AnAttachmentIsReachedAndActedOnByKeyboard)
+{
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/pedido.pdf" } }));
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    QAbstractButton* file = nullptr;
+    for (QAbstractButton* tile : attachments->findChildren<QAbstractButton*>("taskAttachmentTile"))
+        if (!qobject_cast<RemoteImageThumbnail*>(tile) && tile->isVisible())
+            file = tile;
+    ASSERT_NE(file, nullptr);
+    auto* mark = file->findChild<QAbstractButton*>("taskAttachmentRemove");
+    ASSERT_NE(mark, nullptr);
+    dialog->activateWindow();
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+    const QColor ring = currentAccent().focus;
+    for (QAbstractButton* stop : { static_cast<QAbstractButton*>(file), mark }) {
+        SCOPED_TRACE(stop->objectName().toStdString());
+        EXPECT_NE(stop->focusPolicy() & Qt::TabFocus, 0);
+        const QPoint edge(1, stop->height() / 2);
+        EXPECT_NE(stop->grab().toImage().pixelColor(edge), ring);
+        stop->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([stop] { return stop->hasFocus(); }));
+        EXPECT_EQ(stop->grab().toImage().pixelColor(edge), ring) << "a ring while it holds the focus";
+    }
+    file->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(file, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([this] { return !m_desktop.opened.isEmpty(); }));
+    mark->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mark, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1; }));
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 }

@@ -88,6 +88,17 @@ protected:
         return kiosk->pinPad() ? kiosk->pinPad()->confirmKey() : nullptr;
     }
 
+    // Ana punches; the service records it and its answer never arrives.
+    void loseAnasPunch(TimeClockKioskScreen* kiosk)
+    {
+        ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+        typePin(kiosk, "1234");
+        service().injectFault("POST", "/v1/public/time-clock/demo-kiosk/punch", { FakeFault::Kind::dropAfterWork });
+        confirmKey(kiosk)->click();
+        ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::pin; }));
+        EXPECT_EQ(kiosk->pinPad()->message(), ErrorTexts::unconfirmedSave);
+    }
+
     std::vector<RecordedRequest> kioskPunches()
     {
         return service().requestsTo("POST", "/v1/public/time-clock/demo-kiosk/punch");
@@ -177,6 +188,29 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     EXPECT_TRUE(kiosk->memberList()->searchField()->text().isEmpty());
 }
 
+// On a computer used as the kiosk the PIN is typed on its keyboard: the pad holds the focus from the start, digits
+// and Backspace act as the keys, Enter confirms only from four digits; each key is a Tab stop as well.
+TEST_F(KioskScreenTest, ThePinIsTypedOnAKeyboardToo)
+{
+    auto* kiosk = open();
+    ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    KioskPinPad* pad = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pad = kiosk->pinPad()) != nullptr && pad->hasFocus(); }));
+    QTest::keyClicks(pad, "12a3");
+    EXPECT_EQ(kiosk->pin(), u"123");
+    QTest::keyClick(pad, Qt::Key_Return);
+    EXPECT_EQ(kiosk->step(), TimeClockKioskScreen::Step::pin) << "three digits are not a PIN";
+    QTest::keyClick(pad, Qt::Key_Backspace);
+    EXPECT_EQ(kiosk->pin(), u"12");
+    for (const char* key : { "kioskPinKey-5", "kioskPinBackspace", "kioskPinConfirm" })
+        EXPECT_TRUE(findNamed<QPushButton>(kiosk, key)->focusPolicy() & Qt::TabFocus) << key;
+    QTest::keyClicks(pad, "34");
+    QTest::keyClick(pad, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
+    ASSERT_EQ(kioskPunches().size(), 1u);
+    EXPECT_EQ(kioskPunches().back().json().toObject().value("pin"), "1234");
+}
+
 TEST_F(KioskScreenTest, TheServiceSaysWhichPunchItRecorded)
 {
     auto* kiosk = open();
@@ -198,12 +232,7 @@ TEST_F(KioskScreenTest, TheServiceSaysWhichPunchItRecorded)
 TEST_F(KioskScreenTest, APunchWhoseAnswerIsLostIsToldAsUnconfirmedAndSentAgainUnderItsKey)
 {
     auto* kiosk = open();
-    ASSERT_TRUE(choose(kiosk, "Ana Souza"));
-    typePin(kiosk, "1234");
-    service().injectFault("POST", "/v1/public/time-clock/demo-kiosk/punch", { FakeFault::Kind::dropAfterWork });
-    confirmKey(kiosk)->click();
-    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::pin; }));
-    EXPECT_EQ(kiosk->pinPad()->message(), ErrorTexts::unconfirmedSave);
+    ASSERT_NO_FATAL_FAILURE(loseAnasPunch(kiosk));
     EXPECT_TRUE(kiosk->pin().isEmpty());
     grabToPng(&window(), "time_clock_kiosk_unconfirmed");
     typePin(kiosk, "1234");
@@ -213,6 +242,31 @@ TEST_F(KioskScreenTest, APunchWhoseAnswerIsLostIsToldAsUnconfirmedAndSentAgainUn
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys[0], keys[1]);
     EXPECT_FALSE(keys[0].isEmpty());
+}
+
+// A member who leaves the keypad after a punch whose answer was lost, and comes back after someone else punched,
+// punches again under the first key: the service answers the first punch instead of recording a second one.
+TEST_F(KioskScreenTest, APunchLostThenTriedAgainAfterLeavingTheKeypadKeepsItsKey)
+{
+    auto* kiosk = open();
+    ASSERT_NO_FATAL_FAILURE(loseAnasPunch(kiosk));
+    ASSERT_TRUE(click(kiosk, "Voltar"));
+
+    ASSERT_TRUE(choose(kiosk, "Marcos Vieira"));
+    typePin(kiosk, "7777");
+    confirmKey(kiosk)->click();
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
+    clock.advance(TimeClockKioskScreen::returnDelay);
+    ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::memberList);
+
+    ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    typePin(kiosk, "1234");
+    confirmKey(kiosk)->click();
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
+    const QList<QByteArray> keys = idempotencyKeys(kioskPunches());
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[0], keys[2]) << "Ana's second try under her first key";
+    EXPECT_NE(keys[0], keys[1]) << "Marcos's punch under a key of its own";
 }
 
 TEST_F(KioskScreenTest, RulesOfTheMemberBeforeAnythingIsSent)

@@ -2,6 +2,7 @@
 // a punch whose answer was lost (never recorded twice), the retries of a punch that got no answer at all, a
 // refusal, the selfie and position rules, the face enrolment, and the clock set to the service's time.
 
+#include "app/manual_notice_clock.h"
 #include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/geo/geo_facility.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "features/time_clock/flows/punch_flow.h"
@@ -199,6 +201,25 @@ TEST_F(PunchScreenTest, AWholeDayFromEntryToExit)
     EXPECT_EQ(types, (QStringList { "in", "lunch_out", "lunch_in", "out" }));
     EXPECT_EQ(screen->findChildren<QObject*>("todayPunchRow").size(), 4);
     EXPECT_TRUE(button(screen, "Registrar entrada"));
+}
+
+// A punch made from the keyboard draws the page again with other controls: the keyboard lands on the new first one.
+TEST_F(PunchScreenTest, AKeyboardPunchLeavesTheFocusOnTheNextPunch)
+{
+    // The punch's notice stays: the focus must not wait for it to go.
+    ManualNoticeClock noticeClock;
+    scope().overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(noticeClock));
+    auto* screen = open();
+    screen->activateWindow();
+    QAbstractButton* entry = button(screen, "Registrar entrada");
+    ASSERT_NE(entry, nullptr);
+    entry->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([entry] { return entry->hasFocus(); }));
+    QTest::keyClick(entry, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this, screen] { return !punches().empty() && !screen->flow()->isBusy(); }));
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, "Registrar saída") != nullptr; }));
+    EXPECT_TRUE(waitUntil([screen] { return button(screen, "Registrar saída")->hasFocus(); }));
+    EXPECT_TRUE(noticesOn(window()).contains("Entrada registrada às 11:30."));
 }
 
 TEST_F(PunchScreenTest, ALostAnswerIsNotRecordedTwice)

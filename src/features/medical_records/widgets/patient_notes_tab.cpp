@@ -15,6 +15,7 @@
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -550,8 +551,8 @@ QCoro::Task<> PatientNotesTab::edit(QJsonObject note)
     dialog->tagChoice()->setManage(tagManage(dialog));
     connect(this, &PatientNotesTab::tagsChanged, dialog, &TeamNoteEditDialog::setTags);
     auto run = runTeamNoteEditDialog(dialog);
-    const bool saved = co_await std::move(run);
-    if (alive && saved)
+    const FormDialogEnd end = co_await std::move(run);
+    if (alive && end != FormDialogEnd::left)
         load();
 }
 

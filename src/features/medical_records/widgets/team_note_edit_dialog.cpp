@@ -1,7 +1,6 @@
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
 
 #include "core/api/patient_record/patient_record_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -94,10 +93,6 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
     setActions({ m_cancel, m_save });
     m_saveAction->lockWhileSaving({ m_cancel, m_editor, m_tag, m_colors });
-    connect(m_saveAction, &SaveAction::failed, this, [this](const QString& notice) {
-        if (tellsOfLostAnswer(notice))
-            Q_EMIT saveUnconfirmed();
-    });
 }
 
 TeamNoteEditDialog::~TeamNoteEditDialog()
@@ -126,13 +121,14 @@ void TeamNoteEditDialog::save()
         [this] { closeWith(QVariant(true)); });
 }
 
-QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog)
+std::shared_ptr<const bool> TeamNoteEditDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> runTeamNoteEditDialog(TeamNoteEditDialog* dialog)
 {
-    auto mayBeStored = std::make_shared<bool>(false);
-    QObject::connect(dialog, &TeamNoteEditDialog::saveUnconfirmed, dialog, [mayBeStored] { *mayBeStored = true; });
-    auto run = runAppDialog(dialog, TeamNoteEditDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(run);
-    co_return (answer && answer->toBool()) || *mayBeStored;
+    std::shared_ptr<const bool> answerLost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, TeamNoteEditDialog::dialogKey, std::move(answerLost));
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

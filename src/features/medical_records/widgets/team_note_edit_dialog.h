@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -38,9 +39,8 @@ public:
     // The note tags as they are now (after they were managed); a chosen tag that went away is dropped.
     void setTags(const JsonList& tags);
 
-Q_SIGNALS:
-    // A save's answer was lost: the note may hold the change even if the dialog is then left.
-    void saveUnconfirmed();
+    // Set once a save's answer was lost: the note may hold the change even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();
@@ -57,7 +57,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Runs the dialog; true once the note was saved, or may have been (a save whose answer was lost).
-QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog);
+// Runs the dialog: saved, or unconfirmed when it was left after a save whose answer was lost.
+QCoro::Task<FormDialogEnd> runTeamNoteEditDialog(TeamNoteEditDialog* dialog);
 
 } // namespace oravela

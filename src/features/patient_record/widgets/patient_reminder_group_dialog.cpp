@@ -288,7 +288,7 @@ void PatientReminderGroupDialog::addGroupSection(QWidget* content)
         QLabel* error = reminderGroupText(*m_actionError, content);
         error->setObjectName(QStringLiteral("reminderGroupActionError"));
         // An outcome not known is a warning, not a refusal.
-        const QColor tone = tellsOfLostAnswer(*m_actionError) ? appColors().gold600 : appColors().danger;
+        const QColor tone = m_actionUnknown ? appColors().gold600 : appColors().danger;
         error->setStyleSheet(QStringLiteral("color: %1;").arg(tone.name()));
         column->addWidget(error);
     }
@@ -328,7 +328,8 @@ void PatientReminderGroupDialog::unlink(const QString& conversationId)
         [this](std::exception_ptr error) {
             m_unlinkingId.reset();
             m_actionError = writeFailureText(error, QStringLiteral("Não foi possível desvincular. Tente novamente."));
-            if (!isOutcomeUnknown(error)) {
+            m_actionUnknown = isOutcomeUnknown(error);
+            if (!m_actionUnknown) {
                 redraw();
                 return;
             }

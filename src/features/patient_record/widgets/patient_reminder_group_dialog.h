@@ -52,6 +52,8 @@ private:
     std::optional<QString> m_unlinkingId;
     std::optional<QString> m_loadError;
     std::optional<QString> m_actionError;
+    // The unlink told in m_actionError may have been done: its answer was lost.
+    bool m_actionUnknown = false;
     AppDialogTitle* m_title = nullptr;
     QScrollArea* m_scroll = nullptr;
     AppSelectField* m_select = nullptr;

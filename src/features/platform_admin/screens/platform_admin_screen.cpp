@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
@@ -14,11 +15,14 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/widgets/platform_impersonation.h"
+#include "features/platform_admin/widgets/platform_presence_avatar.h"
 #include "features/platform_admin/widgets/platform_tenant_row.h"
 #include "features/platform_admin/widgets/tenant_users_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <optional>
 
 namespace oravela {
 
@@ -48,6 +53,47 @@ constexpr PlatformHeaderColumn platformHeaderColumns[] = {
     { PlatformTenantColumn::online, "Online", PlatformTenantRow::onlineWidth },
     { PlatformTenantColumn::users, "Usuários", PlatformTenantRow::usersWidth },
 };
+
+// Where the keyboard stands among the rows: a clinic's row, or one of its avatars.
+struct PlatformRowFocus
+{
+    QString tenantId;
+    QString userId;
+};
+
+QString platformTenantId(const PlatformTenantRow* row)
+{
+    return jsonIdAsString(row->tenant().value(u"id")).value_or(QString());
+}
+
+std::optional<PlatformRowFocus> platformRowFocus(const QList<PlatformTenantRow*>& rows)
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (const PlatformTenantRow* row : rows) {
+        if (!focused || (focused != row && !row->isAncestorOf(focused)))
+            continue;
+        const auto* avatar = qobject_cast<const PlatformPresenceAvatar*>(focused);
+        return PlatformRowFocus { platformTenantId(row), avatar ? platformUserId(avatar->user()) : QString() };
+    }
+    return std::nullopt;
+}
+
+// The same clinic's new row takes the focus back (its avatar when that can still be pressed).
+void restorePlatformRowFocus(const QList<PlatformTenantRow*>& rows, const PlatformRowFocus& focus)
+{
+    for (PlatformTenantRow* row : rows) {
+        if (platformTenantId(row) != focus.tenantId)
+            continue;
+        for (PlatformPresenceAvatar* avatar : row->avatars()) {
+            if (!focus.userId.isEmpty() && platformUserId(avatar->user()) == focus.userId && avatar->isClickable()) {
+                avatar->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        row->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
 
 } // namespace
 
@@ -196,6 +242,8 @@ void PlatformAdminScreen::redraw()
 
 void PlatformAdminScreen::redrawRows()
 {
+    // Every refresh makes the rows again: the keyboard stays on the clinic it was on.
+    const std::optional<PlatformRowFocus> focus = platformRowFocus(m_rows);
     // Later: a row's own signal may be what redraws.
     for (PlatformTenantRow* row : std::as_const(m_rows)) {
         m_listColumn->removeWidget(row);
@@ -212,6 +260,8 @@ void PlatformAdminScreen::redrawRows()
         m_rows.append(row);
     }
     fitTableHeight();
+    if (focus)
+        restorePlatformRowFocus(m_rows, *focus);
 }
 
 // The page scrolls up and down; the table's own area only sideways, so it is as tall as its rows.

@@ -15,6 +15,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -71,6 +72,7 @@ protected:
             painter.drawText(QRect(text.left(), text.top() + line * metrics.height(), text.width(), metrics.height()),
                 Qt::AlignHCenter, lines.at(line));
         }
+        paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
     }
 
 private:
@@ -99,6 +101,7 @@ protected:
         painter.setBrush(QColor(0, 0, 0, 138));
         painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
         painter.drawPixmap(QRect(4, 4, 14, 14), iconPixmap(u"close", Qt::white, 14));
+        paintFocusRing(painter, *this, QRectF(rect()), width() / 2.0, currentAccent().focus);
     }
 };
 

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -368,6 +369,8 @@ QWidget* TimeClockKioskScreen::buildPinStep()
         pad->setPin(m_pin);
         pad->setMessage(m_message);
         column->addWidget(pad);
+        // A keyboard types into the pad from the start; a tap on a key does not take this away.
+        QTimer::singleShot(0, pad, [pad] { pad->setFocus(Qt::OtherFocusReason); });
         const QString requirements = kioskRequirementLine(member);
         if (!requirements.isEmpty()) {
             auto* line = new QLabel(requirements, content);
@@ -428,17 +431,32 @@ void TimeClockKioskScreen::selectMember(const QJsonObject& member)
     m_selected = member;
     m_pin.clear();
     m_message.clear();
-    m_writes.renew();
+    // Back at the keypad after a punch whose answer was lost, the member's next try goes under its first key.
+    const qint64 userId = jsonIdAsInt(member.value(u"user_id")).value_or(0);
+    m_unsettledNow = m_unsettled.contains(userId);
+    if (m_unsettledNow)
+        m_writes = m_unsettled.take(userId);
+    else
+        m_writes.renew();
     setStep(Step::pin);
 }
 
 void TimeClockKioskScreen::backToList()
 {
+    keepUnsettledKey();
     m_selected.reset();
     m_pin.clear();
     m_message.clear();
     m_writes.renew();
     setStep(Step::memberList);
+}
+
+void TimeClockKioskScreen::keepUnsettledKey()
+{
+    if (!m_selected || !m_unsettledNow)
+        return;
+    m_unsettled.insert(jsonIdAsInt(m_selected->value(u"user_id")).value_or(0), m_writes);
+    m_unsettledNow = false;
 }
 
 void TimeClockKioskScreen::pressKey(QChar digit)
@@ -510,6 +528,7 @@ QCoro::Task<void> TimeClockKioskScreen::runSubmit(QJsonObject member, QString pi
         if (!self)
             co_return;
         m_writes.renew();
+        m_unsettledNow = false;
         if (!position && rules.captureGeolocation)
             answer.insert(QStringLiteral("message"),
                 QString(answer.value(u"message").toString()
@@ -527,6 +546,7 @@ QCoro::Task<void> TimeClockKioskScreen::runSubmit(QJsonObject member, QString pi
         // A refusal ends this key; a send that may not have arrived keeps it for the next try.
         if (!timeClockFailedWithoutAnswer(error))
             m_writes.renew();
+        m_unsettledNow = punchSent && timeClockFailedWithoutAnswer(error);
         // Only the punch itself may have been recorded without its answer; a lost location check stopped it.
         punchFailed(
             punchSent ? timeClockWriteErrorText(error, kioskPunchFailed) : timeClockErrorText(error, kioskPunchFailed),

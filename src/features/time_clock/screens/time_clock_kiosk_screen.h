@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +63,7 @@ private:
     void refreshKiosk();
     void selectMember(const QJsonObject& member);
     void backToList();
+    void keepUnsettledKey();
     void pressKey(QChar digit);
     void backspace();
     QCoro::Task<void> submit();
@@ -92,6 +94,10 @@ private:
     // The sends for the member on the keypad: one key until the service answers, so a second tap after a
     // lost answer is answered with the first result by a service that honours it.
     WriteAction m_writes;
+    // Whether the last punch at the keypad went without an answer, and, for the members who left the keypad
+    // after one, the key their next punch goes under.
+    bool m_unsettledNow = false;
+    QHash<qint64, WriteAction> m_unsettled;
 
     QVBoxLayout* m_column;
     ClinicBrandBar* m_brand = nullptr;

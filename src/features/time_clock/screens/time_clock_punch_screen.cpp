@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -20,6 +21,7 @@
 #include "features/time_clock/widgets/time_clock_badges.h"
 #include "features/time_clock/widgets/today_punches_card.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -54,8 +56,12 @@ TimeClockPunchScreen::TimeClockPunchScreen(QWidget* parent, Options options)
             .refresh = [this] { return refreshStatus(); },
             .now = [this] { return now(); } });
     connect(m_flow, &TimeClockPunchFlow::busyChanged, this, [this](bool busy) {
+        // The pressed control goes off while the punch runs, and the keyboard with it.
+        if (busy)
+            m_refocusPunch = m_refocusPunch || keyboardIn(m_body);
         if (m_punchCard)
             m_punchCard->setBusy(busy);
+        refocusPunch();
     });
     m_page->setHeader(m_header);
     m_page->setScrollable(true);
@@ -133,12 +139,35 @@ void TimeClockPunchScreen::render()
         m_page->setStatus(m_state.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
         return;
     }
+    m_refocusPunch = m_refocusPunch || keyboardIn(m_body);
     m_punchCard = nullptr;
     m_todayCard = nullptr;
     m_body = buildBody();
     m_page->setContent(m_body);
     m_page->setStatus(PageStatus::data);
     tick();
+    refocusPunch();
+}
+
+bool TimeClockPunchScreen::keyboardIn(const QWidget* area)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return area && focused && area->isAncestorOf(focused);
+}
+
+void TimeClockPunchScreen::refocusPunch()
+{
+    if (!m_refocusPunch || !m_punchCard || m_flow->isBusy())
+        return;
+    m_refocusPunch = false;
+    // Never taken back from wherever the user went meanwhile; the punch's own notice, which the focus falls
+    // onto when the pressed control goes, is no such place.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* notice = focused;
+    while (notice && !qobject_cast<AppNoticeCard*>(notice))
+        notice = notice->parentWidget();
+    if (!focused || notice || keyboardIn(m_page))
+        m_punchCard->focusFirstAction();
 }
 
 QWidget* TimeClockPunchScreen::buildBody()

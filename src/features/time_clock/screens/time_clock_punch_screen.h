@@ -63,6 +63,8 @@ private:
     void applyStatus();
     void render();
     void renderHeader();
+    void refocusPunch();
+    static bool keyboardIn(const QWidget* area);
     QWidget* buildBody();
     void tick();
     QDateTime deviceNow() const;
@@ -76,6 +78,8 @@ private:
     QPointer<QWidget> m_body;
     PunchClockCard* m_punchCard = nullptr;
     TodayPunchesCard* m_todayCard = nullptr;
+    // The keyboard was in the page when it was drawn again: once no punch runs, it goes to the first control.
+    bool m_refocusPunch = false;
     std::unique_ptr<ClockTimer> m_clockTimer;
 };
 

@@ -6,6 +6,7 @@
 #include "features/time_clock/models/kiosk_members.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -59,7 +60,8 @@ private:
 void sizeKioskKey(QPushButton* key)
 {
     key->setFixedSize(kioskKeyWidth, kioskKeyHeight);
-    key->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a tap: a finger on the tablet leaves the focus on the pad.
+    key->setFocusPolicy(Qt::TabFocus);
 }
 
 } // namespace
@@ -73,6 +75,8 @@ KioskPinPad::KioskPinPad(const QColor& accent, const QColor& accentForeground, A
 {
     m_message->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("kioskPinPad"));
+    // On a computer used as the kiosk the PIN is typed on its keyboard too.
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -157,6 +161,22 @@ void KioskPinPad::setMessage(const QString& message)
 {
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
+}
+
+void KioskPinPad::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && m_actions.digit) {
+        m_actions.digit(QChar(u'0' + (key - Qt::Key_0)));
+    } else if (key == Qt::Key_Backspace && m_actions.backspace) {
+        m_actions.backspace();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        // Only as the confirm key would: from four digits on.
+        if (m_confirm->isEnabled())
+            m_confirm->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 QString KioskPinPad::message() const { return m_message->isVisible() ? m_message->text() : QString(); }

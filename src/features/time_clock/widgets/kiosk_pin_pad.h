@@ -5,13 +5,15 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 namespace oravela {
 
 // The kiosk's PIN entry: six dots filled as digits are typed, the message in the error colour, the keypad
-// ("1" to "9", backspace, "0" and the confirm key in the clinic's colour, usable from four digits).
+// ("1" to "9", backspace, "0" and the confirm key in the clinic's colour, usable from four digits). Digits,
+// Backspace and Enter typed on a keyboard act as the keys.
 class KioskPinPad : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     void setMessage(const QString& message);
     QString message() const;
     QPushButton* confirmKey() const { return m_confirm; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* digitKey(const QString& digit, QWidget* parent);

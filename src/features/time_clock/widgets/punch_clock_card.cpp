@@ -108,6 +108,12 @@ void PunchClockCard::setBusy(bool busy)
         button->setBusy(busy);
 }
 
+void PunchClockCard::focusFirstAction()
+{
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setFocus(Qt::OtherFocusReason);
+}
+
 QString PunchClockCard::clockText() const { return m_clock->text(); }
 
 QString PunchClockCard::lunchText() const { return m_lunch->isVisible() ? m_lunchText->text() : QString(); }

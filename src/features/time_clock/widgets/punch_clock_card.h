@@ -38,6 +38,8 @@ public:
     // The clock, the date and the lunch line at `wallClock` (the clinic's time of the corrected now).
     void setNow(const QDateTime& wallClock, const QDateTime& instant);
     void setBusy(bool busy);
+    // The first punch control takes the keyboard's focus (the controls are made again with each status).
+    void focusFirstAction();
 
     QString clockText() const;
     QString lunchText() const;
