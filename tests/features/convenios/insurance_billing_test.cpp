@@ -317,6 +317,28 @@ TEST_F(InsuranceBillingTest, AGuidesRowGrowsToItsIssues)
     grabToPng(tab, "insurance_guides_issues");
 }
 
+// Left after saves whose answers were lost, the guide may be stored: the list is read again, nothing told saved.
+TEST_F(InsuranceBillingTest, AGuideLeftAfterALostSaveReadsTheListAgain)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    settleLayouts();
+    DataTable* table = section->table();
+    const QRect ready = table->cellRect(QStringLiteral("tg1"), QStringLiteral("patient_name"));
+    ASSERT_FALSE(ready.isEmpty());
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, ready.center());
+    TissGuideDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+    const QString path = QStringLiteral("/v1/appointments/1/tiss-guide");
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PUT", path));
+    const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TissGuideDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/guides").size() > reads; }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Guia do convênio salva")));
+}
+
 // A click, Enter or the row's menu opens a guide in "Senha e guia": read-only once it can no longer change, and
 // a save reads the list again. On the cards the guide opens from its button and a tap ticks it.
 TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
