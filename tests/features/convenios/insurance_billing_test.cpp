@@ -113,6 +113,20 @@ protected:
         return qobject_cast<TissBatchesSection*>(tab->section());
     }
 
+    // Opens the guide of `id` in "Senha e guia" with a click on its row; null when it does not open.
+    static TissGuideDialog* openGuideFromRow(TissGuidesSection* section, const QString& id)
+    {
+        settleLayouts();
+        DataTable* table = section->table();
+        const QRect cell = table->cellRect(id, QStringLiteral("patient_name"));
+        if (cell.isEmpty())
+            return nullptr;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        TissGuideDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; });
+        return dialog;
+    }
+
     static QJsonObject guide(TissGuidesSection* section, const QString& id)
     {
         for (const QJsonObject& record : *section->state().value()) {
@@ -320,15 +334,9 @@ TEST_F(InsuranceBillingTest, AGuidesRowGrowsToItsIssues)
 // Left after saves whose answers were lost, the guide may be stored: the list is read again, nothing told saved.
 TEST_F(InsuranceBillingTest, AGuideLeftAfterALostSaveReadsTheListAgain)
 {
-    InsuranceBillingTab* tab = openTab();
-    TissGuidesSection* section = guides(tab);
-    settleLayouts();
-    DataTable* table = section->table();
-    const QRect ready = table->cellRect(QStringLiteral("tg1"), QStringLiteral("patient_name"));
-    ASSERT_FALSE(ready.isEmpty());
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, ready.center());
-    TissGuideDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+    TissGuidesSection* section = guides(openTab());
+    TissGuideDialog* dialog = openGuideFromRow(section, QStringLiteral("tg1"));
+    ASSERT_NE(dialog, nullptr);
     const QString path = QStringLiteral("/v1/appointments/1/tiss-guide");
     service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 2);
     ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PUT", path));
@@ -345,13 +353,9 @@ TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
 {
     InsuranceBillingTab* tab = openTab();
     TissGuidesSection* section = guides(tab);
-    settleLayouts();
+    TissGuideDialog* dialog = openGuideFromRow(section, QStringLiteral("tg1"));
+    ASSERT_NE(dialog, nullptr);
     DataTable* table = section->table();
-    const QRect ready = table->cellRect(QStringLiteral("tg1"), QStringLiteral("patient_name"));
-    ASSERT_FALSE(ready.isEmpty());
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, ready.center());
-    TissGuideDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Guia 2026001"))) << shownTexts(dialog).join(u'|').toStdString();
     EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))) << "a ready guide may still change";
     const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
