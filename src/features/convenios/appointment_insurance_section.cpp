@@ -235,10 +235,15 @@ void AppointmentInsuranceSection::openGuide()
     const bool mayEdit
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update"));
     const bool readOnly = !mayEdit || !tissGuideEditable(*m_guide);
-    whileAlive(this, showTissGuideDialog(this, id, *m_guide, readOnly), [this, id](std::optional<QJsonObject> saved) {
-        if (!saved || insuranceAppointmentId(m_appointment) != id)
+    whileAlive(this, showTissGuideDialog(this, id, *m_guide, readOnly), [this, id](TissGuideDialogEnd end) {
+        if (insuranceAppointmentId(m_appointment) != id)
             return;
-        m_guide = std::move(saved);
+        // Left after a lost answer: the guide may have changed, so it is read again.
+        if (end.unconfirmed)
+            load();
+        if (!end.saved)
+            return;
+        m_guide = std::move(end.saved);
         redraw();
         AppNotice::success(this, QStringLiteral("Guia do convênio salva"));
     });

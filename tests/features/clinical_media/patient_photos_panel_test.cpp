@@ -569,9 +569,11 @@ TEST_F(PatientPhotosPanelTest, RestoringAFolderTakesNoSecondClick)
             && shows(trash, QStringLiteral("Pasta antiga"));
     }));
     const QString restorePath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5805/restore");
-    service().injectFault("POST", restorePath, { FakeFault::Kind::late, 300ms });
+    // Held long enough that a loaded machine still checks the row while the restore travels.
+    service().injectFault("POST", restorePath, { FakeFault::Kind::late, 4s });
     ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
     ASSERT_TRUE(waitUntil([this, &restorePath] { return !service().requestsTo("POST", restorePath).empty(); }));
+    ASSERT_NE(button(trash, QStringLiteral("Restaurar")), nullptr);
     EXPECT_FALSE(button(trash, QStringLiteral("Restaurar"))->isEnabled());
     ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
 
@@ -914,7 +916,7 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderTakesNoChoiceWhileItIsSaving)
     AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
     ASSERT_NE(dialog, nullptr);
     const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
-    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 4s });
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this, &viewersPath] { return !service().requestsTo("PUT", viewersPath).empty(); }));
 
@@ -938,7 +940,7 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderCannotBeLeftWhileItIsSaving)
     ASSERT_NE(dialog, nullptr);
     const QPointer<AppFormDialog> alive(dialog);
     const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
-    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 4s });
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this, &viewersPath] { return !service().requestsTo("PUT", viewersPath).empty(); }));
 

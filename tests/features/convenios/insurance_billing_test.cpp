@@ -113,6 +113,20 @@ protected:
         return qobject_cast<TissBatchesSection*>(tab->section());
     }
 
+    // Opens the guide of `id` in "Senha e guia" with a click on its row; null when it does not open.
+    static TissGuideDialog* openGuideFromRow(TissGuidesSection* section, const QString& id)
+    {
+        settleLayouts();
+        DataTable* table = section->table();
+        const QRect cell = table->cellRect(id, QStringLiteral("patient_name"));
+        if (cell.isEmpty())
+            return nullptr;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        TissGuideDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; });
+        return dialog;
+    }
+
     static QJsonObject guide(TissGuidesSection* section, const QString& id)
     {
         for (const QJsonObject& record : *section->state().value()) {
@@ -317,19 +331,31 @@ TEST_F(InsuranceBillingTest, AGuidesRowGrowsToItsIssues)
     grabToPng(tab, "insurance_guides_issues");
 }
 
+// Left after saves whose answers were lost, the guide may be stored: the list is read again, nothing told saved.
+TEST_F(InsuranceBillingTest, AGuideLeftAfterALostSaveReadsTheListAgain)
+{
+    TissGuidesSection* section = guides(openTab());
+    TissGuideDialog* dialog = openGuideFromRow(section, QStringLiteral("tg1"));
+    ASSERT_NE(dialog, nullptr);
+    const QString path = QStringLiteral("/v1/appointments/1/tiss-guide");
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PUT", path));
+    const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TissGuideDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/guides").size() > reads; }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Guia do convênio salva")));
+}
+
 // A click, Enter or the row's menu opens a guide in "Senha e guia": read-only once it can no longer change, and
 // a save reads the list again. On the cards the guide opens from its button and a tap ticks it.
 TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
 {
     InsuranceBillingTab* tab = openTab();
     TissGuidesSection* section = guides(tab);
-    settleLayouts();
+    TissGuideDialog* dialog = openGuideFromRow(section, QStringLiteral("tg1"));
+    ASSERT_NE(dialog, nullptr);
     DataTable* table = section->table();
-    const QRect ready = table->cellRect(QStringLiteral("tg1"), QStringLiteral("patient_name"));
-    ASSERT_FALSE(ready.isEmpty());
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, ready.center());
-    TissGuideDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Guia 2026001"))) << shownTexts(dialog).join(u'|').toStdString();
     EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))) << "a ready guide may still change";
     const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();

@@ -499,6 +499,8 @@ TEST_F(InsurersSettingsTest, APriceWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+    // The service took the price: the row reads it back rather than keeping the one of before.
+    EXPECT_TRUE(waitUntil([view] { return insurerPriceOfRow(view, 1) == 15000; }));
 
     const int before = newestNotice();
     service().injectFault("DELETE", "/v1/settings/health-insurers/401/prices/101", { FakeFault::Kind::dropAfterWork });
@@ -507,6 +509,8 @@ TEST_F(InsurersSettingsTest, APriceWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
     ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível tirar da tabela.")));
+    EXPECT_TRUE(waitUntil([view] { return view->state().value()->front().value(u"price").isNull(); }))
+        << "the service took the removal: the row is out of the table";
 }
 
 TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)

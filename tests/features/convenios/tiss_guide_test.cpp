@@ -10,6 +10,7 @@
 #include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/convenios/widgets/tiss_labels.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -234,4 +235,26 @@ TEST_F(TissGuideTest, AFailedReadOffersARetryAndAGoneInsurerReadsAsConvenio)
     EXPECT_EQ(
         labelText(section, QStringLiteral("appointmentInsuranceHint")), u"Pronta para entrar no lote do convênio.");
     EXPECT_TRUE(shows(section, QStringLiteral("Pronta")));
+}
+
+// Left after saves whose answers were lost, the guide may hold what was typed: the block reads it again and
+// shows what the service holds, without telling it saved.
+TEST_F(TissGuideTest, AGuideLeftAfterALostSaveIsReadAgain)
+{
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("13"));
+    ASSERT_TRUE(shows(section, QStringLiteral("Número da carteirinha não informado.")));
+    TissGuideDialog* dialog = openGuide(section);
+    ASSERT_TRUE(dialog);
+    const QString path = QStringLiteral("/v1/appointments/13/tiss-guide");
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 2);
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuideCardNumber")), QStringLiteral("6161 7171"));
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PUT", path));
+    const std::size_t reads = service().requestsTo("GET", path).size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissGuideDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > reads; }));
+    EXPECT_TRUE(waitUntil([section] {
+        return !shows(section, QStringLiteral("Número da carteirinha não informado."));
+    })) << "the guide as the service holds it";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Guia do convênio salva")));
 }

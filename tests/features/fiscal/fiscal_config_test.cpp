@@ -311,6 +311,17 @@ TEST_F(FiscalConfigTest, TheFormIsLockedWhileItsProfileIsSaving)
 TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
 {
     FiscalScreen* screen = openConfiguration();
+    // The stored postcode was never looked up: typed again, it is (and fills nothing already filled).
+    const auto storedLookups
+        = [this] { return service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").size(); };
+    ASSERT_EQ(field(screen, "address_cep")->text(), u"01310-100");
+    const QString street = field(screen, "address_street")->text();
+    QTest::keyClick(field(screen, "address_cep"), Qt::Key_Backspace);
+    type(field(screen, "address_cep"), QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([&] { return storedLookups() == 1u; }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
+    EXPECT_EQ(field(screen, "address_street")->text(), street);
+
     for (const char* key : { "address_street", "address_neighborhood", "city_ibge_code", "address_number" })
         retype(field(screen, key), QString());
     const auto lookups
@@ -333,7 +344,7 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
     retype(field(screen, "address_street"), QString());
     service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
         FakeAnswer::json(QJsonObject { { "logradouro", "Avenida Paulista" }, { "bairro", "Bela Vista" } })
-            .after(std::chrono::milliseconds(200)));
+            .after(std::chrono::seconds(3)));
     auto* spinner = findNamed<QWidget>(screen, "fiscalCepSpinner");
     auto* search = findNamed<QWidget>(screen, "fiscalCepSearch");
     ASSERT_TRUE(spinner && search);
@@ -341,8 +352,7 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
     retype(field(screen, "address_cep"), QStringLiteral("01310100"));
     EXPECT_TRUE(spinner->isVisible() && !search->isVisible()) << "a small spinner while the lookup runs";
     retype(field(screen, "address_cep"), QStringLiteral("0131"));
-    ASSERT_TRUE(
-        waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return storedLookups() == 2u; }));
     ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
     EXPECT_TRUE(field(screen, "address_street")->text().isEmpty());
     EXPECT_TRUE(search->isVisible() && !spinner->isVisible());

@@ -1254,4 +1254,52 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     EXPECT_FALSE(memed->message().has_value());
 }
 
+// Short of room, a panel of a mode just chosen opens the full page once by itself, and a press while that page
+// is asked for opens no second one; the view shows once there is room, with no new address, and shrinking again
+// opens nothing. A panel of a mode restored from the preference never opens the page by itself.
+TEST_F(DocumentsPanelTest, AShortMemedPanelOpensTheFullPageOnceByItself)
+{
+    using namespace std::chrono_literals;
+    session();
+    const QString path = QStringLiteral("/v1/patients/3/prescriptions/memed-session");
+    auto asked = std::make_shared<int>(0);
+    // The panel's own address comes; the full page's is held, so its opening stays under way.
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session", [asked](const RecordedRequest&) {
+        return (*asked)++ == 0
+            ? FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } })
+            : FakeAnswer::hanging();
+    });
+    auto panel = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), true, [] {});
+    panel->resize(800, MemedEmbedPanel::roomyFrom - 180);
+    panel->show();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }))
+        << "the address, then the full page opened by itself";
+    auto* full = panel->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(waitUntil([full] { return full->isVisible(); }));
+    EXPECT_FALSE(full->isEnabled()) << "off while the full page is asked for";
+    QTest::mouseClick(full, Qt::LeftButton);
+    EXPECT_FALSE(waitUntil([&] { return service().requestsTo("POST", path).size() > 2u; }, 500ms))
+        << "a press meanwhile asks for no second page";
+
+    panel->resize(800, MemedEmbedPanel::roomyFrom);
+    ASSERT_TRUE(waitUntil([&] { return panel->view() && panel->view()->isVisible(); }));
+    panel->resize(800, MemedEmbedPanel::roomyFrom - 1);
+    ASSERT_TRUE(waitUntil([full] { return full->isVisible(); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 2u) << "no new address, and no second opening by itself";
+    panel.reset();
+
+    const std::size_t before = service().requestsTo("POST", path).size();
+    *asked = 0;
+    auto restored = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), false, [] {});
+    restored->resize(800, MemedEmbedPanel::roomyFrom - 180);
+    restored->show();
+    auto* button = restored->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
+    ASSERT_TRUE(waitUntil([button] { return button->isVisible(); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("POST", path).size(), before + 1) << "only its address";
+    EXPECT_TRUE(button->isEnabled());
+}
+
 } // namespace

@@ -835,7 +835,7 @@ void openTissGuide(const RoundTripHost& on, const QString& id)
     const std::optional<QJsonObject> guide = waitForTask(std::move(read));
     ASSERT_TRUE(guide.has_value());
     whileAlive(
-        on.window, showTissGuideDialog(on.window, appointmentId, *guide, false), [](std::optional<QJsonObject>) {});
+        on.window, showTissGuideDialog(on.window, appointmentId, *guide, false), [](const TissGuideDialogEnd&) {});
 }
 
 QList<RoundTripField> tissGuideFields()

@@ -111,6 +111,24 @@ std::optional<QJsonObject> recordWithProcedure(const JsonList& rows, const QStri
     return std::nullopt;
 }
 
+// The price the service holds for one service of the table, read with the whole table (none: not read).
+QCoro::Task<> rereadInsurerPrice(QPointer<HealthInsurerPricesView> view, QString insurerId, QString procedureId,
+    std::function<void(const QJsonValue&)> done)
+{
+    std::optional<JsonList> rows;
+    try {
+        QCoro::Task<JsonList> reading = readProvider(insurerSettingsApiProvider).getHealthInsurerPrices(insurerId);
+        auto awaitedRows = co_await std::move(reading);
+        rows = std::move(awaitedRows);
+    } catch (...) {
+        // The notice already said the outcome is unknown; the row keeps what it shows.
+    }
+    if (!view || !rows)
+        co_return;
+    if (const std::optional<QJsonObject> row = recordWithProcedure(*rows, procedureId))
+        done(row->value(u"price"));
+}
+
 // The rows as the table holds them: each keyed by its service.
 JsonList priceTableRecords(const JsonList& rows)
 {
@@ -625,11 +643,26 @@ void HealthInsurerPricesView::save(const QString& procedureId, const QJsonObject
                     AppNotice::error(self, writeFailureText(failure, QStringLiteral("Não foi possível salvar.")));
                     self->stayAfterFailure();
                     self->redraw();
+                    self->rereadAfterLostAnswer(procedureId, failure);
                     return;
                 }
                 self->setPrice(procedureId, *stored);
                 AppNotice::success(self, QStringLiteral("Tabela do convênio atualizada"));
             });
+    });
+}
+
+// A write whose answer was lost may be stored: the row shows what the service holds. Read in the row's
+// queue, so it neither passes the row's later saves nor lands over their answers.
+void HealthInsurerPricesView::rereadAfterLostAnswer(const QString& procedureId, const std::exception_ptr& failure)
+{
+    if (!isOutcomeUnknown(failure))
+        return;
+    QPointer<HealthInsurerPricesView> self(this);
+    const QString insurerId = healthInsurerId(m_insurer);
+    m_queue->enqueue(procedureId, [self, insurerId, procedureId] {
+        return rereadInsurerPrice(self, insurerId, procedureId,
+            [self, procedureId](const QJsonValue& price) { self->setPrice(procedureId, price); });
     });
 }
 
@@ -669,6 +702,7 @@ void HealthInsurerPricesView::remove(const QJsonObject& row)
                     AppNotice::error(
                         self, writeFailureText(failure, QStringLiteral("Não foi possível tirar da tabela.")));
                     self->stayAfterFailure();
+                    self->rereadAfterLostAnswer(procedureId, failure);
                     return;
                 }
                 self->setPrice(procedureId, QJsonValue(QJsonValue::Null));

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -74,6 +75,7 @@ private:
     void refreshHeader(qint64 priced);
     void setPrice(const QString& procedureId, const QJsonValue& price);
     void settled(const QString& procedureId, const QString& key, int sequence);
+    void rereadAfterLostAnswer(const QString& procedureId, const std::exception_ptr& failure);
     void openPriceEditor(const QJsonObject& row);
     // Where the price field of `procedureId` goes now, over its cell or its card's link.
     std::function<QRect()> priceFieldPlace(const QString& procedureId) const;

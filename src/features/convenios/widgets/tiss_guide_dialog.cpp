@@ -257,14 +257,22 @@ void TissGuideDialog::save()
         [this, saved] { closeWith(QVariant(*saved)); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> showTissGuideDialog(
+std::shared_ptr<const bool> TissGuideDialog::answerLost() const
+{
+    // A guide opened only to be read saves nothing.
+    return m_saveAction ? m_saveAction->answerLost() : std::make_shared<const bool>(false);
+}
+
+QCoro::Task<TissGuideDialogEnd> showTissGuideDialog(
     QWidget* context, QString appointmentId, QJsonObject guide, bool readOnly)
 {
     auto* dialog = new TissGuideDialog(context, std::move(appointmentId), std::move(guide), readOnly);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, TissGuideDialog::dialogKey);
-    if (!answer || !answer->isValid())
-        co_return std::nullopt;
-    co_return answer->toJsonObject();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, TissGuideDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    if (answer && answer->isValid())
+        co_return TissGuideDialogEnd { answer->toJsonObject(), false };
+    co_return TissGuideDialogEnd { std::nullopt, *lost };
 }
 
 } // namespace oravela

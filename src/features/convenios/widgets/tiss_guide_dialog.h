@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -36,6 +37,8 @@ public:
     AppSelectField* reasonField() const { return m_reason; }
     AppSelectField* careTypeField() const { return m_careType; }
     AppSelectField* consultationTypeField() const { return m_consultationType; }
+    // Set once a save's answer was lost: the guide may be stored though the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void buildHeader();
@@ -59,8 +62,16 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Shows the dialog without blocking; the saved guide, or nullopt when it was closed without saving.
-QCoro::Task<std::optional<QJsonObject>> showTissGuideDialog(
+// How the guide dialog ended: the guide as saved, or none; `unconfirmed` when it was left after a save whose
+// answer was lost, so the opener reads the guide again without telling it saved.
+struct TissGuideDialogEnd
+{
+    std::optional<QJsonObject> saved;
+    bool unconfirmed = false;
+};
+
+// Shows the dialog without blocking.
+QCoro::Task<TissGuideDialogEnd> showTissGuideDialog(
     QWidget* context, QString appointmentId, QJsonObject guide, bool readOnly);
 
 } // namespace oravela

@@ -270,14 +270,14 @@ void TissGuidesSection::openGuide(const QJsonObject& guide)
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update"));
     const bool readOnly = !mayEdit || !tissGuideEditable(guide);
     m_opening = true;
-    whileAlive(
-        this, showTissGuideDialog(this, appointmentId, guide, readOnly), [this](std::optional<QJsonObject> saved) {
-            m_opening = false;
-            if (!saved)
-                return;
+    whileAlive(this, showTissGuideDialog(this, appointmentId, guide, readOnly), [this](const TissGuideDialogEnd& end) {
+        m_opening = false;
+        // Left after a lost answer, the guide may be stored: the list is read again, nothing told saved.
+        if (end.saved)
             AppNotice::success(this, QStringLiteral("Guia do convênio salva"));
+        if (end.saved || end.unconfirmed)
             load();
-        });
+    });
 }
 
 void TissGuidesSection::buildStrip(QWidget* toolbar)

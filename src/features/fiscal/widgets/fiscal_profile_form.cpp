@@ -458,7 +458,8 @@ void FiscalProfileForm::fill(const std::optional<FiscalProfile>& saved)
     m_hospital->toggle()->setChecked(custom.hospitalEquivalent);
     m_email->toggle()->setChecked(custom.sendEmailToPatient);
     m_whatsapp->toggle()->setChecked(custom.sendWhatsappToPatient);
-    m_lastCep = fiscalCepToLookUp(m_texts.value(QStringLiteral("address_cep"))->text()).value_or(QString());
+    // A postcode filled in was never looked up: typed again, it is.
+    m_lastCep.clear();
     for (AppFieldFrame* frame : m_frames)
         frame->setErrorText({});
     m_filling = false;

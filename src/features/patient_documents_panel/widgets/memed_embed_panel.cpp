@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -62,11 +64,11 @@ MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::functi
     m_pages->addWidget(new QWidget(m_pages));
     auto* needsRoom = new QWidget(m_pages);
     auto* roomColumn = new QVBoxLayout(needsRoom);
-    QPushButton* full = makeFilledButton(QStringLiteral("Abrir a Memed em tela cheia"), needsRoom);
-    full->setObjectName(QStringLiteral("memedFullScreen"));
-    full->setIcon(themedIcon(u"fullscreen", Qt::white));
-    connect(full, &QPushButton::clicked, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
-    roomColumn->addWidget(full, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_fullScreenButton = makeFilledButton(QStringLiteral("Abrir a Memed em tela cheia"), needsRoom);
+    m_fullScreenButton->setObjectName(QStringLiteral("memedFullScreen"));
+    m_fullScreenButton->setIcon(themedIcon(u"fullscreen", Qt::white));
+    connect(m_fullScreenButton, &QPushButton::clicked, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
+    roomColumn->addWidget(m_fullScreenButton, 0, Qt::AlignHCenter | Qt::AlignTop);
     roomColumn->addStretch(1);
     m_pages->addWidget(needsRoom);
     whileAlive(this, start(), [] {});
@@ -160,8 +162,24 @@ void MemedEmbedPanel::refresh()
 // The same page full screen: the prescriptions feature asks the service for its own address.
 QCoro::Task<> MemedEmbedPanel::openFullScreen()
 {
-    QCoro::Task<> opening = openMemedPrescription(this, m_patientId, std::nullopt, m_issued);
-    co_await std::move(opening);
+    if (m_openingFullScreen)
+        co_return;
+    const QPointer<MemedEmbedPanel> self(this);
+    m_openingFullScreen = true;
+    m_fullScreenButton->setEnabled(false);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> opening = openMemedPrescription(this, m_patientId, std::nullopt, m_issued);
+        co_await std::move(opening);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        m_openingFullScreen = false;
+        m_fullScreenButton->setEnabled(true);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace oravela

@@ -45,6 +45,9 @@ private:
     QString m_patientId;
     std::function<void()> m_issued;
     bool m_autoOpened = false;
+    // The full page is being asked for or is open: a press meanwhile opens no second one.
+    bool m_openingFullScreen = false;
+    QPushButton* m_fullScreenButton = nullptr;
     std::optional<QString> m_address;
     std::optional<QString> m_message;
     QStackedWidget* m_pages = nullptr;
