@@ -5,6 +5,7 @@
 #include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -578,6 +579,82 @@ TEST_F(FormDialogTest, EscapeOnATypedDialogAsksAndKeepsOrDropsTheInput)
         }
         delete guard.data();
     }
+}
+
+// Switched off while it saves, "Salvar" hands the keyboard on (Qt's rule for a disabled focus widget); a save
+// that leaves the dialog open gives it back, unless the user put it elsewhere meanwhile.
+TEST_F(FormDialogTest, TheKeyboardComesBackToSaveOnceItsSaveEnds)
+{
+    struct Case
+    {
+        const char* name;
+        bool refused;
+        bool userMovesMeanwhile;
+    };
+    const Case cases[] = {
+        { "refused", true, false },
+        { "kept open after success", false, false },
+        { "the user typed elsewhere meanwhile", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new AppFormDialog(m_page, QStringLiteral("Nova tarefa"));
+        auto* title = new QLineEdit;
+        auto* note = new QLineEdit;
+        dialog->fields()->addField(title);
+        dialog->fields()->addField(note);
+        auto* save = new QPushButton(QStringLiteral("Salvar"));
+        dialog->setActions({ save });
+        auto* action = new SaveAction(dialog, save, QStringLiteral("Erro ao salvar"));
+        action->lockWhileSaving({ title });
+        QPointer<AppFormDialog> guard(dialog);
+        dialog->open();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        save->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(save->hasFocus());
+        auto release = std::make_shared<bool>(false);
+        const bool refused = c.refused;
+        action->runInPlace(
+            [release, refused]() -> QCoro::Task<> {
+                while (!*release)
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                if (refused)
+                    throw PlainFailure(QStringLiteral("recusado"));
+            },
+            {});
+        EXPECT_FALSE(save->hasFocus()) << "a disabled button holds no keyboard";
+        if (c.userMovesMeanwhile)
+            note->setFocus(Qt::MouseFocusReason);
+        *release = true;
+        ASSERT_TRUE(waitUntil([&] { return !action->isSaving(); }));
+        if (c.userMovesMeanwhile)
+            EXPECT_TRUE(note->hasFocus()) << "not taken from where the user put it";
+        else
+            EXPECT_TRUE(save->hasFocus());
+        delete guard.data();
+    }
+}
+
+// The same for a page's button held off while its write travels.
+TEST_F(FormDialogTest, APageButtonHeldOffWhileItsWorkRunsGetsTheKeyboardBack)
+{
+    auto* send = place(new QPushButton(QStringLiteral("Enviar")));
+    place(new QPushButton(QStringLiteral("Outro")));
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    send->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(send->hasFocus());
+    auto release = std::make_shared<bool>(false);
+    runWithButtonOff(m_page, send, [](std::shared_ptr<bool> released) -> QCoro::Task<> {
+        while (!*released)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }(release));
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(send->hasFocus());
+    *release = true;
+    ASSERT_TRUE(waitUntil([send] { return send->isEnabled(); }));
+    EXPECT_TRUE(send->hasFocus());
 }
 
 // A save written as a lambda coroutine reads what it captured after its waits: the captures live until it ends.

@@ -85,6 +85,8 @@ void SaveAction::setSaving(bool saving)
     if (saving == m_saving)
         return;
     m_saving = saving;
+    if (saving)
+        m_keyboard.leaving(m_button);
     if (m_button) {
         m_button->setEnabled(!saving);
         // The ring or the saving label takes the label's place at its width: the buttons beside it stay put.
@@ -101,6 +103,10 @@ void SaveAction::setSaving(bool saving)
         if (control)
             control->setEnabled(!saving);
     }
+    if (saving)
+        m_keyboard.left();
+    else
+        m_keyboard.comeBack();
     Q_EMIT savingChanged(saving);
 }
 

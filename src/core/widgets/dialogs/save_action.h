@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/write_action.h"
+#include "core/widgets/buttons/keyboard_return.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QList>
@@ -98,6 +99,7 @@ private:
     // The notices of this dialog's saves replace one another.
     QString m_topic;
     QList<QPointer<QWidget>> m_locked;
+    KeyboardReturn m_keyboard;
     AppNoticeType m_noticeType = AppNoticeType::error;
     bool m_noticeShown = true;
     std::function<QString(std::exception_ptr)> m_wording;
