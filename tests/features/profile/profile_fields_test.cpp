@@ -58,11 +58,11 @@ protected:
         other->setFocus(Qt::OtherFocusReason);
     }
 
-    void answer(bool saved)
+    void answer(AutoSaveOutcome outcome)
     {
         ASSERT_TRUE(pending);
         auto settled = std::exchange(pending, nullptr);
-        settled(saved);
+        settled(outcome);
     }
 
     QWidget* page = nullptr;
@@ -85,19 +85,26 @@ TEST_F(ProfileFieldsTest, AFieldSendsOnlyWhatTheServiceHasNotKept)
     QTest::keyClick(field->edit(), Qt::Key_Return);
     EXPECT_EQ(sent, QStringList { "(11) 2222-2222" }) << "Enter twice on a text in flight sends it once";
 
-    answer(false);
-    EXPECT_FALSE(fieldFrameOf(field->edit())->errorText().isEmpty()) << "a refused text is shown unsaved";
+    answer(AutoSaveOutcome::refused);
+    EXPECT_EQ(fieldFrameOf(field->edit())->errorText(), u"Não salvo. Saia do campo para tentar de novo.")
+        << "a refused text is shown unsaved";
     leave();
     EXPECT_EQ(sent.size(), 2) << "a refused text goes again on the next exit";
-    answer(true);
+    // A lost answer may have been kept: not told as refused, and the same text goes again.
+    answer(AutoSaveOutcome::unconfirmed);
+    EXPECT_EQ(fieldFrameOf(field->edit())->errorText(), u"Não confirmado. Saia do campo para enviar de novo.");
+    leave();
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.last(), u"(11) 2222-2222");
+    answer(AutoSaveOutcome::saved);
     EXPECT_TRUE(fieldFrameOf(field->edit())->errorText().isEmpty());
     leave();
     QTest::keyClick(field->edit(), Qt::Key_Return);
-    EXPECT_EQ(sent.size(), 2) << "a kept text is not sent again";
+    EXPECT_EQ(sent.size(), 3) << "a kept text is not sent again";
 
     field->setStoredText(QStringLiteral("(11) 3333-3333"));
     leave();
-    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.size(), 3);
 }
 
 TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)

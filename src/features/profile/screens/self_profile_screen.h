@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/profile/auto_save_text.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -29,7 +30,6 @@ class StampField;
 struct PickedFile;
 class AppIconButton;
 class AppTabBar;
-class AutoSaveText;
 class CboField;
 class ProfileGettingStarted;
 class Debouncer;
@@ -85,10 +85,12 @@ private:
     void rebuildSpecialties();
     void rebuildAgenda();
     void showJourney();
-    void autoSave(QJsonObject changes, std::function<void(bool)> settled = {});
+    void autoSave(QJsonObject changes, AutoSaveText::Settled settled = {});
     void applyUser(const QJsonObject& user);
     void specialtiesChanged(const JsonList& specialties);
     QCoro::Task<> changeEmail();
+    // After a write whose answer was lost: the user the service holds, shown (typed fields left as they are).
+    QCoro::Task<> showStoredUser();
     void redrawHeader();
     QWidget* buildPhotoColumn(QWidget* parent);
     QCoro::Task<> uploadPhoto(PickedFile file);
