@@ -229,6 +229,19 @@ TEST_F(SelfProfileScreenTest, AFieldSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
         << "the field does not say it was refused";
 }
 
+// An answer the page cannot read is not the service's refusal: the notice says what failed.
+TEST_F(SelfProfileScreenTest, AFieldSaveAnsweredInAShapeThePageCannotReadSaysWhy)
+{
+    SelfProfileScreen* screen = open();
+    QLineEdit* phone = screen->phoneField()->edit();
+    service().replace("PUT", "/v1/profile", FakeAnswer::json(QJsonArray {}));
+    phone->setFocus(Qt::OtherFocusReason);
+    retype(phone, QStringLiteral("11912345678"));
+    screen->nameField()->edit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !screen->isSaving(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Não foi possível salvar: ")) << notices().last().toStdString();
+}
+
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
 {
     SelfProfileScreen* screen = open();

@@ -98,7 +98,7 @@ std::optional<QString> sessionEmail()
 
 // A failed call says the service's words, or the fallback (a lost answer is said as unknown); any other
 // failure says what failed and why.
-QString profileFileFailure(std::exception_ptr error, const QString& fallback, const QString& context)
+QString profileWriteFailure(std::exception_ptr error, const QString& fallback, const QString& context)
 {
     try {
         std::rethrow_exception(error);
@@ -461,7 +461,9 @@ void SelfProfileScreen::autoSave(QJsonObject changes, AutoSaveText::Settled sett
             if (user)
                 applyUser(*user);
             else
-                AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível salvar.")));
+                AppNotice::error(this,
+                    profileWriteFailure(error, QStringLiteral("Não foi possível salvar."),
+                        QStringLiteral("Não foi possível salvar: ")));
             if (!settled)
                 return;
             if (user)
@@ -622,7 +624,7 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
         co_return;
     if (failure) {
         AppNotice::info(this,
-            profileFileFailure(failure, QStringLiteral("Não foi possível enviar a foto de perfil."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível enviar a foto de perfil."),
                 QStringLiteral("Erro ao enviar foto: ")));
     }
     if (isOutcomeUnknown(failure))
@@ -652,7 +654,7 @@ QCoro::Task<> SelfProfileScreen::removePhoto()
         co_return;
     if (failure) {
         AppNotice::info(this,
-            profileFileFailure(failure, QStringLiteral("Não foi possível remover a foto de perfil."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível remover a foto de perfil."),
                 QStringLiteral("Erro ao remover foto: ")));
     }
     if (isOutcomeUnknown(failure))
@@ -729,7 +731,7 @@ QCoro::Task<> SelfProfileScreen::pickStampImage()
         co_return;
     if (failure) {
         AppNotice::info(this,
-            profileFileFailure(failure, QStringLiteral("Não foi possível enviar o carimbo."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível enviar o carimbo."),
                 QStringLiteral("Erro ao enviar carimbo: ")));
     }
     if (isOutcomeUnknown(failure))
