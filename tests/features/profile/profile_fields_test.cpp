@@ -5,7 +5,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/certificate_pfx_pick_button.h"
-#include "features/profile/practice_areas_editor.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/stamp_preview.h"
@@ -107,12 +107,12 @@ TEST_F(ProfileFieldsTest, AFieldSendsOnlyWhatTheServiceHasNotKept)
     EXPECT_EQ(sent.size(), 3);
 }
 
-TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
+TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
 {
-    auto* editor = new PracticeAreasEditor({}, false, page);
+    auto* editor = new SpecialtiesEditor({}, false, page);
     editor->show();
     QList<JsonList> reports;
-    QObject::connect(editor, &PracticeAreasEditor::changed, [&](const JsonList& list) { reports.append(list); });
+    QObject::connect(editor, &SpecialtiesEditor::changed, [&](const JsonList& list) { reports.append(list); });
     ASSERT_EQ(editor->lineCount(), 1);
     QAbstractButton* removeButton = nullptr;
     for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>())
@@ -139,7 +139,7 @@ TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
     EXPECT_EQ(editor->lineCount(), 1);
 
     // With its heading: the title, then the note in small muted text; a stored list gives a line each.
-    auto* headed = new PracticeAreasEditor(
+    auto* headed = new SpecialtiesEditor(
         { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, true, page);
     headed->show();
     EXPECT_EQ(headed->lineCount(), 2);

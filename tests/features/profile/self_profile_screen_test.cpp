@@ -26,9 +26,9 @@
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
-#include "features/profile/practice_areas_editor.h"
 #include "features/profile/screens/member_profile_screen.h"
 #include "features/profile/screens/self_profile_screen.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
@@ -245,8 +245,8 @@ TEST_F(SelfProfileScreenTest, AFieldSaveAnsweredInAShapeThePageCannotReadSaysWhy
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
-    PracticeAreasEditor* editor = screen->practiceAreasEditor();
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    SpecialtiesEditor* editor = screen->specialtiesEditor();
     ASSERT_TRUE(click(editor, "Especialidade"));
     type(editor->areaField(1), QStringLiteral("Trico"));
     clock.advance(std::chrono::milliseconds(500));
@@ -1194,8 +1194,8 @@ namespace oravela::tests {
 TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
-    retype(screen->practiceAreasEditor()->registrationField(0), QStringLiteral("RQE 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    retype(screen->specialtiesEditor()->registrationField(0), QStringLiteral("RQE 1"));
     clock.advance(std::chrono::milliseconds(300));
     delete screen;
     ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1; }));

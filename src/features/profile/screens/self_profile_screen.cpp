@@ -32,8 +32,8 @@
 #include "features/profile/auto_save_text.h"
 #include "features/profile/models/profile_rules.h"
 #include "features/profile/password_change_dialog.h"
-#include "features/profile/practice_areas_editor.h"
 #include "features/profile/services/profile_save_queue.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
@@ -417,9 +417,9 @@ void SelfProfileScreen::rebuildSpecialties()
     if (m_areasEditor && m_areasEditor->isAncestorOf(QApplication::focusWidget()))
         return;
     delete m_areasEditor;
-    m_areasEditor = new PracticeAreasEditor(m_specialties, false);
+    m_areasEditor = new SpecialtiesEditor(m_specialties, false);
     m_specialtiesSlot->addWidget(m_areasEditor);
-    connect(m_areasEditor, &PracticeAreasEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
+    connect(m_areasEditor, &SpecialtiesEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
     new FocusLeaveWatcher(m_areasEditor, [this] { saveSpecialties(); });
 }
 

@@ -36,7 +36,7 @@ class Debouncer;
 class PageHeader;
 class PageScaffold;
 class ProfileSaveQueue;
-class PracticeAreasEditor;
+class SpecialtiesEditor;
 
 // "Meu Perfil": the signed-in user's own data, saved field by field as the user leaves each one. Saves go
 // one at a time in the order made; a refused value stays marked unsaved and goes again on the next exit.
@@ -57,7 +57,7 @@ public:
     AutoSaveText* phoneField() const { return m_phone; }
     AutoSaveText* cpfField() const { return m_cpf; }
     AddressFields* addressBlock() const { return m_address; }
-    PracticeAreasEditor* practiceAreasEditor() const { return m_areasEditor; }
+    SpecialtiesEditor* specialtiesEditor() const { return m_areasEditor; }
     CboField* cboField() const { return m_cbo; }
     ProfileGettingStarted* gettingStarted() const { return m_start; }
     StampField* stampField() const { return m_stamp; }
@@ -118,7 +118,7 @@ private:
     QVBoxLayout* m_addressSlot = nullptr;
     AddressFields* m_address = nullptr;
     QVBoxLayout* m_specialtiesSlot = nullptr;
-    PracticeAreasEditor* m_areasEditor = nullptr;
+    SpecialtiesEditor* m_areasEditor = nullptr;
     QVBoxLayout* m_agendaColumn = nullptr;
     QWidget* m_agendaBody = nullptr;
     QVBoxLayout* m_journeyColumn = nullptr;
