@@ -13,6 +13,8 @@ namespace oravela {
 namespace {
 
 const QString autoSaveRefusedText = QStringLiteral("Não salvo. Saia do campo para tentar de novo.");
+// The service may have kept it: said as unknown, and sent again (the same value) on the next exit.
+const QString autoSaveUnconfirmedText = QStringLiteral("Não confirmado. Saia do campo para enviar de novo.");
 
 } // namespace
 
@@ -39,7 +41,7 @@ void AutoSaveText::setStoredText(const QString& text)
         m_edit->setText(text);
     if (!m_edit->hasFocus()) {
         m_lastSaved = m_edit->text();
-        m_refused = false;
+        m_unsavedMark.clear();
         m_frame->setErrorText(QString());
     }
 }
@@ -54,20 +56,22 @@ void AutoSaveText::flush()
     m_sending = text;
     const QPointer<AutoSaveText> self(this);
     // A formatted field sends its stored form (a phone's digits), not the text as shown.
-    m_save(formattedFieldValue(m_edit), [self, text](bool saved) {
+    m_save(formattedFieldValue(m_edit), [self, text](AutoSaveOutcome outcome) {
         if (self)
-            self->settle(text, saved);
+            self->settle(text, outcome);
     });
 }
 
-void AutoSaveText::settle(const QString& text, bool saved)
+void AutoSaveText::settle(const QString& text, AutoSaveOutcome outcome)
 {
     if (m_sending == text)
         m_sending.reset();
-    if (saved)
+    if (outcome == AutoSaveOutcome::saved)
         m_lastSaved = text;
-    m_refused = !saved;
-    m_frame->setErrorText(m_refused && isUnsaved() ? autoSaveRefusedText : QString());
+    m_unsavedMark = outcome == AutoSaveOutcome::refused ? autoSaveRefusedText
+        : outcome == AutoSaveOutcome::unconfirmed       ? autoSaveUnconfirmedText
+                                                        : QString();
+    m_frame->setErrorText(isUnsaved() ? m_unsavedMark : QString());
 }
 
 bool AutoSaveText::eventFilter(QObject* watched, QEvent* event)

@@ -374,8 +374,9 @@ TEST_F(AccessRequestsTest, APressDuringTheMinutesCheckIsAnsweredByIt)
     AccessRestrictedOverlay* overlay = openShellRestricted();
     ASSERT_NE(overlay, nullptr);
     const QString checks = QStringLiteral("/v1/access/restriction/check");
+    // Held long, so the press surely comes while the check is on its way.
     service().replace("GET", checks,
-        FakeAnswer::json(QJsonObject { { "message", "Fora do horário." } }, 403).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do horário." } }, 403).after(std::chrono::seconds(4)));
     timers.advance(60s);
     ASSERT_TRUE(waitUntil([&] { return overlay->isChecking(); }));
     overlay->checkButton()->click();
@@ -416,4 +417,35 @@ TEST_F(AccessRequestsTest, ARequestToAnotherApproverAfterALostAnswerIsSentOnItsO
     ASSERT_EQ(keys.size(), 2);
     EXPECT_NE(keys.first(), keys.last());
     EXPECT_EQ(sent.back().json().toObject().value(u"approver_id").toVariant(), approvers.at(1).value);
+}
+
+// A decision whose answer was lost may be stored: leaving the dialog then reads the list again, with no notice
+// of success, and the request the service decided goes.
+TEST_F(AccessRequestsTest, ADecisionLeftAfterALostAnswerReadsTheListAgain)
+{
+    signIn(QStringLiteral("demo@oravela.dev"));
+    auto* page = show(new AccessRequestsScreen);
+    ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
+    AccessRequestCard* module = cardOf(page, QStringLiteral("Elisa Martins"));
+    ASSERT_TRUE(module);
+    const QString decide = QStringLiteral("/v1/access/requests/req-2/decide");
+    service().injectFault("POST", decide, { FakeFault::Kind::dropAfterWork });
+    module->respondButton()->click();
+    AccessDecisionDialog* decision = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (decision = visibleDialog<AccessDecisionDialog>()) != nullptr; }));
+    const int since = newestNotice();
+    decision->decide(false);
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(decision->isVisible()) << "the dialog stays until the user leaves it";
+    const std::size_t reads = sent("GET", "/v1/access/requests/incoming").size();
+    decision->reject();
+    ASSERT_TRUE(waitUntil([&] {
+        return sent("GET", "/v1/access/requests/incoming").size() > reads && page->state().status() == LoadStatus::ready
+            && !requesterNames(page).contains(u"Elisa Martins");
+    })) << requesterNames(page).join(u", ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Solicitação negada."));
+    EXPECT_EQ(sent("POST", decide).size(), 1u);
 }

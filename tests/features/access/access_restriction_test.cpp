@@ -319,3 +319,44 @@ TEST_F(AccessRestrictionTest, AChangeWhoseAnswerWasLostShowsWhatIsStored)
     EXPECT_TRUE(waitUntil([locked] { return locked->deviceRows().size() == 2 && !locked->isSaving(); }));
     EXPECT_EQ(locked->deviceRows(), (QStringList { "Recepção", "Consultório 2 · Este computador" }));
 }
+
+// The computers are read before the lock is shown: until they come, the card neither warns that nobody can
+// enter nor offers to authorise a computer that may be authorised already.
+TEST_F(AccessRestrictionTest, TheLockShowsOnlyOnceItsComputersAreRead)
+{
+    service().replace("GET", "/v1/access/devices", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
+    auto* card = show(new MemberAccessRestrictionCard(4, false));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/access/devices").empty(); }));
+    EXPECT_TRUE(card->isLoading());
+    EXPECT_FALSE(card->noDeviceWarning()->isVisible());
+    EXPECT_FALSE(card->authorizeButton()->isVisible());
+    EXPECT_FALSE(card->devicesSwitch()->isVisible());
+}
+
+// An authorisation whose answer was lost, with the list read again failing too, is sent again under its key.
+TEST_F(AccessRestrictionTest, AnAuthorisationSentAgainAfterALostAnswerKeepsItsKey)
+{
+    MemberAccessRestrictionCard* card = open(4);
+    ASSERT_TRUE(waitUntil([card] { return card->deviceRows().size() == 2; }));
+    service().injectFault("POST", "/v1/access/devices", { FakeFault::Kind::dropAfterWork });
+    service().injectFault("GET", "/v1/access/devices", { FakeFault::Kind::truncatedJson });
+    const int since = newestNotice();
+    answers().answerNext(DeviceNameDialog::dialogKey, QStringLiteral("Consultório 2"));
+    card->authorizeButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(settled(card));
+    ASSERT_TRUE(card->authorizeButton()->isVisible()) << "the list could not say it was stored";
+
+    answers().answerNext(DeviceNameDialog::dialogKey, QStringLiteral("Consultório 2"));
+    card->authorizeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Computador autorizado."); }));
+    const auto posts = service().requestsTo("POST", "/v1/access/devices");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_FALSE(posts.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts.back().header("Idempotency-Key"), posts.front().header("Idempotency-Key"));
+    ASSERT_TRUE(settled(card));
+    EXPECT_EQ(card->deviceRows().size(), 3);
+}

@@ -5,7 +5,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/certificate_pfx_pick_button.h"
-#include "features/profile/practice_areas_editor.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/stamp_preview.h"
@@ -58,11 +58,11 @@ protected:
         other->setFocus(Qt::OtherFocusReason);
     }
 
-    void answer(bool saved)
+    void answer(AutoSaveOutcome outcome)
     {
         ASSERT_TRUE(pending);
         auto settled = std::exchange(pending, nullptr);
-        settled(saved);
+        settled(outcome);
     }
 
     QWidget* page = nullptr;
@@ -85,27 +85,34 @@ TEST_F(ProfileFieldsTest, AFieldSendsOnlyWhatTheServiceHasNotKept)
     QTest::keyClick(field->edit(), Qt::Key_Return);
     EXPECT_EQ(sent, QStringList { "(11) 2222-2222" }) << "Enter twice on a text in flight sends it once";
 
-    answer(false);
-    EXPECT_FALSE(fieldFrameOf(field->edit())->errorText().isEmpty()) << "a refused text is shown unsaved";
+    answer(AutoSaveOutcome::refused);
+    EXPECT_EQ(fieldFrameOf(field->edit())->errorText(), u"Não salvo. Saia do campo para tentar de novo.")
+        << "a refused text is shown unsaved";
     leave();
     EXPECT_EQ(sent.size(), 2) << "a refused text goes again on the next exit";
-    answer(true);
+    // A lost answer may have been kept: not told as refused, and the same text goes again.
+    answer(AutoSaveOutcome::unconfirmed);
+    EXPECT_EQ(fieldFrameOf(field->edit())->errorText(), u"Não confirmado. Saia do campo para enviar de novo.");
+    leave();
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.last(), u"(11) 2222-2222");
+    answer(AutoSaveOutcome::saved);
     EXPECT_TRUE(fieldFrameOf(field->edit())->errorText().isEmpty());
     leave();
     QTest::keyClick(field->edit(), Qt::Key_Return);
-    EXPECT_EQ(sent.size(), 2) << "a kept text is not sent again";
+    EXPECT_EQ(sent.size(), 3) << "a kept text is not sent again";
 
     field->setStoredText(QStringLiteral("(11) 3333-3333"));
     leave();
-    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.size(), 3);
 }
 
-TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
+TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
 {
-    auto* editor = new PracticeAreasEditor({}, false, page);
+    auto* editor = new SpecialtiesEditor({}, false, page);
     editor->show();
     QList<JsonList> reports;
-    QObject::connect(editor, &PracticeAreasEditor::changed, [&](const JsonList& list) { reports.append(list); });
+    QObject::connect(editor, &SpecialtiesEditor::changed, [&](const JsonList& list) { reports.append(list); });
     ASSERT_EQ(editor->lineCount(), 1);
     QAbstractButton* removeButton = nullptr;
     for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>())
@@ -132,7 +139,7 @@ TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
     EXPECT_EQ(editor->lineCount(), 1);
 
     // With its heading: the title, then the note in small muted text; a stored list gives a line each.
-    auto* headed = new PracticeAreasEditor(
+    auto* headed = new SpecialtiesEditor(
         { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, true, page);
     headed->show();
     EXPECT_EQ(headed->lineCount(), 2);

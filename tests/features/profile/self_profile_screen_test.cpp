@@ -2,6 +2,7 @@
 #include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -25,9 +26,9 @@
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
-#include "features/profile/practice_areas_editor.h"
 #include "features/profile/screens/member_profile_screen.h"
 #include "features/profile/screens/self_profile_screen.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
@@ -59,6 +60,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,6 +123,22 @@ protected:
     }
 
     std::vector<RecordedRequest> profilePuts() { return service().requestsTo("PUT", "/v1/profile"); }
+
+    // The file the next pick chooses: `name` in `folder`, holding `bytes`.
+    void preparePick(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+    {
+        pickedPath = folder.filePath(name);
+        QFile file(pickedPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Whether a notice since `since` said that an answer was lost.
+    bool toldLostAnswerSince(int since)
+    {
+        const QStringList told = noticesSince(since);
+        return std::any_of(told.begin(), told.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    }
 
     // "Alterar senha" of the page, and the dialog it opens (null when none came).
     PasswordChangeDialog* openPasswordDialog(SelfProfileScreen* screen)
@@ -206,13 +224,29 @@ TEST_F(SelfProfileScreenTest, AFieldSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
     EXPECT_FALSE(notices().contains(ErrorTexts::connectionFailed));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }));
+    EXPECT_EQ(fieldFrameOf(phone)->errorText(), u"Não confirmado. Saia do campo para enviar de novo.")
+        << "the field does not say it was refused";
+}
+
+// An answer the page cannot read is not the service's refusal: the notice says what failed.
+TEST_F(SelfProfileScreenTest, AFieldSaveAnsweredInAShapeThePageCannotReadSaysWhy)
+{
+    SelfProfileScreen* screen = open();
+    QLineEdit* phone = screen->phoneField()->edit();
+    service().replace("PUT", "/v1/profile", FakeAnswer::json(QJsonArray {}));
+    phone->setFocus(Qt::OtherFocusReason);
+    retype(phone, QStringLiteral("11912345678"));
+    screen->nameField()->edit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !screen->isSaving(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Não foi possível salvar: ")) << notices().last().toStdString();
 }
 
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
-    PracticeAreasEditor* editor = screen->practiceAreasEditor();
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    SpecialtiesEditor* editor = screen->specialtiesEditor();
     ASSERT_TRUE(click(editor, "Especialidade"));
     type(editor->areaField(1), QStringLiteral("Trico"));
     clock.advance(std::chrono::milliseconds(500));
@@ -248,6 +282,30 @@ TEST_F(SelfProfileScreenTest, AnEmailWithoutAtKeepsTheDialogOpen)
         std::optional(AppNoticeType::info));
     EXPECT_EQ(profilePuts().front().json().toObject(), (QJsonObject { { "email", "ana@oravela.dev" } }));
     EXPECT_EQ(session().user()->value(u"email").toString(), QStringLiteral("ana@oravela.dev"));
+}
+
+// The new address may be stored though its answer was lost: once the dialog is left, the page shows the
+// address the service holds, with no word of success.
+TEST_F(SelfProfileScreenTest, AnEmailChangeLeftAfterALostAnswerShowsTheStoredAddress)
+{
+    SelfProfileScreen* screen = open();
+    auto* shown = screen->findChild<QLineEdit*>(QStringLiteral("profileEmail"));
+    ASSERT_TRUE(shown);
+    ASSERT_NE(shown->text(), QStringLiteral("ana@oravela.dev"));
+    ASSERT_TRUE(click(screen, "Alterar"));
+    EmailChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmailChangeDialog>()) != nullptr; }));
+    retype(dialog->emailField(), QStringLiteral("ana@oravela.dev"));
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    const int since = newestNotice();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return toldLostAnswerSince(since); })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return shown->text() == u"ana@oravela.dev"; })) << shown->text().toStdString();
+    EXPECT_EQ(session().user()->value(u"email").toString(), QStringLiteral("ana@oravela.dev"));
+    EXPECT_FALSE(noticesSince(since).contains(QStringLiteral("Pronto: agora você entra com ana@oravela.dev")));
+    EXPECT_EQ(profilePuts().size(), 1u);
 }
 
 TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrentOne)
@@ -985,11 +1043,7 @@ namespace oravela::tests {
 TEST_F(SelfProfileScreenTest, TheStampImageGoesUpAndAwayAndTheModeSwitches)
 {
     QTemporaryDir folder;
-    pickedPath = folder.filePath(QStringLiteral("carimbo.WEBP"));
-    QFile file(pickedPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("webp-bytes");
-    file.close();
+    preparePick(folder, QStringLiteral("carimbo.WEBP"), "webp-bytes");
     SelfProfileScreen* screen = open();
     StampField* stamp = screen->stampField();
     ASSERT_TRUE(stamp->editor());
@@ -1049,6 +1103,47 @@ TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
 
 // An upload answer the program cannot use is not a refusal of the service: it is said with what failed, and
 // the photo is not sent again through the service.
+// A photo or stamp write whose answer was lost may be stored: it is told as unknown and the page then shows
+// what the service holds, not the photo or image as they were.
+TEST_F(SelfProfileScreenTest, APhotoOrStampWriteWhoseAnswerIsLostShowsWhatIsStored)
+{
+    SelfProfileScreen* screen = open();
+    const PickedFile photo { QByteArray::fromBase64(
+                                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQ"
+                                 "GAhKmMIQAAAABJRU5ErkJggg=="),
+        QStringLiteral("eu.png") };
+    service().injectFault("POST", "/v1/profile/photo", { FakeFault::Kind::dropAfterWork });
+    int since = newestNotice();
+    Q_EMIT screen->photoPicker()->imageSelected(photo);
+    ASSERT_TRUE(waitUntil([&] { return toldLostAnswerSince(since); })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return screen->photoPicker()->isEnabled(); }));
+    EXPECT_TRUE(session().user()->value(u"avatar_url").toString().startsWith(u"https://"))
+        << "the photo the service attached";
+    EXPECT_FALSE(noticesSince(since).contains("Foto de perfil atualizada"));
+
+    service().injectFault("DELETE", "/v1/profile/photo", { FakeFault::Kind::dropAfterWork });
+    since = newestNotice();
+    Q_EMIT screen->photoPicker()->imageSelected(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return toldLostAnswerSince(since); })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return session().user()->value(u"avatar_url").isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->photoPicker()->isEnabled(); }));
+
+    QTemporaryDir folder;
+    preparePick(folder, QStringLiteral("carimbo.png"), "png-bytes");
+    StampField* stamp = screen->stampField();
+    ASSERT_TRUE(click(stamp, "Imagem"));
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Enviar JPG ou PNG") && !screen->isSaving(); }));
+    ASSERT_TRUE(click(stamp, "Enviar JPG ou PNG"));
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Remover"); }));
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    since = newestNotice();
+    ASSERT_TRUE(click(stamp, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return toldLostAnswerSince(since); })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Enviar JPG ou PNG") != nullptr; }))
+        << "the image the service removed is gone";
+    EXPECT_FALSE(button(stamp, "Remover"));
+}
+
 TEST_F(SelfProfileScreenTest, AnUnusableUploadAnswerSaysWhatFailed)
 {
     QTemporaryDir folder;
@@ -1099,8 +1194,8 @@ namespace oravela::tests {
 TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
-    retype(screen->practiceAreasEditor()->registrationField(0), QStringLiteral("RQE 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    retype(screen->specialtiesEditor()->registrationField(0), QStringLiteral("RQE 1"));
     clock.advance(std::chrono::milliseconds(300));
     delete screen;
     ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1; }));

@@ -90,7 +90,10 @@ void AccessRequestsScreen::respond(const QJsonObject& request)
 {
     auto* dialog = new AccessDecisionDialog(this, request);
     const QString key = AccessDecisionDialog::dialogKey;
-    whileAlive(this, runAppDialog(dialog, key), [this](std::optional<QVariant> answer) {
+    whileAlive(this, runAppDialog(dialog, key), [this, lost = dialog->answerLost()](std::optional<QVariant> answer) {
+        // Left after a lost answer: the request may be decided, so the list says what is stored.
+        if (!answer && lost())
+            load();
         if (!answer)
             return;
         AppNotice::success(

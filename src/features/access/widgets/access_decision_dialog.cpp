@@ -84,6 +84,11 @@ AccessDecisionDialog::AccessDecisionDialog(QWidget* context, QJsonObject request
     setActions({ deny, approve });
 }
 
+std::function<bool()> AccessDecisionDialog::answerLost() const
+{
+    return [deny = m_deny->answerLost(), approve = m_approve->answerLost()] { return *deny || *approve; };
+}
+
 void AccessDecisionDialog::decide(bool approve)
 {
     const QString id = readText(m_request, u"id");

@@ -4,6 +4,9 @@
 
 #include <QJsonObject>
 
+#include <functional>
+#include <memory>
+
 namespace oravela {
 
 class AppSelectField;
@@ -24,6 +27,9 @@ public:
     AppSelectField* levelField() const { return m_level; }
     AppSelectField* durationField() const { return m_duration; }
     void decide(bool approve);
+    // Whether an answer (grant or denial) was lost: it may be stored though the dialog is then left. Read
+    // after the dialog is gone.
+    std::function<bool()> answerLost() const;
 
 private:
     QJsonObject m_request;

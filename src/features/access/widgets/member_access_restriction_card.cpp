@@ -1,6 +1,7 @@
 #include "features/access/widgets/member_access_restriction_card.h"
 
 #include "core/api/access_profile/access_profile_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -195,10 +196,13 @@ QCoro::Task<> MemberAccessRestrictionCard::load()
             co_return;
         m_error = QStringLiteral("Não foi possível carregar o horário de acesso.");
     }
-    m_loading = false;
-    showState();
+    // The computers come before the editor shows: an empty list would warn that nobody can enter.
     if (m_error.isEmpty() && m_devicesOnly)
         co_await loadDevices();
+    if (!self)
+        co_return;
+    m_loading = false;
+    showState();
 }
 
 QCoro::Task<> MemberAccessRestrictionCard::loadDevices()
@@ -361,8 +365,12 @@ QCoro::Task<> MemberAccessRestrictionCard::authorizeThisDevice()
     showState();
     bool unknown = false;
     try {
-        QCoro::Task<> sending = readProvider(accessProfileApiProvider).authorizeCurrentDevice(*name);
-        co_await std::move(sending);
+        std::optional<QCoro::Task<>> sending;
+        {
+            const WriteActionGuard keys(m_authorizeWrites.begin(*name));
+            sending.emplace(readProvider(accessProfileApiProvider).authorizeCurrentDevice(*name));
+        }
+        co_await std::move(*sending);
         if (!self)
             co_return;
         co_await loadDevices();
@@ -372,6 +380,7 @@ QCoro::Task<> MemberAccessRestrictionCard::authorizeThisDevice()
     } catch (...) {
         if (!self)
             co_return;
+        m_authorizeWrites.failed(*name, std::current_exception());
         unknown = tellWriteFailure(this, std::current_exception());
     }
     // The list says whether this computer was authorised after all.

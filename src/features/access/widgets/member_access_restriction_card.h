@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/access/models/access_schedule.h"
 
@@ -81,6 +82,8 @@ private:
     QPushButton* m_authorize = nullptr;
     QList<AppIconButton*> m_removeButtons;
     QStringList m_rowTexts;
+    // The same name sent again after a lost answer is the retry, under its first key.
+    RetriedWrite<QString> m_authorizeWrites;
 };
 
 } // namespace oravela

@@ -32,8 +32,8 @@
 #include "features/profile/auto_save_text.h"
 #include "features/profile/models/profile_rules.h"
 #include "features/profile/password_change_dialog.h"
-#include "features/profile/practice_areas_editor.h"
 #include "features/profile/services/profile_save_queue.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
@@ -76,6 +76,18 @@ QCoro::Task<> saveProfileEmail(QPointer<ProfileSaveQueue> saves, QString email, 
     apply(user);
 }
 
+// The user the service holds, or none when it cannot be read.
+QCoro::Task<std::optional<QJsonObject>> readStoredUser()
+{
+    try {
+        auto asked = readProvider(profileApiProvider).getProfile();
+        const QJsonObject reply = co_await std::move(asked);
+        co_return reply.value(u"user").toObject();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 std::optional<QString> sessionEmail()
 {
     const std::optional<QJsonObject>& user = readProvider(authProvider).user();
@@ -86,7 +98,7 @@ std::optional<QString> sessionEmail()
 
 // A failed call says the service's words, or the fallback (a lost answer is said as unknown); any other
 // failure says what failed and why.
-QString profileFileFailure(std::exception_ptr error, const QString& fallback, const QString& context)
+QString profileWriteFailure(std::exception_ptr error, const QString& fallback, const QString& context)
 {
     try {
         std::rethrow_exception(error);
@@ -276,10 +288,10 @@ void SelfProfileScreen::addRegistration(QVBoxLayout* column, QWidget* parent)
         QStringLiteral("Registro no conselho (CRM/CRO/…)"),
         QStringLiteral("Aparece nos documentos (receita, atestado)."),
         [this](const QString& text, AutoSaveText::Settled settled) {
-            autoSave({ { "council_registration", text.trimmed() } }, [this, settled](bool saved) {
+            autoSave({ { "council_registration", text.trimmed() } }, [this, settled](AutoSaveOutcome outcome) {
                 if (settled)
-                    settled(saved);
-                if (saved)
+                    settled(outcome);
+                if (outcome == AutoSaveOutcome::saved)
                     m_start->checkOwnHours(m_name, m_council->edit()->text());
             });
         },
@@ -405,9 +417,9 @@ void SelfProfileScreen::rebuildSpecialties()
     if (m_areasEditor && m_areasEditor->isAncestorOf(QApplication::focusWidget()))
         return;
     delete m_areasEditor;
-    m_areasEditor = new PracticeAreasEditor(m_specialties, false);
+    m_areasEditor = new SpecialtiesEditor(m_specialties, false);
     m_specialtiesSlot->addWidget(m_areasEditor);
-    connect(m_areasEditor, &PracticeAreasEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
+    connect(m_areasEditor, &SpecialtiesEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
     new FocusLeaveWatcher(m_areasEditor, [this] { saveSpecialties(); });
 }
 
@@ -440,7 +452,7 @@ void SelfProfileScreen::rebuildAgenda()
     m_agendaColumn->addStretch(1);
 }
 
-void SelfProfileScreen::autoSave(QJsonObject changes, std::function<void(bool)> settled)
+void SelfProfileScreen::autoSave(QJsonObject changes, AutoSaveText::Settled settled)
 {
     if (!m_saves)
         return;
@@ -449,9 +461,15 @@ void SelfProfileScreen::autoSave(QJsonObject changes, std::function<void(bool)> 
             if (user)
                 applyUser(*user);
             else
-                AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível salvar.")));
-            if (settled)
-                settled(user.has_value());
+                AppNotice::error(this,
+                    profileWriteFailure(error, QStringLiteral("Não foi possível salvar."),
+                        QStringLiteral("Não foi possível salvar: ")));
+            if (!settled)
+                return;
+            if (user)
+                settled(AutoSaveOutcome::saved);
+            else
+                settled(isOutcomeUnknown(error) ? AutoSaveOutcome::unconfirmed : AutoSaveOutcome::refused);
         });
 }
 
@@ -485,8 +503,8 @@ void SelfProfileScreen::saveSpecialties()
         return;
     m_lastSavedSpecialties = text;
     // A refused list is sent again on the next change or exit, not taken as saved.
-    autoSave({ { "specialties", toJsonArray(m_specialties) } }, [this, text](bool saved) {
-        if (!saved && m_lastSavedSpecialties == text)
+    autoSave({ { "specialties", toJsonArray(m_specialties) } }, [this, text](AutoSaveOutcome outcome) {
+        if (outcome != AutoSaveOutcome::saved && m_lastSavedSpecialties == text)
             m_lastSavedSpecialties.clear();
     });
 }
@@ -502,11 +520,27 @@ QCoro::Task<> SelfProfileScreen::changeEmail()
     EmailChangeDialog::Save save
         = [saves = m_saves, apply](QString email) { return saveProfileEmail(saves, std::move(email), apply); };
     auto shown = showEmailChangeDialog(this, m_emailText, std::move(save));
-    const std::optional<QString> saved = co_await std::move(shown);
-    if (!self || !saved)
+    const EmailChangeEnd end = co_await std::move(shown);
+    if (!self)
         co_return;
-    if (m_emailText.compare(*saved, Qt::CaseInsensitive) == 0)
-        AppNotice::info(this, QStringLiteral("Pronto: agora você entra com ") + *saved);
+    // Left after a lost answer: the login e-mail may have changed. The typed fields stay as they are.
+    if (end.unconfirmed)
+        co_await showStoredUser();
+    if (!self || !end.saved)
+        co_return;
+    if (m_emailText.compare(*end.saved, Qt::CaseInsensitive) == 0)
+        AppNotice::info(this, QStringLiteral("Pronto: agora você entra com ") + *end.saved);
+}
+
+QCoro::Task<> SelfProfileScreen::showStoredUser()
+{
+    const QPointer<SelfProfileScreen> self(this);
+    auto reading = readStoredUser();
+    const std::optional<QJsonObject> user = co_await std::move(reading);
+    if (!self || !user)
+        co_return;
+    readProvider(authProvider).updateUser(*user);
+    applyUser(*user);
 }
 
 QWidget* SelfProfileScreen::buildPhotoColumn(QWidget* parent)
@@ -555,6 +589,7 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
     ProfileApi& profiles = readProvider(profileApiProvider);
     if (file.fileName.isEmpty())
         file.fileName = QStringLiteral("avatar.jpg");
+    std::exception_ptr failure;
     try {
         QString storedId;
         bool direct = true;
@@ -583,19 +618,26 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
         applyUser(user);
         AppNotice::info(this, QStringLiteral("Foto de perfil atualizada"));
     } catch (...) {
-        if (!self)
-            co_return;
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
         AppNotice::info(this,
-            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível enviar a foto de perfil."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível enviar a foto de perfil."),
                 QStringLiteral("Erro ao enviar foto: ")));
     }
-    setBusy(m_photoBusy, false);
+    if (isOutcomeUnknown(failure))
+        co_await showStoredUser();
+    if (self)
+        setBusy(m_photoBusy, false);
 }
 
 QCoro::Task<> SelfProfileScreen::removePhoto()
 {
     const QPointer<SelfProfileScreen> self(this);
     setBusy(m_photoBusy, true);
+    std::exception_ptr failure;
     try {
         auto removed = readProvider(profileApiProvider).removeProfilePhoto();
         const QJsonObject reply = co_await std::move(removed);
@@ -606,13 +648,19 @@ QCoro::Task<> SelfProfileScreen::removePhoto()
         applyUser(user);
         AppNotice::info(this, QStringLiteral("Foto de perfil removida"));
     } catch (...) {
-        if (!self)
-            co_return;
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
         AppNotice::info(this,
-            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível remover a foto de perfil."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível remover a foto de perfil."),
                 QStringLiteral("Erro ao remover foto: ")));
     }
-    setBusy(m_photoBusy, false);
+    if (isOutcomeUnknown(failure))
+        co_await showStoredUser();
+    if (self)
+        setBusy(m_photoBusy, false);
 }
 
 void SelfProfileScreen::applyStamp(const QJsonObject& user, bool loaded)
@@ -659,6 +707,7 @@ QCoro::Task<> SelfProfileScreen::pickStampImage()
     if (!self || !files || files->isEmpty())
         co_return;
     setBusy(m_stampBusy, true);
+    std::exception_ptr failure;
     try {
         const ChosenFile chosen = files->first();
         const QString name = chosen.name.isEmpty() ? QStringLiteral("carimbo.png") : chosen.name;
@@ -676,13 +725,19 @@ QCoro::Task<> SelfProfileScreen::pickStampImage()
         applyUser(user);
         AppNotice::info(this, QStringLiteral("Carimbo atualizado"));
     } catch (...) {
-        if (!self)
-            co_return;
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
         AppNotice::info(this,
-            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o carimbo."),
+            profileWriteFailure(failure, QStringLiteral("Não foi possível enviar o carimbo."),
                 QStringLiteral("Erro ao enviar carimbo: ")));
     }
-    setBusy(m_stampBusy, false);
+    if (isOutcomeUnknown(failure))
+        co_await showStoredUser();
+    if (self)
+        setBusy(m_stampBusy, false);
 }
 
 QCoro::Task<> SelfProfileScreen::removeStampImage()
@@ -691,6 +746,7 @@ QCoro::Task<> SelfProfileScreen::removeStampImage()
     if (!m_saves)
         co_return;
     setBusy(m_stampBusy, true);
+    std::exception_ptr failure;
     try {
         QJsonObject changes { { "stamp_stored_file_id", QJsonValue::Null } };
         auto saved = m_saves->save(std::move(changes));
@@ -700,11 +756,17 @@ QCoro::Task<> SelfProfileScreen::removeStampImage()
         applyUser(user);
         AppNotice::info(this, QStringLiteral("Imagem do carimbo removida"));
     } catch (...) {
-        if (!self)
-            co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover carimbo"), std::current_exception()));
+        failure = std::current_exception();
     }
-    setBusy(m_stampBusy, false);
+    if (!self)
+        co_return;
+    if (failure)
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover carimbo"), failure));
+    // The removal may be stored: the page shows what the service holds rather than the image as it was.
+    if (isOutcomeUnknown(failure))
+        co_await showStoredUser();
+    if (self)
+        setBusy(m_stampBusy, false);
 }
 
 } // namespace oravela

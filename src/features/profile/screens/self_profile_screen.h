@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/profile/auto_save_text.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -29,14 +30,13 @@ class StampField;
 struct PickedFile;
 class AppIconButton;
 class AppTabBar;
-class AutoSaveText;
 class CboField;
 class ProfileGettingStarted;
 class Debouncer;
 class PageHeader;
 class PageScaffold;
 class ProfileSaveQueue;
-class PracticeAreasEditor;
+class SpecialtiesEditor;
 
 // "Meu Perfil": the signed-in user's own data, saved field by field as the user leaves each one. Saves go
 // one at a time in the order made; a refused value stays marked unsaved and goes again on the next exit.
@@ -57,7 +57,7 @@ public:
     AutoSaveText* phoneField() const { return m_phone; }
     AutoSaveText* cpfField() const { return m_cpf; }
     AddressFields* addressBlock() const { return m_address; }
-    PracticeAreasEditor* practiceAreasEditor() const { return m_areasEditor; }
+    SpecialtiesEditor* specialtiesEditor() const { return m_areasEditor; }
     CboField* cboField() const { return m_cbo; }
     ProfileGettingStarted* gettingStarted() const { return m_start; }
     StampField* stampField() const { return m_stamp; }
@@ -85,10 +85,12 @@ private:
     void rebuildSpecialties();
     void rebuildAgenda();
     void showJourney();
-    void autoSave(QJsonObject changes, std::function<void(bool)> settled = {});
+    void autoSave(QJsonObject changes, AutoSaveText::Settled settled = {});
     void applyUser(const QJsonObject& user);
     void specialtiesChanged(const JsonList& specialties);
     QCoro::Task<> changeEmail();
+    // After a write whose answer was lost: the user the service holds, shown (typed fields left as they are).
+    QCoro::Task<> showStoredUser();
     void redrawHeader();
     QWidget* buildPhotoColumn(QWidget* parent);
     QCoro::Task<> uploadPhoto(PickedFile file);
@@ -116,7 +118,7 @@ private:
     QVBoxLayout* m_addressSlot = nullptr;
     AddressFields* m_address = nullptr;
     QVBoxLayout* m_specialtiesSlot = nullptr;
-    PracticeAreasEditor* m_areasEditor = nullptr;
+    SpecialtiesEditor* m_areasEditor = nullptr;
     QVBoxLayout* m_agendaColumn = nullptr;
     QWidget* m_agendaBody = nullptr;
     QVBoxLayout* m_journeyColumn = nullptr;

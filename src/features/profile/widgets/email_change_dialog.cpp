@@ -58,14 +58,17 @@ void EmailChangeDialog::submit()
     m_saveAction->run([save = m_save, typed] { return save(typed); }, typed);
 }
 
-QCoro::Task<std::optional<QString>> showEmailChangeDialog(
-    QWidget* context, QString current, EmailChangeDialog::Save save)
+std::shared_ptr<const bool> EmailChangeDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<EmailChangeEnd> showEmailChangeDialog(QWidget* context, QString current, EmailChangeDialog::Save save)
 {
     auto* dialog = new EmailChangeDialog(context, std::move(current), std::move(save));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, EmailChangeDialog::dialogKey);
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    auto running = runAppDialog(dialog, EmailChangeDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || answer->typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return answer->toString();
+        co_return EmailChangeEnd { std::nullopt, *lost };
+    co_return EmailChangeEnd { answer->toString(), false };
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -27,6 +28,7 @@ public:
     EmailChangeDialog(QWidget* context, QString current, Save save);
 
     QLineEdit* emailField() const { return m_email; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void submit();
@@ -38,8 +40,14 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// The address saved, or none when nothing was sent.
-QCoro::Task<std::optional<QString>> showEmailChangeDialog(
-    QWidget* context, QString current, EmailChangeDialog::Save save);
+// How the dialog ended: the address saved, or none; `unconfirmed` when it was left after a save whose answer
+// was lost (the new address may be stored).
+struct EmailChangeEnd
+{
+    std::optional<QString> saved;
+    bool unconfirmed = false;
+};
+
+QCoro::Task<EmailChangeEnd> showEmailChangeDialog(QWidget* context, QString current, EmailChangeDialog::Save save);
 
 } // namespace oravela

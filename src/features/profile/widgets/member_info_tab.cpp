@@ -30,7 +30,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/cbo_field.h"
 #include "features/profile/models/profile_rules.h"
-#include "features/profile/practice_areas_editor.h"
+#include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/member_access_section.h"
 #include "features/profile/widgets/member_certificate_block.h"
@@ -272,8 +272,8 @@ QWidget* MemberInfoTab::buildDoctorBlock(const MemberTexts& texts, QWidget* pare
     connect(m_cbo, &CboField::changed, this,
         [this](const std::optional<QString>& code) { m_section.draft().cbo = code.value_or(QString()); });
     column->addWidget(m_cbo);
-    m_specialties = new PracticeAreasEditor(m_section.draft().specialties, true, block);
-    connect(m_specialties, &PracticeAreasEditor::changed, this,
+    m_specialties = new SpecialtiesEditor(m_section.draft().specialties, true, block);
+    connect(m_specialties, &SpecialtiesEditor::changed, this,
         [this](const JsonList& specialties) { m_section.draft().specialties = specialties; });
     column->addWidget(m_specialties);
     buildStamp(column, block);

@@ -27,7 +27,7 @@ class ContactAvatar;
 class MemberAccessSection;
 class MemberCertificateBlock;
 class RichTextController;
-class PracticeAreasEditor;
+class SpecialtiesEditor;
 class StampField;
 
 // "Informações" of the member editor: photo, identity and login, password, address, dates, status, display
@@ -64,7 +64,7 @@ public:
     QWidget* doctorBlock() const { return m_doctorBlock; }
     StampField* stampField() const { return m_stamp; }
     MemberCertificateBlock* certificateBlock() const { return m_certificate; }
-    PracticeAreasEditor* practiceAreasEditor() const { return m_specialties; }
+    SpecialtiesEditor* specialtiesEditor() const { return m_specialties; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,7 +116,7 @@ private:
     AppSwitch* m_doctor = nullptr;
     QWidget* m_doctorBlock = nullptr;
     CboField* m_cbo = nullptr;
-    PracticeAreasEditor* m_specialties = nullptr;
+    SpecialtiesEditor* m_specialties = nullptr;
     StampField* m_stamp = nullptr;
     std::unique_ptr<RichTextController> m_stampController;
     MemberCertificateBlock* m_certificate = nullptr;

@@ -15,12 +15,12 @@ class AppIconButton;
 // A professional's fields of practice, each with its registration (RQE). It starts from the list it is given and
 // keeps its lines itself; after every edit it reports the cleaned list (trimmed, lines without a field
 // left out). Saving is the owner's.
-class PracticeAreasEditor : public QWidget
+class SpecialtiesEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    PracticeAreasEditor(const JsonList& initial, bool showHeading, QWidget* parent = nullptr);
+    SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent = nullptr);
 
     JsonList areas() const;
     int lineCount() const { return int(m_lines.size()); }

@@ -1,4 +1,4 @@
-#include "features/profile/practice_areas_editor.h"
+#include "features/profile/specialties_editor.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,10 +16,10 @@
 
 namespace oravela {
 
-PracticeAreasEditor::PracticeAreasEditor(const JsonList& initial, bool showHeading, QWidget* parent)
+SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("practiceAreasEditor"));
+    setObjectName(QStringLiteral("specialtiesEditor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -36,7 +36,7 @@ PracticeAreasEditor::PracticeAreasEditor(const JsonList& initial, bool showHeadi
     column->addLayout(m_rows);
     auto* addButton = makeTextButton(QStringLiteral("Especialidade"), this);
     addButton->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    connect(addButton, &QPushButton::clicked, this, &PracticeAreasEditor::add);
+    connect(addButton, &QPushButton::clicked, this, &SpecialtiesEditor::add);
     column->addWidget(addButton, 0, Qt::AlignLeft);
     if (initial.isEmpty())
         addLine({}, {});
@@ -45,7 +45,7 @@ PracticeAreasEditor::PracticeAreasEditor(const JsonList& initial, bool showHeadi
     refresh();
 }
 
-JsonList PracticeAreasEditor::areas() const
+JsonList SpecialtiesEditor::areas() const
 {
     QList<PracticeAreaLine> lines;
     for (const Line& line : m_lines)
@@ -53,11 +53,11 @@ JsonList PracticeAreasEditor::areas() const
     return cleanPracticeAreas(lines);
 }
 
-QLineEdit* PracticeAreasEditor::areaField(int line) const { return m_lines.value(line).area; }
+QLineEdit* SpecialtiesEditor::areaField(int line) const { return m_lines.value(line).area; }
 
-QLineEdit* PracticeAreasEditor::registrationField(int line) const { return m_lines.value(line).registration; }
+QLineEdit* SpecialtiesEditor::registrationField(int line) const { return m_lines.value(line).registration; }
 
-void PracticeAreasEditor::addLine(const QString& area, const QString& registration)
+void SpecialtiesEditor::addLine(const QString& area, const QString& registration)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -74,20 +74,20 @@ void PracticeAreasEditor::addLine(const QString& area, const QString& registrati
     auto* removeButton = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover especialidade"), row);
     layout->addWidget(removeButton, 0, Qt::AlignTop);
     connect(removeButton, &QAbstractButton::clicked, this, [this, row] { remove(row); });
-    connect(areaEdit, &QLineEdit::textEdited, this, &PracticeAreasEditor::edited);
-    connect(registrationEdit, &QLineEdit::textEdited, this, &PracticeAreasEditor::edited);
+    connect(areaEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
+    connect(registrationEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
     m_rows->addWidget(row);
     m_lines.append({ row, areaEdit, areaFrame, registrationEdit, removeButton });
 }
 
-void PracticeAreasEditor::add()
+void SpecialtiesEditor::add()
 {
     addLine({}, {});
     refresh();
     m_lines.last().area->setFocus(Qt::OtherFocusReason);
 }
 
-void PracticeAreasEditor::remove(QWidget* row)
+void SpecialtiesEditor::remove(QWidget* row)
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].row != row)
@@ -101,13 +101,13 @@ void PracticeAreasEditor::remove(QWidget* row)
     Q_EMIT changed(areas());
 }
 
-void PracticeAreasEditor::edited()
+void SpecialtiesEditor::edited()
 {
     refresh();
     Q_EMIT changed(areas());
 }
 
-void PracticeAreasEditor::refresh()
+void SpecialtiesEditor::refresh()
 {
     const bool single = m_lines.size() == 1;
     for (const Line& line : m_lines) {
@@ -120,4 +120,4 @@ void PracticeAreasEditor::refresh()
 
 } // namespace oravela
 
-#include "moc_practice_areas_editor.cpp"
+#include "moc_specialties_editor.cpp"
