@@ -173,10 +173,13 @@ TEST_F(RoadmapScreenTest, AVoteWhoseAnswerWasLostCannotBePressedAgainUntilTheRoa
     service().injectFault("GET", "/v1/experience/roadmap", { FakeFault::Kind::late, 4000ms });
     click(cardOf(screen, feature), "Votar");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
-    QWidget* card = cardOf(screen, feature);
-    ASSERT_TRUE(card);
-    QAbstractButton* vote = button(card, "Votar");
-    ASSERT_TRUE(vote) << "the card still shows the state before the vote";
+    // The read after the lost vote redraws the cards, which show a turn later.
+    QAbstractButton* vote = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* card = cardOf(screen, feature);
+        vote = card ? button(card, "Votar") : nullptr;
+        return vote != nullptr;
+    })) << "the card still shows the state before the vote";
     EXPECT_FALSE(vote->isEnabled()) << "no second toggle while the outcome is unknown";
     ASSERT_TRUE(waitUntil([&] {
         QWidget* shown = cardOf(screen, feature);
