@@ -336,6 +336,55 @@ TEST_F(PatientPlansPanelTest, ASecondRefusalAfterThePaymentsAreStoredIsTold)
                      .contains(u"link_appointment_ids"));
 }
 
+// The approval whose payments were asked on the way: when the answer of the approval after them is lost, the
+// user's retry stores the payments and approves under the keys they had, and the plan is approved once.
+TEST_F(PatientPlansPanelTest, AnApprovalRetriedAfterItsPaymentsKeepsTheKeysOfEachWrite)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject quote = panel->shownPlans().front();
+    bool paid = false;
+    int approvals = 0;
+    service().replace("PUT", "/v1/treatment-plans/{id}/payments", [this, &paid](const RecordedRequest&) {
+        paid = true;
+        // The approval after the payments does its work, then its answer is lost.
+        service().injectFault("POST", "/v1/treatment-plans/{id}/approve", { FakeFault::Kind::dropAfterWork });
+        return FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 2 } } } });
+    });
+    service().replace("POST", "/v1/treatment-plans/{id}/approve", [&paid, &approvals](const RecordedRequest&) {
+        if (!paid)
+            return FakeAnswer::json(QJsonObject { { "code", "payments_missing" }, { "message", "Sem pagamento." },
+                                        { "sold_cents", 466000 } },
+                422);
+        ++approvals;
+        return FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 2 }, { "status", "active" } } } });
+    });
+    const QJsonArray payments { QJsonObject {
+        { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } };
+    const auto approve = [&] {
+        answers().answerNext(confirmDialogKey, true);
+        answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+        answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, payments);
+        panel->actions()->approve(quote);
+    };
+    approve();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId(); }));
+    ASSERT_EQ(approvals, 1);
+
+    // Pressed again on the card the reload still shows: the service meets the approval it did.
+    approve();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(approvals, 1) << "approved twice";
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/treatment-plans/2/approve"));
+    ASSERT_GE(keys.size(), 3);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.last(), keys.at(1)) << "the retry drew a new key";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/2/payments").size(), 1u);
+}
+
 TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTheTrash)
 {
     PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
