@@ -53,6 +53,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -256,6 +257,38 @@ TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndR
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(keys.front().isEmpty());
     EXPECT_EQ(keys.at(1), keys.front()) << "the retry drew a new key";
+}
+
+// Once the question is answered the card is busy: a second press while the attendances to link are read (a
+// slow answer, held a few seconds here) does not start a second approval.
+TEST_F(PatientPlansPanelTest, ASecondApprovalWhileTheAttendancesAreReadIsIgnored)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject quote = panel->shownPlans().front();
+    waitForTask(
+        readProvider(treatmentPlanApiProvider)
+            .syncTreatmentPlanPayments(QStringLiteral("2"),
+                { QJsonObject { { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } }));
+    service().injectFault(
+        "GET", "/v1/treatment-plans/{id}/linkable-appointments", { FakeFault::Kind::late, std::chrono::seconds(4) });
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+    named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/treatment-plans/2/linkable-appointments").empty(); }));
+    EXPECT_EQ(panel->busyPlanId(), std::optional<QString>(QStringLiteral("2")));
+    QAbstractButton* again = named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isEnabled());
+    // Even a press that gets through asks nothing and sends nothing.
+    answers().answerNext(confirmDialogKey, true);
+    panel->actions()->approve(quote);
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/2/approve").size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    EXPECT_FALSE(panel->busyPlanId().has_value());
 }
 
 TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)
