@@ -76,8 +76,12 @@ QCoro::Task<RevenueOutcome> runRevenueWizard(QWidget* context, QString kind, QSt
         outcome = standalone->outcome();
         dialog = standalone;
     }
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
     QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QString());
     co_await std::move(running);
+    // Left after a lost answer: the caller reads again what the service holds.
+    if (*outcome == RevenueOutcome::none && *lost)
+        co_return RevenueOutcome::unconfirmed;
     co_return *outcome;
 }
 

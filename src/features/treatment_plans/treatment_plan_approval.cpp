@@ -3,12 +3,15 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace oravela {
 
@@ -34,6 +37,13 @@ QCoro::Task<bool> approvePlanFillingPayments(QWidget* context, QString planId, Q
 {
     const QPointer<QWidget> alive(context);
     const TreatmentPlanApi& plans = readProvider(treatmentPlanApiProvider);
+    // The dialog is a wait of its own: the writes after it go back into this try, so a retry keeps their keys.
+    // The second approval is the first one sent again (a refusal is not kept under its key), so it takes the
+    // first one's key: a retry after its answer was lost meets it at once instead of approving twice.
+    WriteActionSlot& slot = readProvider(writeActionSlotProvider);
+    const std::shared_ptr<WriteAttempt> attempt = slot.currentAttempt();
+    const std::shared_ptr<WriteAttempt> beforeApproval
+        = attempt ? std::make_shared<WriteAttempt>(*attempt) : std::shared_ptr<WriteAttempt>();
     std::exception_ptr refused;
     try {
         auto approving = plans.approveTreatmentPlan(planId, linkAppointmentIds);
@@ -67,10 +77,18 @@ QCoro::Task<bool> approvePlanFillingPayments(QWidget* context, QString planId, Q
     const std::optional<JsonList> payments = co_await std::move(dialog);
     if (!payments)
         co_return false;
-    auto storing = plans.syncTreatmentPlanPayments(planId, *payments);
-    co_await std::move(storing);
-    auto again = plans.approveTreatmentPlan(planId, linkAppointmentIds);
-    co_await std::move(again);
+    std::optional<QCoro::Task<QJsonObject>> storing;
+    {
+        const WriteActionGuard keys(slot, attempt);
+        storing.emplace(plans.syncTreatmentPlanPayments(planId, *payments));
+    }
+    co_await std::move(*storing);
+    std::optional<QCoro::Task<QJsonObject>> again;
+    {
+        const WriteActionGuard keys(slot, beforeApproval);
+        again.emplace(plans.approveTreatmentPlan(planId, linkAppointmentIds));
+    }
+    co_await std::move(*again);
     co_return true;
 }
 

@@ -1,6 +1,7 @@
 // The diary's quick dialogs against the development service: the documents one sends prescriptions and
 // documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
 
+#include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
@@ -25,6 +26,7 @@
 #include "features/patient_documents/signature_delivery.h"
 #include "features/tasks/widgets/quick_task_form_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -523,6 +525,24 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
         << sent.value(u"description").toString().toStdString();
     EXPECT_EQ(sent.value(u"origin").toObject().value(u"route"), "/pacientes/1/prontuario?tab=financeiro");
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// A start whose answer was lost is told as unknown; pressed again it goes under its first key, so the service
+// answers the start it did.
+TEST_F(DiaryDialogsTest, FinancialStartPressedAgainAfterALostAnswerKeepsItsKey)
+{
+    DiaryFinancialDialog* dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/patients/{id}/automations", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice(ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->startButton()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice("Cobrança automatizada ativada para Maria Aparecida da Silva.");
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/patients/1/automations"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front()) << "the retry drew a new key";
 }
 
 TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)

@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <functional>
 
 using namespace oravela;
@@ -511,8 +512,13 @@ TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
     // Taking the colour away sends it as null, and so the tag.
     dialog->colorPicker()->swatch("amarelo")->click();
     ASSERT_TRUE(chooseOption(dialog->tagChoice(), "Sem tag"));
+    // The refusal is held a few seconds: meanwhile the button says it saves and takes no second press.
+    service().injectFault("PUT", "/v1/patients/{id}/notes/{note}", { FakeFault::Kind::late, std::chrono::seconds(4) });
     ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando…") != nullptr; }));
+    EXPECT_FALSE(button(dialog, "Salvando…")->isEnabled());
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Não foi possível salvar a anotação").isEmpty(); }));
+    EXPECT_TRUE(button(dialog, "Salvar")) << "the label comes back";
     EXPECT_EQ(visibleDialog<TeamNoteEditDialog>(), dialog) << "a refusal keeps the dialog with its text";
     const QJsonObject refused = writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject();
     EXPECT_EQ(refused.value("color"), QJsonValue(QJsonValue::Null));

@@ -458,6 +458,28 @@ TEST_F(RevenueWizardsTest, ALostCreationIsToldUnknownAndItsRetryStoresOneRevenue
     EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
+// Left after its creation's answer was lost, the wizard may have stored the revenue: the caller reads again,
+// and nobody is told it was created.
+TEST_F(RevenueWizardsTest, AWizardLeftAfterALostCreationHasItsCallerReadAgain)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    service().injectFault("POST", "/v1/patients/3/budgets", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([wizard] { return !wizard->isSaving(); }));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("discard")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<StandaloneRevenueWizardDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return outcome != RevenueOutcome::none; }));
+    EXPECT_EQ(outcome, RevenueOutcome::unconfirmed);
+    EXPECT_TRUE(revenueStoredSomething(outcome)) << "the caller reads again";
+    tellRevenueOutcome(&window(), outcome);
+    EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
+}
+
 TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
 {
     bool ended = false;

@@ -53,6 +53,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -258,6 +259,38 @@ TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndR
     EXPECT_EQ(keys.at(1), keys.front()) << "the retry drew a new key";
 }
 
+// Once the question is answered the card is busy: a second press while the attendances to link are read (a
+// slow answer, held a few seconds here) does not start a second approval.
+TEST_F(PatientPlansPanelTest, ASecondApprovalWhileTheAttendancesAreReadIsIgnored)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject quote = panel->shownPlans().front();
+    waitForTask(
+        readProvider(treatmentPlanApiProvider)
+            .syncTreatmentPlanPayments(QStringLiteral("2"),
+                { QJsonObject { { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } }));
+    service().injectFault(
+        "GET", "/v1/treatment-plans/{id}/linkable-appointments", { FakeFault::Kind::late, std::chrono::seconds(4) });
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+    named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/treatment-plans/2/linkable-appointments").empty(); }));
+    EXPECT_EQ(panel->busyPlanId(), std::optional<QString>(QStringLiteral("2")));
+    QAbstractButton* again = named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isEnabled());
+    // Even a press that gets through asks nothing and sends nothing.
+    answers().answerNext(confirmDialogKey, true);
+    panel->actions()->approve(quote);
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/2/approve").size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    EXPECT_FALSE(panel->busyPlanId().has_value());
+}
+
 TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)
 {
     PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
@@ -334,6 +367,55 @@ TEST_F(PatientPlansPanelTest, ASecondRefusalAfterThePaymentsAreStoredIsTold)
                      .json()
                      .toObject()
                      .contains(u"link_appointment_ids"));
+}
+
+// The approval whose payments were asked on the way: when the answer of the approval after them is lost, the
+// user's retry stores the payments and approves under the keys they had, and the plan is approved once.
+TEST_F(PatientPlansPanelTest, AnApprovalRetriedAfterItsPaymentsKeepsTheKeysOfEachWrite)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject quote = panel->shownPlans().front();
+    bool paid = false;
+    int approvals = 0;
+    service().replace("PUT", "/v1/treatment-plans/{id}/payments", [this, &paid](const RecordedRequest&) {
+        paid = true;
+        // The approval after the payments does its work, then its answer is lost.
+        service().injectFault("POST", "/v1/treatment-plans/{id}/approve", { FakeFault::Kind::dropAfterWork });
+        return FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 2 } } } });
+    });
+    service().replace("POST", "/v1/treatment-plans/{id}/approve", [&paid, &approvals](const RecordedRequest&) {
+        if (!paid)
+            return FakeAnswer::json(QJsonObject { { "code", "payments_missing" }, { "message", "Sem pagamento." },
+                                        { "sold_cents", 466000 } },
+                422);
+        ++approvals;
+        return FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 2 }, { "status", "active" } } } });
+    });
+    const QJsonArray payments { QJsonObject {
+        { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } };
+    const auto approve = [&] {
+        answers().answerNext(confirmDialogKey, true);
+        answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+        answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, payments);
+        panel->actions()->approve(quote);
+    };
+    approve();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId(); }));
+    ASSERT_EQ(approvals, 1);
+
+    // Pressed again on the card the reload still shows: the service meets the approval it did.
+    approve();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(approvals, 1) << "approved twice";
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/treatment-plans/2/approve"));
+    ASSERT_GE(keys.size(), 3);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.last(), keys.at(1)) << "the retry drew a new key";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/2/payments").size(), 1u);
 }
 
 TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTheTrash)

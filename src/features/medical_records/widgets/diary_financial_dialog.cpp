@@ -4,6 +4,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -32,6 +33,8 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -212,8 +215,12 @@ QCoro::Task<> DiaryFinancialDialog::startAutomation()
     m_starting = true;
     refresh();
     try {
-        auto start = readProvider(patientRecordApiProvider).startPatientAutomation(m_patientId);
-        const QJsonObject answer = co_await std::move(start);
+        std::optional<QCoro::Task<QJsonObject>> start;
+        {
+            const WriteActionGuard keys(m_startWrites.begin(m_patientId));
+            start.emplace(readProvider(patientRecordApiProvider).startPatientAutomation(m_patientId));
+        }
+        const QJsonObject answer = co_await std::move(*start);
         if (!alive)
             co_return;
         const QJsonObject automation = readMap(answer, u"automation");
@@ -227,8 +234,11 @@ QCoro::Task<> DiaryFinancialDialog::startAutomation()
         } else
             AppNotice::info(this, QStringLiteral("Cobrança automatizada ativada para ") + m_patientName + u'.');
     } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao ativar a cobrança"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (alive) {
+            m_startWrites.failed(m_patientId, error);
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao ativar a cobrança"), error));
+        }
     }
     if (!alive)
         co_return;

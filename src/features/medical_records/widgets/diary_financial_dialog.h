@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 
@@ -64,6 +65,8 @@ private:
     std::optional<QJsonObject> m_automation;
     bool m_loading = true;
     bool m_starting = false;
+    // A start pressed again after its answer was lost goes under its first key.
+    RetriedWrite<QString> m_startWrites;
 
     QStackedWidget* m_content = nullptr;
     QLabel* m_error = nullptr;

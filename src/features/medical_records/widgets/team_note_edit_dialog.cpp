@@ -93,6 +93,7 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
     setActions({ m_cancel, m_save });
     m_saveAction->lockWhileSaving({ m_cancel, m_editor, m_tag, m_colors });
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
 }
 
 TeamNoteEditDialog::~TeamNoteEditDialog()

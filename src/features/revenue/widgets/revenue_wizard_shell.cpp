@@ -113,6 +113,8 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
     updateSizing();
 }
 
+std::shared_ptr<const bool> RevenueWizardShell::answerLost() const { return m_save->answerLost(); }
+
 void RevenueWizardShell::askBeforeLeaving()
 {
     setLeaveGuard([] { return false; }, [this] { confirmClose(); });

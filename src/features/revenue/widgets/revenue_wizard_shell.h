@@ -60,6 +60,8 @@ public:
     QScrollArea* body() const { return m_scroll; }
     bool isSaving() const { return m_saving; }
     std::shared_ptr<const RevenueOutcome> outcome() const { return m_outcome; }
+    // Set once a save's answer was lost (read after the wizard is gone).
+    std::shared_ptr<const bool> answerLost() const;
 
 protected:
     // What each wizard gives the frame.

@@ -58,13 +58,21 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
 {
     const QPointer<PatientPlanActions> self(this);
     const QString id = actionPlanId(plan);
+    if (m_panel->busyPlanId())
+        co_return;
     auto confirming = confirmAction(m_panel,
         { .title = QStringLiteral("Aprovar plano"),
             .message = approvalQuestion(plan),
             .confirmLabel = QStringLiteral("Aprovar") });
     const bool confirmed = co_await std::move(confirming);
-    if (!confirmed || !self || !m_panel)
+    if (!confirmed || !self || !m_panel || m_panel->busyPlanId())
         co_return;
+    // Busy from the answer on: a press while the attendances are read would start a second approval.
+    m_panel->setBusyPlan(id);
+    const auto idle = [self, this] {
+        if (self && m_panel)
+            m_panel->setBusyPlan(std::nullopt);
+    };
     JsonList linkable;
     try {
         std::optional<QCoro::Task<JsonList>> asking;
@@ -83,13 +91,14 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
     if (!linkable.isEmpty()) {
         auto choosing = showPlanLinkAttendanceDialog(m_panel, linkable);
         const std::optional<QStringList> chosen = co_await std::move(choosing);
-        if (!chosen || !self || !m_panel)
+        if (!chosen || !self || !m_panel) {
+            idle();
             co_return;
+        }
         linked = *chosen;
     }
     const bool wasQuote = planIsQuote(plan);
     const PlanChange attempt { id, QJsonObject { { "link_appointment_ids", QJsonArray::fromStringList(linked) } } };
-    m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<bool>> approving;
         {
@@ -116,8 +125,7 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
         if (self && m_panel)
             AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Não consegui aprovar o plano.")));
     }
-    if (self && m_panel)
-        m_panel->setBusyPlan(std::nullopt);
+    idle();
 }
 
 void PatientPlanActions::readAgainIfLost(std::exception_ptr error)
