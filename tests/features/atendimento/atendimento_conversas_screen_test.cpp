@@ -124,6 +124,23 @@ protected:
         return read ? sheet : nullptr;
     }
 
+    // The reminders of the budget conversation, read.
+    ConversationRemindersSheet* openBudgetReminders()
+    {
+        AtendimentoConversasScreen* screen = open();
+        return select(screen, QStringLiteral("Retorno sobre o orçamento")) ? openReminders(screen) : nullptr;
+    }
+    const QString budgetRemindersPath = QStringLiteral("/v1/atendimento/conversations/in-tel-1/reminders");
+
+    // Types a reminder and adds it for tomorrow at 09:00, the pickers answered.
+    void addTomorrowAtNine(ConversationRemindersSheet* sheet, const QString& text)
+    {
+        type(sheet->titleField(), text);
+        answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
+        answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
+        sheet->addButton()->click();
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -1402,19 +1419,14 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
 // again; adding it again sends the first key, so the service keeps one, listed once.
 TEST_F(AtendimentoConversasScreenTest, ARemindersLostAnswerIsToldAsUnconfirmedAndItsRetryAddsNoSecond)
 {
-    AtendimentoConversasScreen* screen = open();
-    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
-    ConversationRemindersSheet* sheet = openReminders(screen);
+    ConversationRemindersSheet* sheet = openBudgetReminders();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->reminders().size(), 2);
-    const QString list = QStringLiteral("/v1/atendimento/conversations/in-tel-1/reminders");
+    const QString list = budgetRemindersPath;
     const auto reads = [&] { return service().requestsTo("GET", list).size(); };
     const std::size_t before = reads();
     service().injectFault("POST", list, { FakeFault::Kind::dropAfterWork });
-    type(sheet->titleField(), QStringLiteral("Ligar de volta"));
-    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
-    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
-    sheet->addButton()->click();
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar de volta"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível criar")).isEmpty());
@@ -1438,6 +1450,39 @@ TEST_F(AtendimentoConversasScreenTest, ARemindersLostAnswerIsToldAsUnconfirmedAn
     sheet->reject();
 }
 
+// Two changes whose answers were lost each read the list again; the first read, answering last, would show
+// the list from before the second change.
+TEST_F(AtendimentoConversasScreenTest, AnOlderRemindersReadAnsweringLastIsDropped)
+{
+    ConversationRemindersSheet* sheet = openBudgetReminders();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->reminders().size(), 2);
+    const QString list = budgetRemindersPath;
+    const auto reads = [&] { return service().requestsTo("GET", list).size(); };
+    const std::size_t readsBefore = reads();
+    const int answeredBefore = service().answersTo("GET", list);
+    service().injectFault("POST", list, { FakeFault::Kind::dropAfterWork });
+    // Taken with the new reminder and the one deleted next, answered well after the second read.
+    service().injectFault("GET", list, { FakeFault::Kind::late, 5s });
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar de volta"));
+    ASSERT_TRUE(waitUntil([&] { return reads() > readsBefore; }));
+
+    const QString removed = sheet->reminders().at(0).value(u"id").toString();
+    service().injectFault("DELETE", list + QStringLiteral("/{id}"), { FakeFault::Kind::dropAfterWork });
+    sheet->remove(sheet->reminders().at(0));
+    const auto newest = [&] {
+        const JsonList& shown = sheet->reminders();
+        return !sheet->isLoading() && shown.size() == 2
+            && std::none_of(
+                shown.begin(), shown.end(), [&](const QJsonObject& r) { return r.value(u"id") == removed; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return reads() > readsBefore + 1 && newest(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", list) >= answeredBefore + 2; }, 12s));
+    // Past the older answer's arrival, the newer list still stands.
+    EXPECT_FALSE(waitUntil([&] { return !newest(); }, 2s));
+    sheet->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
 {
     AtendimentoConversasScreen* screen = open();
@@ -1457,10 +1502,7 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
     service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
-    type(sheet->titleField(), QStringLiteral("Ligar para confirmar"));
-    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
-    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
-    sheet->addButton()->click();
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar para confirmar"));
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isSaving(); }));
     EXPECT_TRUE(sheet->addSpinner()->isVisible()) << "a spinner in place of the label";
     EXPECT_EQ(sheet->addButton()->text(), QString());
