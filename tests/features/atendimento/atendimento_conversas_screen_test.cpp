@@ -59,6 +59,7 @@
 #include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -700,6 +701,28 @@ TEST_F(AtendimentoConversasScreenTest, ARefusedNewConversationKeepsItsDialogAndS
     EXPECT_EQ(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject"))->text(), u"Orçamento");
 
     dialog->reject();
+}
+
+// A creation whose answer was lost may be stored: its retry goes under the first key, and leaving the dialog
+// reads the list again, where the stored conversation shows.
+TEST_F(AtendimentoConversasScreenTest, ANewConversationLeftAfterLostAnswersReadsTheListAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    const QString path = QStringLiteral("/v1/atendimento/conversations");
+    const auto reads = [&] { return service().requestsTo("GET", path).size(); };
+    screen->createConversation();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(
+        findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("Retorno perdido"));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
+        QStringLiteral("Telefone")));
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Criar"), "POST", path));
+    const std::size_t before = reads();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return reads() > before && !screen->state().isLoading(); }));
+    EXPECT_TRUE(waitUntil([&] { return listed(screen).contains(u"Retorno perdido"); }));
 }
 
 TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNamesItsAuthors)
