@@ -715,8 +715,8 @@ TEST_F(AtendimentoConversasScreenTest, ANewConversationLeftAfterLostAnswersReads
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
     type(
         findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("Retorno perdido"));
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
-        QStringLiteral("Telefone")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")), QStringLiteral("Telefone")));
     service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
     ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Criar"), "POST", path));
     const std::size_t before = reads();
