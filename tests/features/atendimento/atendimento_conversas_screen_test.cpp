@@ -1343,6 +1343,27 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");
 }
 
+// Card notes whose answer was lost may be stored: the retry keeps the key, and leaving shows the service's copy.
+TEST_F(AtendimentoConversasScreenTest, CardNotesLeftAfterLostAnswersShowWhatTheServiceHolds)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    ASSERT_TRUE(inboxHeld(screen, "c3"));
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("notes"));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* notes = findNamed<QPlainTextEdit>(dialog, QStringLiteral("inboxCardNotes"));
+    notes->clear();
+    type(notes, QStringLiteral("Ligar amanhã"));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/c3/kanban");
+    service().injectFault("PATCH", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PATCH", path));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return inboxHeld(screen, "c3")->value(u"notes") == "Ligar amanhã"; }));
+    EXPECT_FALSE(notices().contains(u"Notas salvas.")) << "not told as saved";
+}
+
 TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDeleted)
 {
     AtendimentoConversasScreen* screen = open();

@@ -322,6 +322,7 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     dialog->setActions({ cancel, save });
     notes->setFocus();
     const QPointer<AppFormDialog> shown(dialog);
+    const std::shared_ptr<const bool> lost = action->answerLost();
     const std::optional<int> result = co_await openDialog(dialog);
     if (!self || !shown)
         co_return;
@@ -330,6 +331,9 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     dialog->deleteLater();
     if (saved)
         AppNotice::success(this, removed ? QStringLiteral("Notas removidas.") : QStringLiteral("Notas salvas."));
+    else if (*lost)
+        // The notes may be stored: the board shows what the service holds.
+        m_state->list().load(true);
 }
 
 QCoro::Task<> AtendimentoConversasScreen::showReminders()
