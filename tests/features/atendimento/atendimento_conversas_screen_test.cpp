@@ -59,6 +59,7 @@
 #include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -122,6 +123,23 @@ protected:
             return sheet && !sheet->isLoading();
         });
         return read ? sheet : nullptr;
+    }
+
+    // The reminders of the budget conversation, read.
+    ConversationRemindersSheet* openBudgetReminders()
+    {
+        AtendimentoConversasScreen* screen = open();
+        return select(screen, QStringLiteral("Retorno sobre o orçamento")) ? openReminders(screen) : nullptr;
+    }
+    const QString budgetRemindersPath = QStringLiteral("/v1/atendimento/conversations/in-tel-1/reminders");
+
+    // Types a reminder and adds it for tomorrow at 09:00, the pickers answered.
+    void addTomorrowAtNine(ConversationRemindersSheet* sheet, const QString& text)
+    {
+        type(sheet->titleField(), text);
+        answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
+        answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
+        sheet->addButton()->click();
     }
 
     void SetUp() override
@@ -683,6 +701,28 @@ TEST_F(AtendimentoConversasScreenTest, ARefusedNewConversationKeepsItsDialogAndS
     EXPECT_EQ(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject"))->text(), u"Orçamento");
 
     dialog->reject();
+}
+
+// A creation whose answer was lost may be stored: its retry goes under the first key, and leaving the dialog
+// reads the list again, where the stored conversation shows.
+TEST_F(AtendimentoConversasScreenTest, ANewConversationLeftAfterLostAnswersReadsTheListAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    const QString path = QStringLiteral("/v1/atendimento/conversations");
+    const auto reads = [&] { return service().requestsTo("GET", path).size(); };
+    screen->createConversation();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(
+        findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("Retorno perdido"));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")), QStringLiteral("Telefone")));
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Criar"), "POST", path));
+    const std::size_t before = reads();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return reads() > before && !screen->state().isLoading(); }));
+    EXPECT_TRUE(waitUntil([&] { return listed(screen).contains(u"Retorno perdido"); }));
 }
 
 TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNamesItsAuthors)
@@ -1303,6 +1343,27 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");
 }
 
+// Card notes whose answer was lost may be stored: the retry keeps the key, and leaving shows the service's copy.
+TEST_F(AtendimentoConversasScreenTest, CardNotesLeftAfterLostAnswersShowWhatTheServiceHolds)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    ASSERT_TRUE(inboxHeld(screen, "c3"));
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("notes"));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* notes = findNamed<QPlainTextEdit>(dialog, QStringLiteral("inboxCardNotes"));
+    notes->clear();
+    type(notes, QStringLiteral("Ligar amanhã"));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/c3/kanban");
+    service().injectFault("PATCH", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PATCH", path));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return inboxHeld(screen, "c3")->value(u"notes") == "Ligar amanhã"; }));
+    EXPECT_FALSE(notices().contains(u"Notas salvas.")) << "not told as saved";
+}
+
 TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDeleted)
 {
     AtendimentoConversasScreen* screen = open();
@@ -1402,19 +1463,14 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
 // again; adding it again sends the first key, so the service keeps one, listed once.
 TEST_F(AtendimentoConversasScreenTest, ARemindersLostAnswerIsToldAsUnconfirmedAndItsRetryAddsNoSecond)
 {
-    AtendimentoConversasScreen* screen = open();
-    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
-    ConversationRemindersSheet* sheet = openReminders(screen);
+    ConversationRemindersSheet* sheet = openBudgetReminders();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->reminders().size(), 2);
-    const QString list = QStringLiteral("/v1/atendimento/conversations/in-tel-1/reminders");
+    const QString list = budgetRemindersPath;
     const auto reads = [&] { return service().requestsTo("GET", list).size(); };
     const std::size_t before = reads();
     service().injectFault("POST", list, { FakeFault::Kind::dropAfterWork });
-    type(sheet->titleField(), QStringLiteral("Ligar de volta"));
-    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
-    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
-    sheet->addButton()->click();
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar de volta"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível criar")).isEmpty());
@@ -1438,6 +1494,39 @@ TEST_F(AtendimentoConversasScreenTest, ARemindersLostAnswerIsToldAsUnconfirmedAn
     sheet->reject();
 }
 
+// Two changes whose answers were lost each read the list again; the first read, answering last, would show
+// the list from before the second change.
+TEST_F(AtendimentoConversasScreenTest, AnOlderRemindersReadAnsweringLastIsDropped)
+{
+    ConversationRemindersSheet* sheet = openBudgetReminders();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->reminders().size(), 2);
+    const QString list = budgetRemindersPath;
+    const auto reads = [&] { return service().requestsTo("GET", list).size(); };
+    const std::size_t readsBefore = reads();
+    const int answeredBefore = service().answersTo("GET", list);
+    service().injectFault("POST", list, { FakeFault::Kind::dropAfterWork });
+    // Taken with the new reminder and the one deleted next, answered well after the second read.
+    service().injectFault("GET", list, { FakeFault::Kind::late, 5s });
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar de volta"));
+    ASSERT_TRUE(waitUntil([&] { return reads() > readsBefore; }));
+
+    const QString removed = sheet->reminders().at(0).value(u"id").toString();
+    service().injectFault("DELETE", list + QStringLiteral("/{id}"), { FakeFault::Kind::dropAfterWork });
+    sheet->remove(sheet->reminders().at(0));
+    const auto newest = [&] {
+        const JsonList& shown = sheet->reminders();
+        return !sheet->isLoading() && shown.size() == 2
+            && std::none_of(
+                shown.begin(), shown.end(), [&](const QJsonObject& r) { return r.value(u"id") == removed; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return reads() > readsBefore + 1 && newest(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", list) >= answeredBefore + 2; }, 12s));
+    // Past the older answer's arrival, the newer list still stands.
+    EXPECT_FALSE(waitUntil([&] { return !newest(); }, 2s));
+    sheet->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
 {
     AtendimentoConversasScreen* screen = open();
@@ -1457,10 +1546,7 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
     service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
-    type(sheet->titleField(), QStringLiteral("Ligar para confirmar"));
-    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
-    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
-    sheet->addButton()->click();
+    addTomorrowAtNine(sheet, QStringLiteral("Ligar para confirmar"));
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isSaving(); }));
     EXPECT_TRUE(sheet->addSpinner()->isVisible()) << "a spinner in place of the label";
     EXPECT_EQ(sheet->addButton()->text(), QString());

@@ -162,6 +162,39 @@ TEST_F(PlanTemplatesTest, ASecondDuplicateWhileTheCopyIsMadeSendsNothing)
     EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").size(), 1u);
 }
 
+// A template whose deletion travels keeps its delete button off, even once another template's deletion,
+// started meanwhile, has ended.
+TEST_F(PlanTemplatesTest, ADeletionOnItsWayKeepsItsButtonOffWhileAnotherEnds)
+{
+    service().replace("DELETE", "/v1/treatment-plans/6601", FakeAnswer::hanging());
+    PlanTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("planTemplatesCards"));
+    ASSERT_TRUE(cards);
+    const auto removeWithReason = [&](const QJsonObject& planTemplate) {
+        tab->remove(planTemplate);
+        AppFormDialog* dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
+            return false;
+        type(dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField")), QStringLiteral("duplicados"));
+        return click(dialog, QStringLiteral("Excluir"));
+    };
+    const QJsonObject botox = tab->shownTemplates().at(1);
+    ASSERT_EQ(botox.value(u"id").toVariant().toString(), u"6601");
+    ASSERT_TRUE(removeWithReason(botox));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/treatment-plans/6601").size() == 1; }));
+    ASSERT_TRUE(removeWithReason(tab->shownTemplates().at(2)));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Modelo excluído")); }));
+    ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    const int row = int(tab->shownTemplates().indexOf(botox));
+    ASSERT_GE(row, 0);
+    // A faded button is no button to click: only Duplicar is left.
+    EXPECT_FALSE(cardPartPoint(*cards, row, RecordCardDelegate::Part::button, 1)) << "still off";
+    tab->remove(botox);
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr) << "nothing to confirm again";
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/treatment-plans/6601").size(), 1u);
+}
+
 TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
 {
     PlanTemplatesTab* tab = openTab();

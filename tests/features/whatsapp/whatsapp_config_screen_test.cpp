@@ -869,6 +869,29 @@ TEST_F(WhatsAppConfigScreenTest, WithoutTheWriteRightTheCardsOfferNoButtons)
     })) << "the write right given meanwhile shows without reopening the screen";
 }
 
+// A double click on "Reparear" closes the dropped session once and opens one pairing.
+TEST_F(WhatsAppConfigScreenTest, ADoubleClickedRepairClosesTheSessionOnceAndPairsOnce)
+{
+    auto* screen = openScreen();
+    WhatsAppInstanceCard* failing = card(screen, QStringLiteral("Financeiro"));
+    ASSERT_TRUE(failing);
+    QPushButton* repair = failing->button(QStringLiteral("Reparear (reler QR)"));
+    ASSERT_TRUE(repair);
+    const QString connection = QStringLiteral("/v1/whatsapp/instances/w2/connection");
+    const QString connect = QStringLiteral("/v1/whatsapp/instances/w2/connect");
+    doubleClickAt(repair, repair->rect().center());
+    WhatsAppQrDialog* qr = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        qr = visibleDialog<WhatsAppQrDialog>();
+        return qr && !qr->isLoading();
+    }));
+    qr->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<WhatsAppQrDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("DELETE", connection).size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", connect).size(), 1u);
+    EXPECT_TRUE(screen->findChildren<WhatsAppQrDialog*>().size() <= 1);
+}
+
 TEST_F(WhatsAppConfigScreenTest, FitsTheSmallWindows)
 {
     auto* screen = openScreen();

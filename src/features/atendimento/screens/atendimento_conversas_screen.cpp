@@ -17,6 +17,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/screens/inbox_conversation_list.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/email_signature_dialog.h"
@@ -224,12 +225,17 @@ QCoro::Task<> AtendimentoConversasScreen::createConversation()
     });
     dialog->setActions({ cancel, create });
     const QPointer<AppFormDialog> shown(dialog);
+    const std::shared_ptr<const bool> lost = action->answerLost();
     const std::optional<int> result = co_await openDialog(dialog);
     if (!self || !shown)
         co_return;
     dialog->deleteLater();
-    if (result != QDialog::Accepted || !*created)
+    if (result != QDialog::Accepted || !*created) {
+        // Left after a lost answer: the conversation may exist, so the list is read again.
+        if (*lost)
+            m_state->list().load();
         co_return;
+    }
     const QJsonObject conversation = **created;
     QCoro::Task<> opening = m_state->openCreatedConversation(conversation);
     co_await std::move(opening);
@@ -316,6 +322,7 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     dialog->setActions({ cancel, save });
     notes->setFocus();
     const QPointer<AppFormDialog> shown(dialog);
+    const std::shared_ptr<const bool> lost = action->answerLost();
     const std::optional<int> result = co_await openDialog(dialog);
     if (!self || !shown)
         co_return;
@@ -324,6 +331,9 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     dialog->deleteLater();
     if (saved)
         AppNotice::success(this, removed ? QStringLiteral("Notas removidas.") : QStringLiteral("Notas salvas."));
+    else if (*lost)
+        // The notes may be stored: the board shows what the service holds.
+        m_state->list().load(true);
 }
 
 QCoro::Task<> AtendimentoConversasScreen::showReminders()

@@ -130,6 +130,7 @@ ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, Q
 QCoro::Task<> ConversationRemindersSheet::load()
 {
     QPointer<ConversationRemindersSheet> self(this);
+    const quint64 ticket = ++m_loadTicket;
     m_loading = true;
     m_loadFailed = false;
     redraw();
@@ -140,7 +141,7 @@ QCoro::Task<> ConversationRemindersSheet::load()
         loaded = std::move(awaitedLoaded);
     } catch (...) {
     }
-    if (!self)
+    if (!self || ticket != m_loadTicket)
         co_return;
     if (loaded)
         m_reminders = *loaded;

@@ -67,6 +67,8 @@ private:
     bool m_loading = true;
     bool m_loadFailed = false;
     bool m_saving = false;
+    // Only the newest read is shown: reads after lost answers may come back out of order.
+    quint64 m_loadTicket = 0;
     // New reminders keep their keys until an answer is definite, so a retry cannot add a second one.
     RetriedWrite<NewReminder> m_addWrites;
     // Reminders whose deletion is on its way: a second press would only be refused as already gone.

@@ -124,7 +124,8 @@ RecordCardContent PlanTemplatesTab::tiles(bool compact)
               {},
               [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
             RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
+                {},
+                [this](const QJsonObject& planTemplate) { return !m_deleting.contains(templateId(planTemplate)); } } });
     // A template opens in the editor: the chevron says so, and the tiles read as one list.
     content.trailingIcon
         = [compact](const QJsonObject&) { return compact ? QString() : QStringLiteral("chevron_right"); };
@@ -235,21 +236,24 @@ void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
 void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
 {
     const QString id = templateId(planTemplate);
+    // A second press while its deletion travels would only be refused as already gone.
+    if (m_deleting.contains(id))
+        return;
     whileAlive(this, askTemplateDeletionReason(this, planTemplate.value(u"title").toString()),
         [this, id](std::optional<QString> reason) {
-            if (!reason)
+            if (!reason || m_deleting.contains(id))
                 return;
-            m_deleting = id;
+            m_deleting.insert(id);
             redraw();
             whileAlive(
                 this, readProvider(treatmentPlanApiProvider).deleteTreatmentPlan(id, *reason),
-                [this] {
-                    m_deleting.reset();
+                [this, id] {
+                    m_deleting.remove(id);
                     load();
                     AppNotice::show(this, QStringLiteral("Modelo excluído"));
                 },
-                [this](std::exception_ptr error) {
-                    m_deleting.reset();
+                [this, id](std::exception_ptr error) {
+                    m_deleting.remove(id);
                     redraw();
                     AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao excluir"), error));
                     // The template may be gone though the answer was lost: the list shows what is stored.

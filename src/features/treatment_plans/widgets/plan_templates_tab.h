@@ -52,8 +52,8 @@ private:
     DataCardList* m_cards = nullptr;
     EmptyState* m_noMatch = nullptr;
     std::optional<bool> m_compactTiles;
-    // The template whose deletion is running: its delete button rests meanwhile.
-    std::optional<QString> m_deleting;
+    // The templates whose deletion is running: their delete buttons rest meanwhile, each until its own answer.
+    QSet<QString> m_deleting;
     // A template duplicated again after a lost answer keeps its key: one copy.
     RetriedWrite<QString> m_duplicates;
     // The templates whose copy is on its way: their Duplicar is faded and does nothing.

@@ -268,21 +268,27 @@ QCoro::Task<> WhatsAppInstanceActions::connectInstance(QJsonObject instance)
 
 QCoro::Task<> WhatsAppInstanceActions::repairInstance(QJsonObject instance)
 {
+    const QString id = whatsAppInstanceId(instance);
+    if (m_repairing.contains(id))
+        co_return;
+    m_repairing.insert(id);
     QPointer<WhatsAppInstanceActions> self(this);
     try {
         std::optional<QCoro::Task<QJsonObject>> leaving;
         {
             const RequestOwnerGuard owner(this);
-            leaving.emplace(whatsAppActionsApi().disconnectWhatsAppInstance(whatsAppInstanceId(instance)));
+            leaving.emplace(whatsAppActionsApi().disconnectWhatsAppInstance(id));
         }
         co_await std::move(*leaving);
     } catch (...) {
         // The pairing starts anyway: a session that dropped may refuse to be closed.
     }
-    if (!self || !m_view)
-        co_return;
-    QCoro::Task<> pairing = connectInstance(instance);
-    co_await std::move(pairing);
+    if (self && m_view) {
+        QCoro::Task<> pairing = connectInstance(instance);
+        co_await std::move(pairing);
+    }
+    if (self)
+        m_repairing.remove(id);
 }
 
 } // namespace oravela

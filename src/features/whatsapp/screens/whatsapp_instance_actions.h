@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -42,6 +43,8 @@ private:
 
     WhatsAppConfigState& m_state;
     QPointer<QWidget> m_view;
+    // Numbers whose repair is under way: a second press would close the session again and pair twice.
+    QSet<QString> m_repairing;
 };
 
 } // namespace oravela
