@@ -203,7 +203,7 @@ void SupportTicketsDialog::showTicket(const QString& ticketId)
     if (m_thread)
         m_thread->deleteLater();
     m_thread = new SupportTicketThread(
-        ticketId, [this] { reload(); }, m_modes);
+        ticketId, m_replies, [this] { reload(); }, m_modes);
     connect(m_thread, &SupportTicketThread::sendingChanged, this, &SupportTicketsDialog::followReply);
     m_modes->addWidget(m_thread);
     m_modes->setCurrentWidget(m_thread);

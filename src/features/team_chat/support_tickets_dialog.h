@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
@@ -53,6 +54,8 @@ private:
     QVBoxLayout* m_rowsColumn = nullptr;
     GrowWhileNearEnd* m_growth = nullptr;
     SupportTicketThread* m_thread = nullptr;
+    // Replies whose answer was lost, of every ticket opened here.
+    UnansweredSends m_replies;
 };
 
 // Opens the tickets dialog over `context`'s window and returns at once.
