@@ -658,6 +658,24 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda?patient=" + patientId);
 }
 
+TEST_F(CrmFunnelTest, AConversionLeftAfterALostAnswerHasTheBoardReadAgain)
+{
+    open();
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
+    CrmConvertLeadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
+    service().injectFault("POST", "/v1/crm/leads/l3/convert", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Converter"));
+    const QString unknown = unconfirmedSaveText(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(unknown) || noticesOn(*dialog).contains(unknown); }));
+    const qsizetype loads = boardLoads();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmConvertLeadDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the lead may be converted: the board is read again";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Lead convertido em paciente.")));
+}
+
 namespace {
 
 class PatientFunnelTest : public ScreenTest
