@@ -672,7 +672,8 @@ TEST_F(CrmFunnelTest, AConversionLeftAfterALostAnswerHasTheBoardReadAgain)
     const qsizetype loads = boardLoads();
     ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmConvertLeadDialog>() == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the lead may be converted: the board is read again";
+    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; }))
+        << "the lead may be converted: the board is read again";
     EXPECT_FALSE(notices().contains(QStringLiteral("Lead convertido em paciente.")));
 }
 
