@@ -271,7 +271,7 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
     EXPECT_EQ(shownReplies(), 1);
 }
 
-TEST_F(SupportTicketsDialogTest, AReplyWhoseAnswerWasLostKeepsItsKeyWhenTheTicketIsOpenedAgain)
+TEST_F(SupportTicketsDialogTest, AReplyLeftForTheListComesBackWithItsTextAndItsKeyAfterALostAnswer)
 {
     SupportTicketsDialog* dialog = openTickets();
     ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
@@ -283,7 +283,7 @@ TEST_F(SupportTicketsDialogTest, AReplyWhoseAnswerWasLostKeepsItsKeyWhenTheTicke
     QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketSend"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
 
-    // Back to the list and into the same ticket: the same reply is the same send.
+    // Back to the list and into the same ticket: the reply is still there, and the same reply is the same send.
     auto* back = dialog->findChild<QAbstractButton*>("supportTicketsBack");
     ASSERT_TRUE(waitUntil([&] { return back->isEnabled(); }));
     QTest::mouseClick(back, Qt::LeftButton);
@@ -300,7 +300,7 @@ TEST_F(SupportTicketsDialogTest, AReplyWhoseAnswerWasLostKeepsItsKeyWhenTheTicke
         }
         return false;
     }));
-    type(reply, "Sala 3, por favor");
+    EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return reply->toPlainText().isEmpty(); }));
     const auto posts = service().requestsTo("POST", "/v1/support-tickets/t1/comments");

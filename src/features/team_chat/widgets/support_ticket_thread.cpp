@@ -256,6 +256,10 @@ void SupportTicketThread::send()
         });
 }
 
+QString SupportTicketThread::replyText() const { return m_reply->toPlainText(); }
+
+void SupportTicketThread::setReplyText(const QString& text) { m_reply->setPlainText(text); }
+
 void SupportTicketThread::setSending(bool sending)
 {
     m_sending = sending;

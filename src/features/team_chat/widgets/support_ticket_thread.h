@@ -35,6 +35,10 @@ public:
 
     void reload();
     bool isSending() const { return m_sending; }
+    const QString& ticketId() const { return m_ticketId; }
+    // The reply being written, kept by the dialog while the ticket is left for the list.
+    QString replyText() const;
+    void setReplyText(const QString& text);
 
 Q_SIGNALS:
     void sendingChanged();
