@@ -96,6 +96,7 @@ void SupportTicketDraftController::clearShots()
 {
     m_shots.clear();
     m_uploads.clear();
+    m_sends.clear();
 }
 
 const Provider<SupportTicketDraftController> supportTicketDraftProvider { "supportTicketDraftProvider",

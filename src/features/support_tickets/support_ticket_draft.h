@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 #include "features/tasks/screenshot_annotator.h"
@@ -87,6 +88,10 @@ public:
     void attachUpload(quint64 key, std::shared_ptr<PendingShotUpload> pending);
     std::shared_ptr<PendingShotUpload> uploadFor(quint64 key) const { return m_uploads.value(key); }
 
+    // The ticket's sends whose answer was lost: kept with the draft, so a composer closed and opened again
+    // opens the ticket under its first key.
+    const UnansweredSends& sends() const { return m_sends; }
+
 private:
     void clearShots();
 
@@ -99,6 +104,7 @@ private:
     QList<TicketShot> m_shots;
     QHash<quint64, std::shared_ptr<PendingShotUpload>> m_uploads;
     quint64 m_nextKey = 1;
+    UnansweredSends m_sends;
 };
 
 extern const Provider<SupportTicketDraftController> supportTicketDraftProvider;

@@ -203,7 +203,8 @@ void SupportTicketsDialog::showTicket(const QString& ticketId)
     if (m_thread)
         m_thread->deleteLater();
     m_thread = new SupportTicketThread(
-        ticketId, [this] { reload(); }, m_modes);
+        ticketId, m_replies, [this] { reload(); }, m_modes);
+    m_thread->setReplyText(m_replyDrafts.value(ticketId));
     connect(m_thread, &SupportTicketThread::sendingChanged, this, &SupportTicketsDialog::followReply);
     m_modes->addWidget(m_thread);
     m_modes->setCurrentWidget(m_thread);
@@ -218,6 +219,7 @@ void SupportTicketsDialog::showList()
     if (replying())
         return;
     if (m_thread) {
+        m_replyDrafts.insert(m_thread->ticketId(), m_thread->replyText());
         m_thread->deleteLater();
         m_thread = nullptr;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 
@@ -53,6 +55,10 @@ private:
     QVBoxLayout* m_rowsColumn = nullptr;
     GrowWhileNearEnd* m_growth = nullptr;
     SupportTicketThread* m_thread = nullptr;
+    // Replies whose answer was lost, of every ticket opened here.
+    UnansweredSends m_replies;
+    // What was typed in each ticket's reply when the list was shown again.
+    QHash<QString, QString> m_replyDrafts;
 };
 
 // Opens the tickets dialog over `context`'s window and returns at once.

@@ -246,6 +246,21 @@ protected:
         ADD_FAILURE() << "no chip " << label.toStdString();
     }
 
+    // Opens the patient funnel's "Gerenciar colunas" and adds the column "Pós-operatório" to its three.
+    PatientFunnelColumnsDialog* openPatientColumnsWithANewOne(PatientFunnelScreen* screen)
+    {
+        EXPECT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+        QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+        PatientFunnelColumnsDialog* columns = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
+        if (!columns)
+            return nullptr;
+        answers().answerNext(namePromptKey, QStringLiteral("Pós-operatório"));
+        EXPECT_TRUE(click(columns, "Nova coluna"));
+        EXPECT_TRUE(waitUntil([&] { return columns->stages().size() == 4; }));
+        return columns;
+    }
+
     // Opens the custom funnel "Implantes" and waits for its columns.
     CrmCustomFunnelBoard* openImplants()
     {
@@ -887,13 +902,8 @@ TEST_F(CrmCustomFunnelTest, AFailedBoardReadIsSaidWithARetry)
 TEST_F(CrmCustomFunnelTest, ThePatientFunnelsColumnsAreManagedAlsoFromTheAddDialog)
 {
     auto* screen = show(new PatientFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
-    PatientFunnelColumnsDialog* columns = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
-    answers().answerNext(namePromptKey, QStringLiteral("Pós-operatório"));
-    ASSERT_TRUE(click(columns, "Nova coluna"));
-    ASSERT_TRUE(waitUntil([&] { return columns->stages().size() == 4; }));
+    PatientFunnelColumnsDialog* columns = openPatientColumnsWithANewOne(screen);
+    ASSERT_TRUE(columns);
     // "Retorno pendente" holds two patients: asked first.
     answers().answerNext(confirmDialogKey, false);
     QTest::mouseClick(columns->findChildren<AppIconButton*>("patientFunnelDeleteColumn").first(), Qt::LeftButton);
@@ -925,6 +935,24 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelsColumnsAreManagedAlsoFromTheAddDial
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
     EXPECT_EQ(screen->board()->cardList("pf1"), nullptr);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").empty());
+}
+
+TEST_F(CrmCustomFunnelTest, ADoubleClickOnAPatientColumnsDeleteSendsOneDeletion)
+{
+    PatientFunnelColumnsDialog* columns = openPatientColumnsWithANewOne(show(new PatientFunnelScreen));
+    ASSERT_TRUE(columns);
+    ASSERT_TRUE(
+        waitUntil([&] { return columns->findChildren<AppIconButton*>("patientFunnelDeleteColumn").size() == 4; }));
+    const QString id = jsonIdAsString(columns->stages().last().value(u"id")).value_or(QString());
+    ASSERT_FALSE(id.isEmpty());
+    AppIconButton* remove = columns->findChildren<AppIconButton*>("patientFunnelDeleteColumn").last();
+    const int noticesBefore = int(notices().size());
+    doubleClickAt(remove, remove->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return columns->stages().size() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/patient-funnel/stages/" + id).size(), 1u);
+    EXPECT_EQ(int(notices().size()), noticesBefore) << "nothing failed";
+    ASSERT_TRUE(click(columns, "Fechar"));
 }
 
 TEST_F(CrmCustomFunnelTest, AFailedPatientSearchClearsTheEarlierResultsAndSaysSo)

@@ -32,6 +32,7 @@
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_tags_dialog.h"
 #include "features/crm/widgets/crm_list_body.h"
+#include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_tag_form_dialog.h"
 #include "features/crm/widgets/crm_tags_dialog.h"
@@ -185,6 +186,53 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         EXPECT_EQ(
             devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
     }
+}
+
+TEST_F(CrmDialogsTest, TheEditorAsksTheLossReasonOnceAndStillSendsItWhenTheLeadGoesBackToOpen)
+{
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
+    ASSERT_TRUE(editor);
+    auto* status = findNamed<AppSelectField>(editor, "crmEditorStatus");
+    auto* reason = findNamed<QPushButton>(editor, "crmEditorLossReason");
+    ASSERT_TRUE(status && reason);
+
+    // A reason left unasked keeps the status.
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Perdido")));
+    auto* asked = waitForDialog<CrmLossReasonDialog>();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(click(asked, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->isAskingReason(); }));
+    EXPECT_EQ(status->value().toString(), u"open");
+    EXPECT_FALSE(reason->isVisible());
+
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Perdido")));
+    asked = waitForDialog<CrmLossReasonDialog>();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(click(asked, "Marcar como perdido"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->isAskingReason() && reason->isVisible(); }));
+    EXPECT_EQ(status->value().toString(), u"lost");
+    EXPECT_EQ(reason->text(), QStringLiteral("Motivo: Não informado · Alterar"));
+
+    // A double press on "Alterar" reads the reasons and asks once.
+    const size_t reads = sent("GET", "/v1/crm/dashboard").size();
+    doubleClickAt(reason, reason->rect().center());
+    asked = waitForDialog<CrmLossReasonDialog>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(sent("GET", "/v1/crm/dashboard").size(), reads + 1);
+    ASSERT_TRUE(click(asked, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->isAskingReason(); }));
+
+    // Back to open, the reason chosen still goes.
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Em aberto")));
+    EXPECT_FALSE(reason->isVisible());
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+    const std::vector<RecordedRequest> puts = sent("PUT", "/v1/crm/leads/l1");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject body = puts.back().json().toObject();
+    EXPECT_EQ(body.value(u"status").toString(), u"open");
+    EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString()));
 }
 
 TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)

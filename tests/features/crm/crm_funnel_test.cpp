@@ -283,6 +283,17 @@ protected:
 
     qsizetype boardLoads() { return service().requestsTo("GET", "/v1/crm/stages").size(); }
 
+    // "Converter em paciente" from the menu of the lead "l3".
+    CrmConvertLeadDialog* openConversion()
+    {
+        open();
+        EXPECT_TRUE(chooseMenuEntry(
+            list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
+        CrmConvertLeadDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
+        return dialog;
+    }
+
     CrmFunnelScreen* m_screen = nullptr;
 };
 
@@ -602,11 +613,8 @@ TEST_F(CrmFunnelTest, TheCardMenuMarksItsWhatsAppEntryWithTheMessengersMark)
 
 TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
 {
-    open();
-    ASSERT_TRUE(
-        chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
-    CrmConvertLeadDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
+    CrmConvertLeadDialog* dialog = openConversion();
+    ASSERT_TRUE(dialog);
     QPushButton* birth = dialog->birthDateButton();
     EXPECT_EQ(birth->text(), "Data de nascimento (opcional)");
     // A birth date's calendar opens decades back rather than on today, also once a day was picked.
@@ -656,6 +664,22 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     ASSERT_FALSE(patientId.isEmpty());
     ASSERT_TRUE(click(&window(), "Agendar"));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda?patient=" + patientId);
+}
+
+TEST_F(CrmFunnelTest, AConversionLeftAfterALostAnswerHasTheBoardReadAgain)
+{
+    CrmConvertLeadDialog* dialog = openConversion();
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/crm/leads/l3/convert", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Converter"));
+    const QString unknown = unconfirmedSaveText(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(unknown) || noticesOn(*dialog).contains(unknown); }));
+    const qsizetype loads = boardLoads();
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmConvertLeadDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return boardLoads() > loads; }))
+        << "the lead may be converted: the board is read again";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Lead convertido em paciente.")));
 }
 
 namespace {

@@ -388,6 +388,38 @@ TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
     }
 }
 
+// A dispatch whose answer was lost may be queued: the same message sent again, from a dialog opened anew, goes
+// under its first key, so nobody gets it twice.
+TEST_F(CrmLeadsTest, ADispatchWhoseAnswerWasLostKeepsItsKeyInTheNextDialog)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    service().injectFault("POST", "/v1/crm/leads/bulk-whatsapp-dispatch", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseBulkEntry(screen, QStringLiteral("Enviar WhatsApp em lote")));
+    auto* dialog = waitForDialog<CrmDispatchDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->messageField(), QStringLiteral("Olá {nome}"));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    const QString unknown = unconfirmedSaveText(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(unknown) || noticesOn(*dialog).contains(unknown); }));
+    ASSERT_TRUE(clickOnceEnabled(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmDispatchDialog>() == nullptr; }));
+    EXPECT_EQ(screen->pageState().selection(), QStringList { QStringLiteral("l3") });
+
+    ASSERT_TRUE(chooseBulkEntry(screen, QStringLiteral("Enviar WhatsApp em lote")));
+    dialog = waitForDialog<CrmDispatchDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->messageField(), QStringLiteral("Olá {nome}"));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmDispatchDialog>() == nullptr; }));
+    const std::vector<RecordedRequest> posts = sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_FALSE(posts.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+}
+
 // The pickers list the page's tags or stages under their titles; a pick sends its id, a dismissal nothing.
 TEST_F(CrmLeadsTest, ThePickersSendTheChosenTagOrStageAndADismissalNothing)
 {

@@ -7,6 +7,7 @@
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/device/screen_capture.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -243,6 +244,33 @@ TEST_F(SupportTicketComposerTest, ARefusedTicketStaysWrittenForAnotherTry)
     EXPECT_EQ(body.value(u"description").toString().trimmed(), "Saiu dois boletos");
     EXPECT_TRUE(body.value(u"description_html").toString().contains(QStringLiteral("Saiu dois boletos")));
     EXPECT_EQ(body.value(u"screenshot_stored_file_ids").toArray(), QJsonArray {});
+}
+
+TEST_F(SupportTicketComposerTest, ATicketWhoseAnswerWasLostOpensOnceAfterTheComposerIsReopened)
+{
+    SupportTicketComposerDialog* dialog = openComposer(false);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->subjectField(), QStringLiteral("Boleto duplicado"));
+    service().injectFault("POST", "/v1/support-tickets", { FakeFault::Kind::dropAfterWork });
+    send(dialog);
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(unconfirmedSaveText(nullptr)); }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isSubmitting(); }));
+    EXPECT_TRUE(draft().isActive());
+
+    // Put away and brought back: the same ticket goes again under its first key.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(composerGone());
+    startTicket();
+    dialog = composer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->subjectField()->text(), "Boleto duplicado");
+    send(dialog);
+    ASSERT_TRUE(composerGone());
+    const std::vector<RecordedRequest> posts = creates();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_FALSE(posts.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    EXPECT_FALSE(draft().isActive());
 }
 
 TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAndComesBack)

@@ -271,6 +271,43 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
     EXPECT_EQ(shownReplies(), 1);
 }
 
+TEST_F(SupportTicketsDialogTest, AReplyLeftForTheListComesBackWithItsTextAndItsKeyAfterALostAnswer)
+{
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    auto* reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
+    ASSERT_TRUE(waitUntil([&] { return reply && reply->isVisible(); }));
+    service().injectFault("POST", "/v1/support-tickets/{id}/comments", { FakeFault::Kind::dropAfterWork });
+    type(reply, "Sala 3, por favor");
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketSend"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+
+    // Back to the list and into the same ticket: the reply is still there, and the same reply is the same send.
+    auto* back = dialog->findChild<QAbstractButton*>("supportTicketsBack");
+    ASSERT_TRUE(waitUntil([&] { return back->isEnabled(); }));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2 && rows(dialog).at(0)->isVisible(); }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    QAbstractButton* send = nullptr;
+    // The new thread's field (the thread left is deleted later).
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* thread : dialog->findChildren<QWidget*>("supportTicketThread")) {
+            reply = thread->findChild<QPlainTextEdit*>("supportTicketReply");
+            send = thread->findChild<QAbstractButton*>("supportTicketSend");
+            if (reply && send && reply->isVisible() && send->isEnabled())
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reply->toPlainText().isEmpty(); }));
+    const auto posts = service().requestsTo("POST", "/v1/support-tickets/t1/comments");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+}
+
 TEST_F(SupportTicketsDialogTest, ALongListShowsEveryTicketAsItIsScrolled)
 {
     QJsonArray tickets;

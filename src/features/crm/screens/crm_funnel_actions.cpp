@@ -7,6 +7,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_conversation_signal.h"
 #include "features/crm/crm_dialogs.h"
@@ -92,14 +93,17 @@ QCoro::Task<> CrmFunnelActions::whatsAppFlow(QJsonObject lead)
 QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
 {
     QPointer<CrmFunnelActions> self(this);
-    QCoro::Task<std::optional<QJsonObject>> converting = showConvertLeadToPatientDialog(m_context, lead);
-    const std::optional<QJsonObject> result = co_await std::move(converting);
-    if (!self || !result)
+    QCoro::Task<CrmConversion> converting = showConvertLeadToPatientDialog(m_context, lead);
+    const CrmConversion conversion = co_await std::move(converting);
+    if (!self || conversion.end == FormDialogEnd::left)
         co_return;
+    // Also after a lost answer: the lead may have been converted.
     m_state.load();
-    const QString message = readText(*result, u"message").trimmed();
+    if (conversion.end == FormDialogEnd::unconfirmed)
+        co_return;
+    const QString message = readText(conversion.answer, u"message").trimmed();
     AppNoticeOptions options { .duration = std::chrono::seconds(8) };
-    const std::optional<QString> patientId = jsonIdAsString(readMap(*result, u"patient").value(u"id"));
+    const std::optional<QString> patientId = jsonIdAsString(readMap(conversion.answer, u"patient").value(u"id"));
     if (patientId && !patientId->isEmpty()) {
         options.actionLabel = QStringLiteral("Agendar");
         const QString path

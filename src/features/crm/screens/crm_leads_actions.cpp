@@ -345,8 +345,11 @@ QCoro::Task<> CrmLeadsActions::dispatchFlow(std::optional<QString> tagId)
     const QString intro = crmDispatchIntro(m_state.selection().size(), tagName);
     const QStringList ids = m_state.selection();
     m_state.setBusy(true);
-    CrmDispatchDialog::Send send = [ids, tagId](QString message) {
-        return readProvider(crmApiProvider).bulkWhatsAppDispatchCrmLeads(ids, message, tagId);
+    CrmDispatchDialog::Send send = [ids, tagId, sends = m_dispatches](QString message) {
+        const QByteArray content = unansweredSendContent(
+            tagId ? QStringList { QStringLiteral("tag"), *tagId, message } : QStringList { ids.join(u','), message });
+        return sends.send<QJsonObject>(
+            content, [&] { return readProvider(crmApiProvider).bulkWhatsAppDispatchCrmLeads(ids, message, tagId); });
     };
     QCoro::Task<std::optional<QString>> dispatching = runCrmDispatch(m_context, intro, send);
     const std::optional<QString> queued = co_await std::move(dispatching);

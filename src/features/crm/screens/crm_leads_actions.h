@@ -2,6 +2,7 @@
 
 #include "core/api/crm/crm_api.h"
 #include "core/api/write_action.h"
+#include "core/conversation/unanswered_sends.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -70,6 +71,9 @@ private:
     // The bulk write whose answer was lost keeps its keys while the user sends the same one again.
     WriteAction m_bulkWrites;
     QByteArray m_bulkWritesFor;
+    // A dispatch whose answer was lost goes again under its first keys, also from a dialog opened anew;
+    // another message or audience is another dispatch.
+    UnansweredSends m_dispatches;
 };
 
 } // namespace oravela

@@ -103,17 +103,17 @@ QCoro::Task<> CrmConvertLeadDialog::send(QString leadId, std::optional<QString> 
         m_answer = answer;
 }
 
-QCoro::Task<std::optional<QJsonObject>> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead)
+std::shared_ptr<const bool> CrmConvertLeadDialog::answerLost() const { return m_save->answerLost(); }
+
+QCoro::Task<CrmConversion> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead)
 {
     QPointer<CrmConvertLeadDialog> dialog(new CrmConvertLeadDialog(context, std::move(lead)));
     // The answer is read before the dialog goes.
     auto answer = std::make_shared<QJsonObject>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer] { *answer = dialog->answer(); });
-    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, CrmConvertLeadDialog::dialogKey);
-    const std::optional<QVariant> closed = co_await std::move(asking);
-    if (!closed)
-        co_return std::nullopt;
-    co_return answer->isEmpty() ? closed->toJsonObject() : *answer;
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, CrmConvertLeadDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return CrmConversion { .end = end, .answer = *answer };
 }
 
 } // namespace oravela

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QDate>
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -33,6 +35,7 @@ public:
     QPushButton* birthDateButton() const { return m_birth; }
     // The service's answer once converted.
     const QJsonObject& answer() const { return m_answer; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void pickBirthDate();
@@ -49,7 +52,14 @@ private:
     SaveAction* m_save;
 };
 
-// The service's answer (with `patient` and `message`) once the lead was converted; none when cancelled.
-QCoro::Task<std::optional<QJsonObject>> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead);
+// How the dialog ended and, once the lead was converted, the service's answer (with `patient` and `message`).
+// Left after a lost answer the lead may be converted all the same: `unconfirmed`, without an answer.
+struct CrmConversion
+{
+    FormDialogEnd end = FormDialogEnd::left;
+    QJsonObject answer;
+};
+
+QCoro::Task<CrmConversion> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead);
 
 } // namespace oravela

@@ -143,7 +143,11 @@ void CrmLeadEditorDialog::chooseStatus(const QString& status)
 
 void CrmLeadEditorDialog::askLossReason(bool changingStatus)
 {
+    if (m_askingReason)
+        return;
+    m_askingReason = true;
     whileAlive(this, showCrmLossReasonDialog(this), [this, changingStatus](std::optional<QString> reason) {
+        m_askingReason = false;
         if (!reason)
             return;
         if (changingStatus)

@@ -50,6 +50,8 @@ public:
     CrmLeadEditValues values() const;
     // Set once a save's answer was lost: the lead may be stored even if the dialog is then left.
     std::shared_ptr<const bool> answerLost() const;
+    // The loss reason is being read or asked.
+    bool isAskingReason() const { return m_askingReason; }
 
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& text, const QString& hint = {});
@@ -71,6 +73,8 @@ private:
     CrmLeadEditValues m_opened;
     QString m_statusValue;
     std::optional<QString> m_lostReason;
+    // The reasons are being read or asked: a second press asks nothing more.
+    bool m_askingReason = false;
     std::optional<QString> m_responsibleId;
     QLineEdit* m_name;
     QLineEdit* m_email;

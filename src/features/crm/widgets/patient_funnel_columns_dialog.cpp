@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/models/crm_custom_funnel_rules.h"
+#include "features/crm/screens/crm_lead_flows.h"
 #include "features/crm/widgets/crm_list_body.h"
 #include "features/document_folders/name_prompt.h"
 
@@ -135,7 +136,11 @@ QWidget* PatientFunnelColumnsDialog::stageRow(const QJsonObject& stage)
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row, 18, 32);
     remove->setIconName(QStringLiteral("delete"));
     remove->setObjectName(QStringLiteral("patientFunnelDeleteColumn"));
-    connect(remove, &AppIconButton::clicked, this, [this, stage] { whileAlive(this, this->remove(stage), [] {}); });
+    // A second press while the deletion travels would delete a column already gone and say it failed.
+    connect(remove, &AppIconButton::clicked, this, [this, stage] {
+        const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+        runOnceFor(this, m_deleting, id, [this, stage] { return this->remove(stage); });
+    });
     line->addWidget(remove);
     return row;
 }

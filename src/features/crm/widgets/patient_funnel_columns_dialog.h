@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 namespace oravela {
@@ -33,6 +34,7 @@ private:
     QCoro::Task<> remove(QJsonObject stage);
 
     LoadState<JsonList> m_stages;
+    QSet<QString> m_deleting;
     CrmListBody* m_body;
 };
 

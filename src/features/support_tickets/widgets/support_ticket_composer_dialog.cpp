@@ -3,6 +3,7 @@
 #include "core/api/academy/academy_api.h"
 #include "core/audio/voice_dictation_button.h"
 #include "core/auth/auth_notifier.h"
+#include "core/conversation/unanswered_sends.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/support_diagnostics.h"
 #include "core/routing/link_target.h"
@@ -394,7 +395,7 @@ QCoro::Task<> SupportTicketComposerDialog::submit()
             submission.description, submission.openAsStaff ? QStringLiteral("1") : QStringLiteral("0") });
     try {
         const QJsonObject body = supportTicketBody(submission);
-        QCoro::Task<QJsonObject> creating = m_sends.send<QJsonObject>(
+        QCoro::Task<QJsonObject> creating = draft->sends().send<QJsonObject>(
             content, [&] { return readProvider(academyApiProvider).createSupportTicket(body); });
         QJsonObject created = co_await std::move(creating);
         ticket = std::move(created);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/conversation/unanswered_sends.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <qcoro/qcorotask.h>
@@ -69,7 +68,6 @@ private:
     QString m_categoryKey;
     bool m_openAsStaff = false;
     bool m_submitting = false;
-    UnansweredSends m_sends;
     std::unique_ptr<RichTextController> m_body;
     QLineEdit* m_subject = nullptr;
     AppSelectField* m_category = nullptr;

@@ -63,10 +63,12 @@ QString commentAuthor(const QJsonObject& comment, bool fromClinic)
 
 } // namespace
 
-SupportTicketThread::SupportTicketThread(QString ticketId, std::function<void()> onReplied, QWidget* parent)
+SupportTicketThread::SupportTicketThread(
+    QString ticketId, UnansweredSends sends, std::function<void()> onReplied, QWidget* parent)
     : QWidget(parent)
     , m_ticketId(std::move(ticketId))
     , m_onReplied(std::move(onReplied))
+    , m_sends(std::move(sends))
 {
     setObjectName(QStringLiteral("supportTicketThread"));
     auto* column = new QVBoxLayout(this);
@@ -253,6 +255,10 @@ void SupportTicketThread::send()
                 reload();
         });
 }
+
+QString SupportTicketThread::replyText() const { return m_reply->toPlainText(); }
+
+void SupportTicketThread::setReplyText(const QString& text) { m_reply->setPlainText(text); }
 
 void SupportTicketThread::setSending(bool sending)
 {

@@ -28,10 +28,17 @@ class SupportTicketThread : public QWidget
     Q_OBJECT
 
 public:
-    SupportTicketThread(QString ticketId, std::function<void()> onReplied, QWidget* parent = nullptr);
+    // `sends` outlives the thread (the dialog's), so a reply whose answer was lost keeps its first keys when
+    // the ticket is left and opened again.
+    SupportTicketThread(
+        QString ticketId, UnansweredSends sends, std::function<void()> onReplied, QWidget* parent = nullptr);
 
     void reload();
     bool isSending() const { return m_sending; }
+    const QString& ticketId() const { return m_ticketId; }
+    // The reply being written, kept by the dialog while the ticket is left for the list.
+    QString replyText() const;
+    void setReplyText(const QString& text);
 
 Q_SIGNALS:
     void sendingChanged();
@@ -49,7 +56,7 @@ private:
     LoadState<QJsonObject> m_ticket;
     bool m_sending = false;
     // A reply whose answer was lost goes again under its first keys.
-    UnansweredSends m_sends;
+    const UnansweredSends m_sends;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
