@@ -40,6 +40,7 @@
 #include "chosen_file_picker.h"
 #include "fake_cameras.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -693,6 +694,28 @@ TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)
     ASSERT_TRUE(reloaded(tab, before));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/billing/patient-payments/routing-rules/rr1").size(), 1u);
     EXPECT_FALSE(shows(tab, QString::fromUtf8("Procedimento · Clareamento")));
+}
+
+// The rule's answer is lost after the service stored it; sent again it keeps its key, and when the dialog is
+// then left the card reads the rules again and lists the new one.
+TEST_F(PatientPaymentsTabTest, ARuleLeftAfterLostAnswersHasTheRulesReadAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Adicionar"));
+    auto* dialog = visibleDialog<RoutingRuleDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(dialog->scopeField(), QStringLiteral("Procedimento")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->procedureField()->options().isEmpty(); }));
+    const QString procedure = dialog->procedureField()->options().first().label;
+    ASSERT_TRUE(chooseOption(dialog->procedureField(), procedure));
+    const QString path = QStringLiteral("/v1/billing/patient-payments/routing-rules");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", path));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RoutingRuleDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Procedimento · ") + procedure));
 }
 
 TEST_F(PatientPaymentsTabTest, TheLastMethodStaysAndARefusedHourGoesBack)
