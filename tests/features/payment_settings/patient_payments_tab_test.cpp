@@ -961,6 +961,24 @@ TEST_F(PatientPaymentsTabTest, ARefundWhoseAnswerWasLostIsAskedAgainUnderItsKey)
     EXPECT_EQ(*stored, 1) << "refunded once";
 }
 
+// Left after lost answers, the refund may have been made: the statement is read again rather than offering the
+// same row for a second refund, and no success is told.
+TEST_F(PatientPaymentsTabTest, ARefundLeftAfterLostAnswersHasTheStatementReadAgain)
+{
+    const QString refundPath = QStringLiteral("/v1/billing/patient-payments/charges/ch2/refund");
+    RefundDialog* dialog = openRefundDialog();
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", refundPath, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Estornar"), "POST", refundPath));
+    const size_t reads = service().requestsTo("GET", "/v1/billing/patient-payments/statement").size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", "/v1/billing/patient-payments/statement").size() > reads; }));
+    settleLayouts();
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Estorno solicitado.")));
+}
+
 TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
 {
     QTemporaryDir folder;

@@ -1417,8 +1417,8 @@ QList<RoundTripField> openAccountFields(bool company)
 
 void openRefund(const RoundTripHost& on, const QString& chargeId)
 {
-    whileAlive(
-        on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")), [](bool) {});
+    whileAlive(on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")),
+        [](FormDialogEnd) {});
 }
 
 void openCancelNfse(const RoundTripHost& on, const QString& id)
