@@ -24,6 +24,7 @@
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
 #include "captured_log.h"
+#include "lost_save_retry.h"
 #include "painted_pixels.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -220,6 +221,27 @@ TEST_F(ApiKeysTest, ARevocationWhoseAnswerWasLostReadsTheListAgain)
     ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && revokeButtons(tab).isEmpty(); }));
     settleLayouts();
     EXPECT_EQ(tab->keys().size(), 2) << "the revoked key stays listed";
+}
+
+// The new key's answers are lost after the service made it: sent again it keeps its key, and when the dialog is
+// then left the list is read again, so a live key no one saw is listed and can be switched off.
+TEST_F(ApiKeysTest, ANewKeyLeftAfterLostAnswersIsListed)
+{
+    ApiKeysSettingsTab* tab = openTab();
+    const qsizetype before = tab->keys().size();
+    tab->createButton()->click();
+    NewApiKeyDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewApiKeyDialog>()) != nullptr; }));
+    type(form->nameField(), QStringLiteral("ERP"));
+    service().injectFault("POST", keysPath, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Gerar chave"), "POST", keysPath));
+    const size_t reads = service().requestsTo("GET", keysPath).size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NewApiKeyDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", keysPath).size() > reads; }));
+    ASSERT_TRUE(waitUntil([tab, before] { return tab->keys().size() == before + 1; }));
+    EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>()) << "no key came back to show";
+    EXPECT_FALSE(tab->isBusy());
 }
 
 TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)

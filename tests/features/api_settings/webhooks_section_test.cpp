@@ -19,6 +19,7 @@
 #include "features/api_settings/widgets/webhook_form_dialog.h"
 
 #include "captured_log.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -207,6 +208,50 @@ TEST_F(WebhooksTest, NewWebhookIsCheckedInsideAndItsSecretIsShownOnceBeforeTheRe
         EXPECT_FALSE(line.contains(key)) << line.toStdString();
     ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
     EXPECT_TRUE(waitUntil([] { return visibleDialog<OneTimeSecretDialog>() == nullptr; }));
+}
+
+// A new or edited webhook whose answers are lost after the service stored it: sent again it keeps its key, and
+// when the form is then left the list is read again, so a webhook calling out unseen can still be removed.
+TEST_F(WebhooksTest, AFormLeftAfterLostAnswersHasTheListReadAgain)
+{
+    WebhooksSection* section = openSection();
+    for (const bool editing : { false, true }) {
+        SCOPED_TRACE(editing ? "edit" : "new");
+        const qsizetype before = section->webhooks().size();
+        WebhookFormDialog* form = nullptr;
+        if (editing) {
+            QAction* edit = action(section, 0, QStringLiteral("Editar"));
+            ASSERT_TRUE(edit);
+            edit->trigger();
+            ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
+            retype(form->nameField(), QStringLiteral("ERP novo"));
+        } else {
+            form = openForm(section);
+            ASSERT_TRUE(form);
+            type(form->nameField(), QStringLiteral("CRM"));
+            type(form->urlField(), QStringLiteral("https://crm.example/webhooks/oravela"));
+            form->eventTicks().at(0)->click();
+        }
+        const QByteArray method = editing ? "PUT" : "POST";
+        const QString path = editing
+            ? hooksPath + QLatin1Char('/') + section->webhooks().first().value(u"id").toVariant().toString()
+            : hooksPath;
+        service().injectFault(method, path, { FakeFault::Kind::dropAfterWork }, 2);
+        ASSERT_TRUE(savedTwiceUnderOneKey(
+            service(), form, editing ? QStringLiteral("Salvar") : QStringLiteral("Criar"), method, path));
+        const size_t reads = service().requestsTo("GET", hooksPath).size();
+        ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<WebhookFormDialog>() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", hooksPath).size() > reads; }));
+        ASSERT_TRUE(waitUntil([section] { return !section->isLoading() && !section->isBusy(); }));
+        settleLayouts();
+        EXPECT_EQ(section->webhooks().size(), editing ? before : before + 1);
+        if (editing)
+            EXPECT_TRUE(shows(section, QStringLiteral("ERP novo")));
+        EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>()) << "no secret came back to show";
+        EXPECT_FALSE(notices().contains(QStringLiteral("Aviso atualizado.")));
+        service().clearRequests();
+    }
 }
 
 TEST_F(WebhooksTest, RemovalIsAskedFirstAndAFailedReloadShowsTheError)

@@ -14,6 +14,8 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_screen.h"
@@ -38,6 +40,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -812,6 +815,39 @@ TEST_P(ChargeLostAnswerTest, IsToldAsUnknownReloadedAndRetriedUnderTheSameKey)
         << "the retry made no second charge";
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
+}
+
+// The lost charge is sent again with the main button instead of "Tentar de novo": that notice goes away, so
+// pressing it later cannot send the charge a third time under keys drawn after the answer.
+TEST_F(ChargeDialogTest, ALostChargeSentAgainWithItsButtonPutsAwayItsRetry)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "pix");
+    service().injectFault("POST", "/v1/financial/entries/{id}/charge", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    QPointer<QPushButton> retry;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* action : window().findChildren<QPushButton*>(QStringLiteral("appNoticeAction")))
+            retry = action->isVisible() && action->text() == QStringLiteral("Tentar de novo") ? action : retry.data();
+        return retry != nullptr;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().generating; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Código Pix copiado para a área de transferência.")));
+    const std::vector<AppNoticeHost::Notice> shown = AppNoticeHost::of(*AppOverlay::rootOf(&window())).notices();
+    EXPECT_FALSE(std::any_of(shown.cbegin(), shown.cend(), [](const AppNoticeHost::Notice& notice) {
+        return notice.visible && notice.message == ErrorTexts::unconfirmedSave;
+    })) << "the retry was answered";
+    // Pressed while its card is still on its way out, it sends nothing.
+    if (retry)
+        retry->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().generating; }));
+    const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe25/charge");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCharges("fe25")).size(), 1) << "charged once";
+    closeWithFechar(dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChargeDialogTest, ChargeLostAnswerTest,

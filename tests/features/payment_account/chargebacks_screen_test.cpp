@@ -12,6 +12,7 @@
 #include "features/payment_account/widgets/patient_payments_setup_state.h"
 
 #include "chosen_file_picker.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -99,6 +100,26 @@ protected:
     {
         devService().store().update(
             QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
+    }
+
+    // The defence dialog of "cb1" with one file written as `name` attached; null when a step failed.
+    ChargebackDisputeDialog* defenceWithOneFile(ChargebacksScreen* screen, const QString& name)
+    {
+        picked = { QDir(folder.path()).filePath(name) };
+        QFile file(picked.first());
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write("%PDF-1.4");
+        file.close();
+        if (!clickDefend(screen, "cb1"))
+            return nullptr;
+        ChargebackDisputeDialog* dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = visibleDialog<ChargebackDisputeDialog>()) != nullptr; }))
+            return nullptr;
+        if (!click(dialog, QStringLiteral("Anexar arquivos"))
+            || !waitUntil([dialog] { return dialog->files().size() == 1; }))
+            return nullptr;
+        return dialog;
     }
 
     QStringList picked;
@@ -225,19 +246,11 @@ TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
 
 TEST_F(ChargebacksTest, ARefusedDefenceKeepsTheDialogAndItsFiles)
 {
-    picked.append(QDir(folder.path()).filePath(QStringLiteral("contrato.pdf")));
-    QFile file(picked.first());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4");
-    file.close();
     service().replace("POST", "/v1/financial/chargebacks/{id}/dispute",
         FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Prazo de defesa encerrado.") } }, 422));
     ChargebacksScreen* screen = openPage();
-    ASSERT_TRUE(clickDefend(screen, "cb1"));
-    ChargebackDisputeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargebackDisputeDialog>()) != nullptr; }));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Anexar arquivos")));
-    ASSERT_TRUE(waitUntil([&] { return dialog->files().size() == 1; }));
+    ChargebackDisputeDialog* dialog = defenceWithOneFile(screen, QStringLiteral("contrato.pdf"));
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar defesa")));
     ASSERT_TRUE(
         waitUntil([this] { return noticesOn(window()).contains(QString::fromUtf8("Prazo de defesa encerrado.")); }));
@@ -247,4 +260,22 @@ TEST_F(ChargebacksTest, ARefusedDefenceKeepsTheDialogAndItsFiles)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() == nullptr; }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/chargebacks").size(), 1u) << "nothing to reload";
+}
+
+// The defence's answers are lost after the service took it: sent again it keeps its key, and when the dialog is
+// then left the list is read again, so the row no longer offers a defence already received.
+TEST_F(ChargebacksTest, ADefenceLeftAfterLostAnswersHasTheListReadAgain)
+{
+    const QString path = QStringLiteral("/v1/financial/chargebacks/cb1/dispute");
+    ChargebacksScreen* screen = openPage();
+    ChargebackDisputeDialog* dialog = defenceWithOneFile(screen, QStringLiteral("recibo.pdf"));
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Enviar defesa"), "POST", path));
+    const size_t reads = service().requestsTo("GET", "/v1/financial/chargebacks").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/chargebacks").size() > reads; }));
+    ASSERT_TRUE(waitUntil([screen] { return column(screen, "badge").value(0) == "Em disputa"; }));
+    EXPECT_FALSE(clickDefend(screen, "cb1"));
 }

@@ -268,6 +268,36 @@ TEST_F(ReceiptsScreenTest, AnticipatingADayBringsItsFirstChargeToTheBalance)
     EXPECT_EQ(balanceReads(), again) << "nothing to reload after Cancelar";
 }
 
+// The request's answer is lost: the page reads the balance again at once (the charge may be in it), and
+// "Cancelar" then leaves it showing what the service holds; the request sent again keeps its key.
+TEST_F(ReceiptsScreenTest, AnAnticipationWhoseAnswerWasLostHasThePageReadAgain)
+{
+    ReceiptsScreen* screen = openPage();
+    const qint64 before = screen->state().balanceCents.value_or(0);
+    service().injectFault("POST", "/v1/financial/anticipations", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickRowAction(screen->upcomingSection(), 0, QStringLiteral("anticipate")));
+    AnticipateDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnticipateDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSimulating() && dialog->confirmButton()->isEnabled(); }));
+    const size_t reads = balanceReads();
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return balanceReads() > reads; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().balanceCents.value_or(0) > before; }));
+    const qint64 anticipated = *screen->state().balanceCents;
+    ASSERT_TRUE(visibleDialog<AnticipateDialog>()) << "the dialog stays, so the request can be sent again";
+
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->confirmButton()->isEnabled(); }));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AnticipateDialog>() == nullptr; }, std::chrono::seconds(20)));
+    const auto sent = service().requestsTo("POST", "/v1/financial/anticipations");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().loading; }));
+    settleLayouts();
+    EXPECT_EQ(screen->state().balanceCents, anticipated) << "anticipated once";
+}
+
 TEST_F(ReceiptsScreenTest, TheAutomaticAnticipationMovesOnlyWithTheServicesAnswer)
 {
     ReceiptsScreen* screen = openPage();

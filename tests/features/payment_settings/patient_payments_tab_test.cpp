@@ -40,6 +40,7 @@
 #include "chosen_file_picker.h"
 #include "fake_cameras.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -695,6 +696,28 @@ TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)
     EXPECT_FALSE(shows(tab, QString::fromUtf8("Procedimento · Clareamento")));
 }
 
+// The rule's answer is lost after the service stored it; sent again it keeps its key, and when the dialog is
+// then left the card reads the rules again and lists the new one.
+TEST_F(PatientPaymentsTabTest, ARuleLeftAfterLostAnswersHasTheRulesReadAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Adicionar"));
+    auto* dialog = visibleDialog<RoutingRuleDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(dialog->scopeField(), QStringLiteral("Procedimento")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->procedureField()->options().isEmpty(); }));
+    const QString procedure = dialog->procedureField()->options().first().label;
+    ASSERT_TRUE(chooseOption(dialog->procedureField(), procedure));
+    const QString path = QStringLiteral("/v1/billing/patient-payments/routing-rules");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", path));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RoutingRuleDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Procedimento · ") + procedure));
+}
+
 TEST_F(PatientPaymentsTabTest, TheLastMethodStaysAndARefusedHourGoesBack)
 {
     devService().store().update(QStringLiteral("patient_payment_settings"), QStringLiteral("1"),
@@ -936,6 +959,24 @@ TEST_F(PatientPaymentsTabTest, ARefundWhoseAnswerWasLostIsAskedAgainUnderItsKey)
     EXPECT_FALSE(idempotencyKeys(refunds).first().isEmpty());
     EXPECT_EQ(idempotencyKeys(refunds).first(), idempotencyKeys(refunds).last());
     EXPECT_EQ(*stored, 1) << "refunded once";
+}
+
+// Left after lost answers, the refund may have been made: the statement is read again rather than offering the
+// same row for a second refund, and no success is told.
+TEST_F(PatientPaymentsTabTest, ARefundLeftAfterLostAnswersHasTheStatementReadAgain)
+{
+    const QString refundPath = QStringLiteral("/v1/billing/patient-payments/charges/ch2/refund");
+    RefundDialog* dialog = openRefundDialog();
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", refundPath, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Estornar"), "POST", refundPath));
+    const size_t reads = service().requestsTo("GET", "/v1/billing/patient-payments/statement").size();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", "/v1/billing/patient-payments/statement").size() > reads; }));
+    settleLayouts();
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Estorno solicitado.")));
 }
 
 TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)

@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/payment_account/outflow_code_dialog.h"
@@ -100,7 +101,7 @@ QStringList& pickedEvidence()
 void openChargebackDispute(const RoundTripHost& on, const QString& id)
 {
     whileAlive(on.window, showChargebackDisputeDialog(on.window, id, QStringLiteral("Marcos Antônio Carvalho")),
-        [](std::optional<bool>) {});
+        [](FormDialogEnd) {});
 }
 
 // What the service keeps of the files sent: each one's name, size and digest, in the order attached.

@@ -11,6 +11,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -1259,7 +1260,7 @@ void openRoutingRule(const RoundTripHost& on, const QString&)
         if (account.toObject().value(u"status").toString() == u"connected")
             accounts.append(account.toObject());
     }
-    whileAlive(on.window, showRoutingRuleDialog(on.window, accounts), [](bool) {});
+    whileAlive(on.window, showRoutingRuleDialog(on.window, accounts), [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> routingRuleFields(bool procedure)
@@ -1416,8 +1417,8 @@ QList<RoundTripField> openAccountFields(bool company)
 
 void openRefund(const RoundTripHost& on, const QString& chargeId)
 {
-    whileAlive(
-        on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")), [](bool) {});
+    whileAlive(on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")),
+        [](FormDialogEnd) {});
 }
 
 void openCancelNfse(const RoundTripHost& on, const QString& id)

@@ -776,11 +776,12 @@ void openWebhook(const RoundTripHost& on, const QString& id)
 {
     JsonList events = waitForTask(readProvider(integrationApiProvider).getWebhookEvents());
     if (id.isEmpty()) {
-        whileAlive(on.window, showWebhookFormDialog(on.window, std::move(events)), [](std::optional<QString>) {});
+        whileAlive(on.window, showWebhookFormDialog(on.window, std::move(events)), [](const WebhookFormEnd&) {});
         return;
     }
     QJsonObject webhook = on.store.find(QStringLiteral("webhooks"), id).value_or(QJsonObject());
-    whileAlive(on.window, showWebhookEditDialog(on.window, std::move(events), std::move(webhook)), [](bool) {});
+    whileAlive(
+        on.window, showWebhookEditDialog(on.window, std::move(events), std::move(webhook)), [](FormDialogEnd) {});
 }
 
 // The events go out in the order they were ticked: from none, or from the demo's first webhook, the same.

@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -209,20 +210,22 @@ QCoro::Task<> ApiKeysSettingsTab::create()
         co_return;
     QPointer<ApiKeysSettingsTab> self(this);
     setBusy(true);
-    QCoro::Task<std::optional<CreatedApiKey>> asking = showNewApiKeyDialog(this);
-    const std::optional<CreatedApiKey> created = co_await std::move(asking);
+    QCoro::Task<NewApiKeyEnd> asking = showNewApiKeyDialog(this);
+    const NewApiKeyEnd ended = co_await std::move(asking);
     if (!self)
         co_return;
+    const CreatedApiKey& created = ended.key;
     // Shown before the reload and over the window, so neither a slow list nor leaving this page loses it.
-    if (created && !created->plainKey.isEmpty())
+    if (ended.end == FormDialogEnd::saved && !created.plainKey.isEmpty())
         OneTimeSecretDialog::open(this,
             OneTimeSecret { QStringLiteral("Chave criada"),
-                QStringLiteral("Copie a chave \"") + created->name
+                QStringLiteral("Copie a chave \"") + created.name
                     + QString::fromUtf8(
                         "\" agora e guarde: por segurança ela não aparece de novo. Se perder, é só gerar outra."),
-                created->plainKey, QStringLiteral("Chave copiada.") });
+                created.plainKey, QStringLiteral("Chave copiada.") });
     setBusy(false);
-    if (created)
+    // Left after a lost answer a key may exist: it is listed, so it can be switched off.
+    if (ended.end != FormDialogEnd::left)
         load();
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -230,15 +231,16 @@ QCoro::Task<> WebhooksSection::create()
     QPointer<WebhooksSection> self(this);
     setBusy(true);
     const JsonList events = m_lists.events;
-    QCoro::Task<std::optional<QString>> asking = showWebhookFormDialog(this, events);
-    const std::optional<QString> secret = co_await std::move(asking);
+    QCoro::Task<WebhookFormEnd> asking = showWebhookFormDialog(this, events);
+    const WebhookFormEnd ended = co_await std::move(asking);
     if (!self)
         co_return;
     // Over the window and before the reload: neither a slow list nor leaving the page loses it.
-    if (secret)
-        showSecret(*secret);
+    if (ended.end == FormDialogEnd::saved)
+        showSecret(ended.secret);
     setBusy(false);
-    if (secret)
+    // Left after a lost answer the webhook may exist: it is listed, so it can be removed.
+    if (ended.end != FormDialogEnd::left)
         load();
 }
 
@@ -249,15 +251,16 @@ QCoro::Task<> WebhooksSection::edit(QJsonObject webhook)
     QPointer<WebhooksSection> self(this);
     setBusy(true);
     const JsonList events = m_lists.events;
-    QCoro::Task<bool> editing = showWebhookEditDialog(this, events, webhook);
-    const bool saved = co_await std::move(editing);
+    QCoro::Task<FormDialogEnd> editing = showWebhookEditDialog(this, events, webhook);
+    const FormDialogEnd end = co_await std::move(editing);
     if (!self)
         co_return;
     setBusy(false);
-    if (!saved)
+    if (end == FormDialogEnd::left)
         co_return;
     load();
-    AppNotice::info(this, QStringLiteral("Aviso atualizado."));
+    if (end == FormDialogEnd::saved)
+        AppNotice::info(this, QStringLiteral("Aviso atualizado."));
 }
 
 QCoro::Task<bool> WebhooksSection::askFirst(ConfirmOptions question)

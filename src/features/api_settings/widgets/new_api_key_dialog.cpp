@@ -34,6 +34,8 @@ NewApiKeyDialog::NewApiKeyDialog(QWidget* context)
     m_name->setFocus();
 }
 
+std::shared_ptr<const bool> NewApiKeyDialog::answerLost() const { return m_save->answerLost(); }
+
 void NewApiKeyDialog::create()
 {
     if (m_save->isSaving())
@@ -55,18 +57,16 @@ QCoro::Task<> NewApiKeyDialog::makeKey(QPointer<NewApiKeyDialog> self, QString n
         self->m_created = CreatedApiKey { name, reply.value(u"plain_key").toString() };
 }
 
-QCoro::Task<std::optional<CreatedApiKey>> showNewApiKeyDialog(QWidget* context)
+QCoro::Task<NewApiKeyEnd> showNewApiKeyDialog(QWidget* context)
 {
     auto* dialog = new NewApiKeyDialog(context);
-    QPointer<NewApiKeyDialog> watched(dialog);
-    CreatedApiKey created;
+    NewApiKeyEnd ended;
     // The key is taken from the dialog once it closed, before it is deleted.
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &created] { created = dialog->created(); });
-    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("new_api_key"));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || created.name.isEmpty())
-        co_return std::nullopt;
-    co_return created;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &ended] { ended.key = dialog->created(); });
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, "new_api_key", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    ended.end = end == FormDialogEnd::saved && ended.key.name.isEmpty() ? FormDialogEnd::left : end;
+    co_return ended;
 }
 
 } // namespace oravela

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -32,6 +34,8 @@ public:
 
     QLineEdit* nameField() const { return m_name; }
     const CreatedApiKey& created() const { return m_created; }
+    // Set once a key's answer was lost: a key may exist, unlisted, even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void create();
@@ -43,7 +47,13 @@ private:
     CreatedApiKey m_created;
 };
 
-// The key made, or nullopt when the dialog was left.
-QCoro::Task<std::optional<CreatedApiKey>> showNewApiKeyDialog(QWidget* context);
+// How "Nova chave de acesso" ended: saved with the key made, unconfirmed when left after a lost answer.
+struct NewApiKeyEnd
+{
+    FormDialogEnd end = FormDialogEnd::left;
+    CreatedApiKey key;
+};
+
+QCoro::Task<NewApiKeyEnd> showNewApiKeyDialog(QWidget* context);
 
 } // namespace oravela

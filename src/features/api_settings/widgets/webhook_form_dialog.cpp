@@ -78,6 +78,8 @@ WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events, QJsonObj
     m_name->setFocus();
 }
 
+std::shared_ptr<const bool> WebhookFormDialog::answerLost() const { return m_save->answerLost(); }
+
 QWidget* WebhookFormDialog::eventsBox()
 {
     auto* box = new QWidget;
@@ -143,31 +145,24 @@ QCoro::Task<> WebhookFormDialog::makeWebhook(
         self->m_secret = reply.value(u"secret").toString();
 }
 
-QCoro::Task<std::optional<QString>> showWebhookFormDialog(QWidget* context, JsonList events)
+QCoro::Task<WebhookFormEnd> showWebhookFormDialog(QWidget* context, JsonList events)
 {
     auto* dialog = new WebhookFormDialog(context, std::move(events));
-    bool made = false;
-    QString secret;
+    WebhookFormEnd ended;
     // Taken once it closed, before it is deleted.
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &made, &secret] {
-        made = true;
-        secret = dialog->secret();
-    });
-    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("webhook_form"));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || !made)
-        co_return std::nullopt;
-    co_return secret;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &ended] { ended.secret = dialog->secret(); });
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, "webhook_form", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    ended.end = end;
+    co_return ended;
 }
 
-QCoro::Task<bool> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook)
+QCoro::Task<FormDialogEnd> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook)
 {
     auto* dialog = new WebhookFormDialog(context, std::move(events), std::move(webhook));
-    bool saved = false;
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&saved] { saved = true; });
-    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("webhook_form"));
-    const std::optional<QVariant> answer = co_await std::move(running);
-    co_return answer&& saved;
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, "webhook_form", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,11 +2,13 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -36,6 +38,8 @@ public:
     const QStringList& chosenEvents() const { return m_chosen; }
     // The signing secret of the webhook made (empty when the service sent none).
     const QString& secret() const { return m_secret; }
+    // Set once a save's answer was lost: the webhook may be stored even if the form is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     bool isEditing() const { return !m_webhook.isEmpty(); }
@@ -54,9 +58,14 @@ private:
     QString m_secret;
 };
 
-// The secret of the webhook made, or nullopt when the form was left.
-QCoro::Task<std::optional<QString>> showWebhookFormDialog(QWidget* context, JsonList events);
-// Whether the webhook was saved (false when the form was left).
-QCoro::Task<bool> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook);
+// How "Novo aviso" ended: saved with the secret of the webhook made, unconfirmed when left after a lost answer.
+struct WebhookFormEnd
+{
+    FormDialogEnd end = FormDialogEnd::left;
+    QString secret;
+};
+
+QCoro::Task<WebhookFormEnd> showWebhookFormDialog(QWidget* context, JsonList events);
+QCoro::Task<FormDialogEnd> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook);
 
 } // namespace oravela

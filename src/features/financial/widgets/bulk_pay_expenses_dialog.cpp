@@ -375,8 +375,9 @@ QCoro::Task<bool> showBulkPayExpensesDialog(QWidget* context, JsonList entries)
 {
     if (entries.isEmpty())
         co_return false;
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new BulkPayExpensesDialog(context, std::move(entries)), bulkPayExpensesDialogKey);
+    auto* dialog = new BulkPayExpensesDialog(context, std::move(entries));
+    auto run = runAppDialog(dialog, bulkPayExpensesDialogKey);
+    const std::optional<QVariant> answer = co_await std::move(run);
     co_return answer && answer->toBool();
 }
 

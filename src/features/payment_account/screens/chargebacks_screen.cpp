@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/models/chargeback_rules.h"
@@ -170,9 +171,10 @@ void ChargebacksScreen::dispute(const QJsonObject& chargeback)
     const std::optional<QString> id = jsonIdAsString(chargeback.value(u"id"));
     if (!id)
         return;
+    // After a lost answer the defence may have been received: the row shows what the service now holds.
     whileAlive(this, showChargebackDisputeDialog(this, *id, readOptionalText(chargeback, u"patient_name")),
-        [this](std::optional<bool> sent) {
-            if (sent == true)
+        [this](FormDialogEnd end) {
+            if (end != FormDialogEnd::left)
                 load();
         });
 }

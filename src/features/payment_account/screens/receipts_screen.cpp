@@ -354,7 +354,7 @@ void ReceiptsScreen::anticipate(const QJsonObject& day)
     const std::optional<QString> id = jsonIdAsString(charges.first().value(u"id"));
     if (!id)
         return;
-    whileAlive(this, showAnticipateDialog(this, *id, readOptionalText(charges.first(), u"patient_name")),
+    whileAlive(this, showAnticipateDialog(this, *id, readOptionalText(charges.first(), u"patient_name"), reloadHook()),
         [this](std::optional<bool> asked) { reloadOnTrue(asked); });
 }
 
@@ -380,7 +380,7 @@ void ReceiptsScreen::reloadOnTrue(std::optional<bool> moved)
 
 std::function<void()> ReceiptsScreen::reloadHook()
 {
-    // An outflow whose answer was lost may have moved the balance: what the service holds shows at once.
+    // A money action whose answer was lost may have moved the balance: what the service holds shows at once.
     return [self = QPointer<ReceiptsScreen>(this)] {
         if (self)
             self->load();

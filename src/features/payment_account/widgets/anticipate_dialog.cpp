@@ -35,10 +35,20 @@ QLabel* anticipationNote(const QString& text, QWidget* parent)
     return note;
 }
 
-QCoro::Task<> sendAnticipation(QString chargeId, QPointer<QWidget> noticeContext)
+QCoro::Task<> sendAnticipation(QString chargeId, QPointer<QWidget> noticeContext, std::function<void()> onUnconfirmed)
 {
     auto sending = readProvider(paymentAccountApiProvider).requestAnticipation(chargeId);
-    const QJsonObject answer = co_await std::move(sending);
+    QJsonObject answer;
+    try {
+        auto answered = co_await std::move(sending);
+        answer = std::move(answered);
+    } catch (...) {
+        // The charge may have been anticipated: the page shows what the service now holds, even if the dialog
+        // is then left.
+        if (isOutcomeUnknown(std::current_exception()) && onUnconfirmed)
+            onUnconfirmed();
+        throw;
+    }
     const QString message = readText(answer, u"message");
     if (noticeContext)
         AppNotice::info(noticeContext, message.isEmpty() ? QStringLiteral("Antecipação pedida.") : message);
@@ -46,10 +56,12 @@ QCoro::Task<> sendAnticipation(QString chargeId, QPointer<QWidget> noticeContext
 
 } // namespace
 
-AnticipateDialog::AnticipateDialog(QWidget* context, QString chargeId, std::optional<QString> patientName)
+AnticipateDialog::AnticipateDialog(
+    QWidget* context, QString chargeId, std::optional<QString> patientName, std::function<void()> onUnconfirmed)
     : AppFormDialog(context, QStringLiteral("Antecipar recebimento"), FormDialogSizing { .requestedWidth = 440 })
     , m_chargeId(std::move(chargeId))
     , m_patientName(std::move(patientName))
+    , m_onUnconfirmed(std::move(onUnconfirmed))
 {
     setObjectName(QStringLiteral("anticipateDialog"));
     auto* content = new QWidget;
@@ -105,8 +117,9 @@ void AnticipateDialog::request()
 {
     if (m_save->isSaving() || !m_simulation || !AnticipationSimulation::of(*m_simulation).allowsRequest())
         return;
-    m_save->run(
-        [id = m_chargeId, context = QPointer<QWidget>(parentWidget())] { return sendAnticipation(id, context); }, true);
+    m_save->run([id = m_chargeId, context = QPointer<QWidget>(parentWidget()),
+                    reload = m_onUnconfirmed] { return sendAnticipation(id, context, reload); },
+        true);
 }
 
 void AnticipateDialog::render()
@@ -172,10 +185,11 @@ void AnticipateDialog::renderActions()
 }
 
 QCoro::Task<std::optional<bool>> showAnticipateDialog(
-    QWidget* context, QString chargeId, std::optional<QString> patientName)
+    QWidget* context, QString chargeId, std::optional<QString> patientName, std::function<void()> onUnconfirmed)
 {
     return moneyDialogAnswer(
-        new AnticipateDialog(context, std::move(chargeId), std::move(patientName)), AnticipateDialog::dialogKey);
+        new AnticipateDialog(context, std::move(chargeId), std::move(patientName), std::move(onUnconfirmed)),
+        AnticipateDialog::dialogKey);
 }
 
 } // namespace oravela

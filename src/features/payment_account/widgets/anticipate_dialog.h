@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -22,7 +23,9 @@ class AnticipateDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("anticipate_receipt");
 
-    AnticipateDialog(QWidget* context, QString chargeId, std::optional<QString> patientName);
+    // `onUnconfirmed` runs when the request's answer was lost (the charge may already be in the balance).
+    AnticipateDialog(QWidget* context, QString chargeId, std::optional<QString> patientName,
+        std::function<void()> onUnconfirmed = {});
     ~AnticipateDialog() override;
 
     bool isSimulating() const { return m_simulating; }
@@ -37,6 +40,7 @@ private:
 
     QString m_chargeId;
     std::optional<QString> m_patientName;
+    std::function<void()> m_onUnconfirmed;
     std::optional<QJsonObject> m_simulation;
     bool m_simulating = true;
     std::optional<QString> m_simulationError;
@@ -49,6 +53,6 @@ private:
 
 // True once the anticipation was asked for, false on "Cancelar", none when closed otherwise.
 QCoro::Task<std::optional<bool>> showAnticipateDialog(
-    QWidget* context, QString chargeId, std::optional<QString> patientName);
+    QWidget* context, QString chargeId, std::optional<QString> patientName, std::function<void()> onUnconfirmed = {});
 
 } // namespace oravela

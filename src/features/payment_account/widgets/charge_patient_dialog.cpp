@@ -47,6 +47,8 @@ namespace oravela {
 
 namespace {
 
+const QString unconfirmedChargeTopic = QStringLiteral("unconfirmed_patient_charge");
+
 AppDialogTitle* chargeDialogTitle()
 {
     auto* title = new AppDialogTitle(QStringLiteral("Cobrança do paciente"));
@@ -208,6 +210,8 @@ QCoro::Task<> ChargePatientDialog::generate(EntryCharge charge)
     if (m_unconfirmed && *m_unconfirmed != charge)
         m_writes.renew();
     m_unconfirmed.reset();
+    // This send answers for the lost one: its "Tentar de novo", pressed later, would go under keys drawn anew.
+    AppNotice::withdraw(this, unconfirmedChargeTopic);
     const bool savedCard = charge.paymentMethodId.has_value();
     m_state.generating = true;
     render();
@@ -274,8 +278,10 @@ void ChargePatientDialog::tellUnconfirmedCharge(const EntryCharge& charge, std::
     AppNoticeOptions options;
     options.actionLabel = QStringLiteral("Tentar de novo");
     options.duration = std::chrono::seconds(10);
+    options.topic = unconfirmedChargeTopic;
     options.onAction = [self = QPointer<ChargePatientDialog>(this), charge] {
-        if (self)
+        // Only while that charge is still the unknown one: once sent again, its keys may be new.
+        if (self && self->m_unconfirmed == charge)
             self->run(self->generate(charge));
     };
     // Not a failure: the card may have been charged, and the same keys go again.

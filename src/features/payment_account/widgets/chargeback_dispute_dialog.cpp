@@ -84,6 +84,8 @@ ChargebackDisputeDialog::ChargebackDisputeDialog(
 
 ChargebackDisputeDialog::~ChargebackDisputeDialog() = default;
 
+std::shared_ptr<const bool> ChargebackDisputeDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 QCoro::Task<> ChargebackDisputeDialog::pick()
 {
     QPointer<ChargebackDisputeDialog> self(this);
@@ -124,15 +126,14 @@ void ChargebackDisputeDialog::refresh()
     m_send->setEnabled(!saving && !m_files.isEmpty());
 }
 
-QCoro::Task<std::optional<bool>> showChargebackDisputeDialog(
+QCoro::Task<FormDialogEnd> showChargebackDisputeDialog(
     QWidget* context, QString chargebackId, std::optional<QString> patientName)
 {
     auto* dialog = new ChargebackDisputeDialog(context, std::move(chargebackId), patientName);
-    auto running = runAppDialog(dialog, ChargebackDisputeDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || !answer->isValid())
-        co_return std::nullopt;
-    co_return answer->toBool();
+    QCoro::Task<FormDialogEnd> running
+        = runFormDialog(dialog, ChargebackDisputeDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

@@ -2,10 +2,12 @@
 
 #include "core/api/api_request.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -28,6 +30,8 @@ public:
     ~ChargebackDisputeDialog() override;
 
     const QList<PickedFile>& files() const { return m_files; }
+    // Set once a defence's answer was lost: it may have been received even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QCoro::Task<> pick();
@@ -43,8 +47,8 @@ private:
     SaveAction* m_saveAction;
 };
 
-// True once the defence was sent, false on "Cancelar", none when closed otherwise.
-QCoro::Task<std::optional<bool>> showChargebackDisputeDialog(
+// Saved once the defence was sent; unconfirmed when left after a lost answer (the list must be read again).
+QCoro::Task<FormDialogEnd> showChargebackDisputeDialog(
     QWidget* context, QString chargebackId, std::optional<QString> patientName);
 
 } // namespace oravela

@@ -16,6 +16,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -444,13 +445,15 @@ QCoro::Task<> PatientPaymentsStatementCard::refund(QJsonObject entry)
     const QString chargeId = readText(entry, u"charge_id");
     const QString patientName = readText(entry, u"patient_name");
     auto asking = showRefundDialog(this, chargeId, refundable, patientName);
-    const bool refunded = co_await std::move(asking);
-    if (!self || !refunded)
+    const FormDialogEnd end = co_await std::move(asking);
+    // Left after a lost answer the money may have gone back: the statement shows what the service holds, so the
+    // row is not refunded a second time under a new key.
+    if (!self || end == FormDialogEnd::left)
         co_return;
     load();
     auto reloading = m_reloadHost();
     co_await std::move(reloading);
-    if (self)
+    if (self && end == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Estorno solicitado."));
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/payment_settings/models/patient_payments_rules.h"
@@ -82,9 +83,11 @@ QWidget* ruleTile(PatientPaymentsSettingsTab& tab, const QJsonObject& rule, bool
 
 QCoro::Task<> addRule(QPointer<PatientPaymentsSettingsTab> tab)
 {
-    const JsonList accounts = connectedConfigAccounts(tab->config());
-    const bool saved = co_await showRoutingRuleDialog(tab, accounts);
-    if (tab && saved)
+    JsonList accounts = connectedConfigAccounts(tab->config());
+    QCoro::Task<FormDialogEnd> asking = showRoutingRuleDialog(tab, std::move(accounts));
+    const FormDialogEnd end = co_await std::move(asking);
+    // After a lost answer the rule may be stored: the card shows what the service holds.
+    if (tab && end != FormDialogEnd::left)
         tab->load();
 }
 

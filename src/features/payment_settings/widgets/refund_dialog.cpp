@@ -83,6 +83,8 @@ RefundDialog::RefundDialog(QWidget* context, QString chargeId, qint64 refundable
     m_save->lockWhileSaving({ cancel, m_partial->toggle(), m_amount, m_reason });
 }
 
+std::shared_ptr<const bool> RefundDialog::answerLost() const { return m_save->answerLost(); }
+
 void RefundDialog::showPartial(bool partial)
 {
     m_partial->setSubtitle(partial ? QStringLiteral("Informe quanto devolver.") : fullRefundLine(m_refundable));
@@ -106,12 +108,13 @@ void RefundDialog::submit()
     });
 }
 
-QCoro::Task<bool> showRefundDialog(QWidget* context, QString chargeId, qint64 refundableCents, QString patientName)
+QCoro::Task<FormDialogEnd> showRefundDialog(
+    QWidget* context, QString chargeId, qint64 refundableCents, QString patientName)
 {
-    const QString answerKey = QStringLiteral("refund");
-    auto asking = runAppDialog(new RefundDialog(context, std::move(chargeId), refundableCents, patientName), answerKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer && answer->toBool();
+    auto* dialog = new RefundDialog(context, std::move(chargeId), refundableCents, patientName);
+    QCoro::Task<FormDialogEnd> asking = runFormDialog(dialog, "refund", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(asking);
+    co_return end;
 }
 
 } // namespace oravela

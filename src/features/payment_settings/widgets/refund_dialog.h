@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
 
 class QLineEdit;
 
@@ -25,6 +29,8 @@ public:
     QLineEdit* amountField() const { return m_amount; }
     QLineEdit* reasonField() const { return m_reason; }
     AppFieldFrame* amountFrame() const { return m_amountFrame; }
+    // Set once a refund's answer was lost: the money may have gone back even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void showPartial(bool partial);
@@ -42,7 +48,8 @@ private:
 // The amount's check: none when the text is a refund of at most `refundableCents`.
 std::optional<QString> refundAmountError(const QString& text, qint64 refundableCents);
 
-// True once the service accepted the refund.
-QCoro::Task<bool> showRefundDialog(QWidget* context, QString chargeId, qint64 refundableCents, QString patientName);
+// Saved once the service accepted the refund; unconfirmed when left after a lost answer.
+QCoro::Task<FormDialogEnd> showRefundDialog(
+    QWidget* context, QString chargeId, qint64 refundableCents, QString patientName);
 
 } // namespace oravela

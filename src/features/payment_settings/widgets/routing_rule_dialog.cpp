@@ -98,6 +98,8 @@ RoutingRuleDialog::RoutingRuleDialog(QWidget* context, JsonList accounts)
     m_save->lockWhileSaving({ cancel, m_scope, m_patient, m_procedure, m_account });
 }
 
+std::shared_ptr<const bool> RoutingRuleDialog::answerLost() const { return m_save->answerLost(); }
+
 void RoutingRuleDialog::chooseScope(const QString& scope)
 {
     m_scopeType = scope;
@@ -171,11 +173,12 @@ void RoutingRuleDialog::save()
     });
 }
 
-QCoro::Task<bool> showRoutingRuleDialog(QWidget* context, JsonList accounts)
+QCoro::Task<FormDialogEnd> showRoutingRuleDialog(QWidget* context, JsonList accounts)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new RoutingRuleDialog(context, std::move(accounts)), QStringLiteral("routing_rule"));
-    co_return answer && answer->toBool();
+    auto* dialog = new RoutingRuleDialog(context, std::move(accounts));
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, "routing_rule", dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

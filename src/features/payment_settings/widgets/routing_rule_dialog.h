@@ -2,8 +2,11 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QLabel;
 class QStackedWidget;
@@ -28,6 +31,8 @@ public:
     AppSelectField* procedureField() const { return m_procedure; }
     AppSelectField* accountField() const { return m_account; }
     QLabel* proceduresFailure() const { return m_proceduresFailure; }
+    // Set once a save's answer was lost: the rule may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void chooseScope(const QString& scope);
@@ -49,7 +54,7 @@ private:
     SaveAction* m_save;
 };
 
-// True once a rule was saved.
-QCoro::Task<bool> showRoutingRuleDialog(QWidget* context, JsonList accounts);
+// Saved once a rule was stored; unconfirmed when left after a lost answer (the rules must be read again).
+QCoro::Task<FormDialogEnd> showRoutingRuleDialog(QWidget* context, JsonList accounts);
 
 } // namespace oravela
