@@ -212,6 +212,7 @@ TEST_F(SidebarPrefsTest, ALostMenuSaveIsToldAsUnconfirmedAndTheMenuIsReadAgain)
     ASSERT_TRUE(waitUntil([&] { return !sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"); }))
         << "the stored lists, not the ones from before the save";
     EXPECT_TRUE(dialog->isVisible());
+    grabToPng(dialog, "menu_customizer_unconfirmed");
     const QPointer<MenuCustomizerDialog> shown(dialog);
     ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
