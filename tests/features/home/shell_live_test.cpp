@@ -189,6 +189,31 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
 }
 
+// A row reached by Tab opens with Enter, as the other controls of the shell do.
+TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
+{
+    HomeShell* shell = showShell();
+    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
+    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+    QTest::mouseClick(bell, Qt::LeftButton);
+    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
+    NotificationRow* confirmed = nullptr;
+    for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
+        if (row->record().value("title").toString() == "Consulta confirmada")
+            confirmed = row;
+    }
+    ASSERT_NE(confirmed, nullptr);
+    ASSERT_TRUE(confirmed->focusPolicy() & Qt::TabFocus);
+    confirmed->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
+    QTest::keyClick(confirmed, Qt::Key_Return);
+    EXPECT_EQ(router().current().state.path(), "/agenda");
+    EXPECT_FALSE(notifications().isOpen());
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
+}
+
 // The bell opens the notifications in place of the team chat's conversations and the support chat.
 TEST_F(ShellLiveTest, TheBellClosesTheChatPanelsBeforeOpening)
 {
