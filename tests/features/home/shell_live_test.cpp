@@ -114,6 +114,30 @@ protected:
         return palette;
     }
     int searches() { return int(service().requestsTo("GET", "/v1/search").size()); }
+    static NotificationsBell* bellOf(const HomeShell* shell)
+    {
+        return shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+            ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
+    }
+    // Opens the notifications panel once the demo clinic's five notifications (two unread) are in.
+    NotificationsPanel* openNotifications(const HomeShell* shell)
+    {
+        NotificationsBell* bell = bellOf(shell);
+        EXPECT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+        QTest::mouseClick(bell, Qt::LeftButton);
+        auto* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+        EXPECT_TRUE(waitUntil(
+            [&] { return panel && panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
+        return panel;
+    }
+    static NotificationRow* rowTitled(const NotificationsPanel* panel, const QString& title)
+    {
+        for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
+            if (row->record().value("title").toString() == title)
+                return row;
+        }
+        return nullptr;
+    }
 
     ManualClock clock;
     RecordingDesktopService desktop;
@@ -157,23 +181,16 @@ TEST_F(ShellLiveTest, TheReviewCountIsAskedAfterTheFirstPageNotWithIt)
 TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 {
     HomeShell* shell = showShell();
-    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
-                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
-    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
-    QTest::mouseClick(bell, Qt::LeftButton);
-    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
+    NotificationsBell* bell = bellOf(shell);
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
     EXPECT_EQ(button(panel, "Marcar todas como lidas")->property("variant").toString(), QStringLiteral("text"));
     settleLayouts();
     grabToPng(&window(), "shell_notifications_panel");
 
-    NotificationRow* confirmed = nullptr;
-    for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
-        if (row->record().value("title").toString() == "Consulta confirmada")
-            confirmed = row;
-    }
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
     ASSERT_NE(confirmed, nullptr);
     EXPECT_TRUE(confirmed->isUnread());
     // What the service writes in a notification is shown as written, never read as markup.
@@ -193,17 +210,9 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
 {
     HomeShell* shell = showShell();
-    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
-                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
-    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
-    QTest::mouseClick(bell, Qt::LeftButton);
-    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
-    NotificationRow* confirmed = nullptr;
-    for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
-        if (row->record().value("title").toString() == "Consulta confirmada")
-            confirmed = row;
-    }
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
     ASSERT_NE(confirmed, nullptr);
     ASSERT_TRUE(confirmed->focusPolicy() & Qt::TabFocus);
     confirmed->setFocus(Qt::TabFocusReason);
