@@ -13,6 +13,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -36,6 +37,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
@@ -114,6 +116,14 @@ protected:
         return palette;
     }
     int searches() { return int(service().requestsTo("GET", "/v1/search").size()); }
+    // An editor outside the pages holding unsaved text; `discarded` counts its drops.
+    void addUnsavedEditor(QObject& editor, int& discarded)
+    {
+        scope()
+            .read(unsavedWorkProvider)
+            .add(
+                &editor, [] { return true; }, [&discarded] { ++discarded; });
+    }
     static NotificationsBell* bellOf(const HomeShell* shell)
     {
         return shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
@@ -502,10 +512,7 @@ TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
     HomeShell* shell = showShell();
     QObject editor;
     int discarded = 0;
-    scope()
-        .read(unsavedWorkProvider)
-        .add(
-            &editor, [] { return true; }, [&] { ++discarded; });
+    addUnsavedEditor(editor, discarded);
 
     answers().answerNext(confirmDialogKey, false);
     waitForTask(shell->duties()->logout());
@@ -516,6 +523,35 @@ TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
     waitForTask(shell->duties()->logout());
     EXPECT_EQ(discarded, 1);
     EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+}
+
+// A second "Sair" while the first is still asking (or finishing a recording) adds no second question or logout.
+TEST_F(ShellLiveTest, ASecondLogoutWhileTheFirstAsksDoesNothing)
+{
+    HomeShell* shell = showShell();
+    QObject editor;
+    int discarded = 0;
+    addUnsavedEditor(editor, discarded);
+    const auto questions = [] {
+        int shown = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<const AppDialog*>(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+
+    QCoro::Task<void> first = shell->duties()->logout();
+    ASSERT_TRUE(waitUntil([&] { return questions() == 1; }));
+    AppDialog* asked = visibleDialog<AppDialog>();
+    ASSERT_NE(asked, nullptr);
+    QCoro::Task<void> second = shell->duties()->logout();
+    EXPECT_TRUE(second.isReady()) << "the second press waits for nothing";
+    EXPECT_EQ(questions(), 1);
+
+    ASSERT_TRUE(click(asked, "Sair e descartar"));
+    waitForTask(std::move(first));
+    EXPECT_EQ(discarded, 1);
+    EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
 }
 
 // What the home page does not show waits until it is up with its data: the realtime socket, the presence beat
