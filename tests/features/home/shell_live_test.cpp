@@ -219,7 +219,10 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 // A row reached by Tab opens with Enter, as the other controls of the shell do.
 TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
 {
+    // The dashboard's campaign news would take the focus once it shows: it is answered before.
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
     HomeShell* shell = showShell();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
     NotificationsPanel* panel = openNotifications(shell);
     ASSERT_NE(panel, nullptr);
     NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
@@ -283,6 +286,29 @@ TEST_F(ShellLiveTest, ThePanelOpenedAgainShowsWhatCameWhileItWasClosed)
     QTest::mouseClick(bell, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && titles().size() == 6; }));
     EXPECT_TRUE(titles().contains("Novo agendamento"));
+}
+
+// A notification that arrives while the keyboard is in the list leaves the focus on the row it was on.
+TEST_F(ShellLiveTest, TheFocusedRowKeepsTheFocusWhenANotificationArrives)
+{
+    // The dashboard's campaign news would take the focus once it shows: it is answered before.
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+    HomeShell* shell = showShell();
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
+    ASSERT_NE(confirmed, nullptr);
+    confirmed->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
+
+    devService().store().create("notifications",
+        QJsonObject { { "type", "demo" }, { "title", "Novo agendamento" }, { "read_at", QJsonValue() } });
+    ASSERT_TRUE(waitUntil([&] { return rowTitled(panel, "Novo agendamento") != nullptr; }));
+    const auto* focused = qobject_cast<const NotificationRow*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->record().value("title").toString(), "Consulta confirmada");
 }
 
 TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBrowser)
