@@ -1,14 +1,18 @@
 #include "core/navigation/sidebar_prefs_notifier.h"
 
 #include "core/api/sidebar/sidebar_api.h"
+#include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/customizable_sidebar_keys.h"
 #include "core/navigation/session_identity.h"
-#include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 
 #include <QJsonArray>
+
+#include <exception>
+#include <stdexcept>
 
 namespace oravela {
 
@@ -72,12 +76,13 @@ void SidebarPrefsNotifier::applyAnswer(const QJsonObject& answer)
     setState(m_confirmed);
 }
 
-void SidebarPrefsNotifier::save(const QStringList& items, const QStringList& hidden, std::function<void(bool)> done)
+void SidebarPrefsNotifier::save(
+    const QStringList& items, const QStringList& hidden, std::function<void(std::exception_ptr)> done)
 {
     if (!m_canSave || !m_user) {
         if (m_user)
             load();
-        done(false);
+        done(std::make_exception_ptr(std::runtime_error("sidebar preferences not read")));
         return;
     }
     const QStringList sentItems = sanitize(QJsonArray::fromStringList(items));
@@ -88,15 +93,20 @@ void SidebarPrefsNotifier::save(const QStringList& items, const QStringList& hid
         this, m_api.updateSidebarPreferences(sentItems, sentHidden),
         [this, ticket, session = m_session, done](const QJsonObject& answer) {
             if (session != m_session)
-                return done(false);
+                return done(std::make_exception_ptr(std::runtime_error("sidebar preferences of another session")));
             if (m_saved.succeed(ticket, answer))
                 applyAnswer(answer);
-            done(true);
+            done(nullptr);
         },
         [this, ticket, done](std::exception_ptr error) {
-            if (m_saved.fail(ticket, messageFromError(error)))
-                setState(m_confirmed);
-            done(false);
+            if (m_saved.fail(ticket, messageFromError(error))) {
+                // A lost answer may have stored the lists: the menu shows what the service holds.
+                if (isOutcomeUnknown(error))
+                    load();
+                else
+                    setState(m_confirmed);
+            }
+            done(error);
         });
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -39,9 +40,10 @@ public:
 
     // The session's user map changed (none: nobody signed in).
     void setUser(std::optional<QJsonObject> user);
-    // Shows the lists at once, stores them and calls `done` with whether the service took them. Only the
-    // newest save's answer reaches the menu. Refused while nothing was loaded; that starts a new load.
-    void save(const QStringList& items, const QStringList& hidden, std::function<void(bool)> done);
+    // Shows the lists at once, stores them and calls `done` with nothing once the service took them, else with
+    // why not. Only the newest save's answer reaches the menu; after a lost answer the menu is read again,
+    // since the lists may be stored. Refused while nothing was loaded; that starts a new load.
+    void save(const QStringList& items, const QStringList& hidden, std::function<void(std::exception_ptr)> done);
 
     // The managed menu keys of `list`, each once, in their order.
     static QStringList sanitize(const QJsonValue& list);

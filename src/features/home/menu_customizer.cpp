@@ -25,7 +25,7 @@ QCoro::Task<> showMenuCustomizer(QWidget* context, QList<AppNavItem> visible)
     auto* dialog = new MenuCustomizerDialog(menuCustomizerCandidates(visible), state.items,
         QSet<QString>(hiddenList.cbegin(), hiddenList.cend()), dialogParentFor(context));
     // Stored before the dialog closes ("Restaurar padrão" carries two empty lists): a refusal keeps it open.
-    dialog->setSave([](const SidebarCustomizeResult& result, std::function<void(bool)> done) {
+    dialog->setSave([](const SidebarCustomizeResult& result, std::function<void(std::exception_ptr)> done) {
         readProvider(sidebarPrefsProvider).save(result.order, result.hidden, std::move(done));
     });
     const QString answerKey = QString::fromLatin1(MenuCustomizerDialog::answerKey);

@@ -1,5 +1,7 @@
 #include "features/home/menu_customizer_dialog.h"
 
+#include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -108,15 +110,20 @@ void MenuCustomizerDialog::finish(bool restoreDefaults, BusySpinner* spinner)
         return;
     }
     setSaving(true, spinner);
-    m_save(resultFrom(chosen), [dialog = QPointer<MenuCustomizerDialog>(this), chosen, spinner](bool saved) {
-        if (!dialog)
-            return;
-        dialog->setSaving(false, spinner);
-        if (saved)
-            dialog->closeWith(chosen);
-        else
-            AppNotice::error(dialog, QStringLiteral("Não foi possível salvar o menu. Tente novamente."));
-    });
+    const WriteActionGuard keys(m_writes.begin(chosen));
+    m_save(
+        resultFrom(chosen), [dialog = QPointer<MenuCustomizerDialog>(this), chosen, spinner](std::exception_ptr error) {
+            if (!dialog)
+                return;
+            dialog->setSaving(false, spinner);
+            if (!error)
+                return dialog->closeWith(chosen);
+            dialog->m_writes.failed(chosen, error);
+            if (isOutcomeUnknown(error))
+                AppNotice::warning(dialog, unconfirmedSaveText(error));
+            else
+                AppNotice::error(dialog, QStringLiteral("Não foi possível salvar o menu. Tente novamente."));
+        });
 }
 
 void MenuCustomizerDialog::setSaving(bool saving, BusySpinner* spinner)

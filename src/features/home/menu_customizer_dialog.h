@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/navigation/app_nav_item.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QVariant>
 
+#include <exception>
 #include <functional>
 
 class QPushButton;
@@ -39,9 +42,11 @@ public:
     // Moves entry `from` to `to` (entry positions, headers not counted), as a drag does.
     void moveEntry(int from, int to);
 
-    // Stores a result ("Salvar" or "Restaurar padrão") before the dialog closes with it, calling back whether it
-    // was stored; one refused keeps the dialog open with the user's choices. Without it the dialog just closes.
-    using Save = std::function<void(const SidebarCustomizeResult& result, std::function<void(bool)> done)>;
+    // Stores a result ("Salvar" or "Restaurar padrão") before the dialog closes with it, calling back with nothing
+    // once it was stored, else with why not; one not stored keeps the dialog open with the user's choices (the
+    // same choice again after a lost answer goes under the first key). Without it the dialog just closes.
+    using Save
+        = std::function<void(const SidebarCustomizeResult& result, std::function<void(std::exception_ptr)> done)>;
     void setSave(Save save) { m_save = std::move(save); }
 
     static SidebarCustomizeResult resultFrom(const QVariant& value);
@@ -60,6 +65,7 @@ private:
     MenuCustomizerList* m_list;
     QList<QWidget*> m_controls;
     Save m_save;
+    RetriedWrite<QVariant> m_writes;
     bool m_saving = false;
 };
 

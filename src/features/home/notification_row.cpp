@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
@@ -26,6 +27,7 @@ NotificationRow::NotificationRow(const QJsonObject& record, QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     const QString title = record.value(u"title").toString();
     setAccessibleName(title);
     auto* column = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "features/home/notification_row.h"
 #include "features/home/notification_tap.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -96,6 +97,11 @@ void NotificationsPanel::renderRows()
 {
     m_rendered = true;
     m_shown = m_controller.notifications();
+    // A row that came or went must not throw the keyboard out of the list: the focused row keeps the focus.
+    const auto* focused = qobject_cast<const NotificationRow*>(QApplication::focusWidget());
+    const QString focusedId = focused && focused->parentWidget() == m_list
+        ? jsonIdAsString(focused->record().value(u"id")).value_or(QString())
+        : QString();
     for (QWidget* old : m_list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->deleteLater();
@@ -107,6 +113,8 @@ void NotificationsPanel::renderRows()
         auto* row = new NotificationRow(record, m_list);
         connect(row, &QAbstractButton::clicked, this, [this, row] { activate(row); });
         m_rows->insertWidget(at++, row);
+        if (!focusedId.isEmpty() && jsonIdAsString(record.value(u"id")) == focusedId)
+            row->setFocus(Qt::TabFocusReason);
     }
 }
 

@@ -416,8 +416,19 @@ void ShellDuties::openGlobalSearch()
 
 QCoro::Task<void> ShellDuties::logout()
 {
+    // One at a time: a second "Sair" while the first asks or finishes a recording adds no question or logout.
     if (m_loggingOut)
         co_return;
+    m_loggingOut = true;
+    QPointer<ShellDuties> self(this);
+    QCoro::Task<void> leaving = leaveSession();
+    co_await std::move(leaving);
+    if (self)
+        m_loggingOut = false;
+}
+
+QCoro::Task<void> ShellDuties::leaveSession()
+{
     QPointer<ShellDuties> self(this);
     const bool recordingFinished = co_await finishRecordingBeforeLeaving(m_shell);
     if (!self || !recordingFinished)
@@ -433,7 +444,6 @@ QCoro::Task<void> ShellDuties::logout()
         if (!self || !discard)
             co_return;
     }
-    m_loggingOut = true;
     readProvider(accessRestrictedProvider).clear();
     unsaved.discardAll();
     try {
@@ -442,8 +452,6 @@ QCoro::Task<void> ShellDuties::logout()
         if (self)
             AppNotice::error(m_shell, errorNotice(QStringLiteral("Não foi possível sair"), std::current_exception()));
     }
-    if (self)
-        m_loggingOut = false;
 }
 
 void ShellDuties::openMenuCustomizer() { showMenuCustomizer(m_shell, m_shell->visibleItems()); }

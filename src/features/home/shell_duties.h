@@ -68,6 +68,7 @@ Q_SIGNALS:
     void teamChatNudged(const QString& conversationId);
 
 private:
+    QCoro::Task<void> leaveSession();
     void runStartupChecks();
     void drainSignals();
     QCoro::Task<void> drainAttentions();

@@ -29,6 +29,7 @@
 #include <QStringListModel>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -211,6 +212,35 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     answers().answerNext(confirmDialogKey, true);
     QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !controller().session(first); }));
+    controller().clear();
+}
+
+// What a tooltip reads on screen: Qt takes one that looks like HTML for HTML.
+QString shownToolTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+TEST_F(FloatingEditorDockTest, ALongTitleLookingLikeMarkupIsHintedAsWritten)
+{
+    auto* dock = show(new FloatingEditorDock);
+    resizeWindow(420, 800);
+    const QString title = QStringLiteral("<b>Receita</b> de controle especial para uso contínuo em domicílio");
+    const QString id = controller().open(plainEditor, title);
+    settleLayouts();
+    const auto* barTitle = dock->titleBarOf(id)->findChild<ElidedLabel*>();
+    ASSERT_NE(barTitle, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !barTitle->toolTip().isEmpty(); }));
+    EXPECT_EQ(shownToolTip(barTitle->toolTip()), title);
+
+    controller().minimize(id);
+    ASSERT_TRUE(waitUntil([&] { return dock->pillRow()->findChild<FloatingEditorPill*>() != nullptr; }));
+    const auto* pill = dock->pillRow()->findChild<FloatingEditorPill*>();
+    EXPECT_EQ(shownToolTip(pill->titleButton()->toolTip()), title);
     controller().clear();
 }
 

@@ -13,6 +13,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -36,6 +37,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
@@ -114,6 +116,38 @@ protected:
         return palette;
     }
     int searches() { return int(service().requestsTo("GET", "/v1/search").size()); }
+    // An editor outside the pages holding unsaved text; `discarded` counts its drops.
+    void addUnsavedEditor(QObject& editor, int& discarded)
+    {
+        scope()
+            .read(unsavedWorkProvider)
+            .add(
+                &editor, [] { return true; }, [&discarded] { ++discarded; });
+    }
+    static NotificationsBell* bellOf(const HomeShell* shell)
+    {
+        return shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+            ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
+    }
+    // Opens the notifications panel once the demo clinic's five notifications (two unread) are in.
+    NotificationsPanel* openNotifications(const HomeShell* shell)
+    {
+        NotificationsBell* bell = bellOf(shell);
+        EXPECT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+        QTest::mouseClick(bell, Qt::LeftButton);
+        auto* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+        EXPECT_TRUE(waitUntil(
+            [&] { return panel && panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
+        return panel;
+    }
+    static NotificationRow* rowTitled(const NotificationsPanel* panel, const QString& title)
+    {
+        for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
+            if (row->record().value("title").toString() == title)
+                return row;
+        }
+        return nullptr;
+    }
 
     ManualClock clock;
     RecordingDesktopService desktop;
@@ -157,23 +191,16 @@ TEST_F(ShellLiveTest, TheReviewCountIsAskedAfterTheFirstPageNotWithIt)
 TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 {
     HomeShell* shell = showShell();
-    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
-                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
-    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
-    QTest::mouseClick(bell, Qt::LeftButton);
-    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
+    NotificationsBell* bell = bellOf(shell);
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
     EXPECT_EQ(button(panel, "Marcar todas como lidas")->property("variant").toString(), QStringLiteral("text"));
     settleLayouts();
     grabToPng(&window(), "shell_notifications_panel");
 
-    NotificationRow* confirmed = nullptr;
-    for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
-        if (row->record().value("title").toString() == "Consulta confirmada")
-            confirmed = row;
-    }
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
     ASSERT_NE(confirmed, nullptr);
     EXPECT_TRUE(confirmed->isUnread());
     // What the service writes in a notification is shown as written, never read as markup.
@@ -186,6 +213,26 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     EXPECT_EQ(router().current().state.path(), "/agenda");
     EXPECT_FALSE(notifications().isOpen());
     EXPECT_EQ(bell->shownBadge(), "1");
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
+}
+
+// A row reached by Tab opens with Enter, as the other controls of the shell do.
+TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
+{
+    // The dashboard's campaign news would take the focus once it shows: it is answered before.
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+    HomeShell* shell = showShell();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
+    ASSERT_NE(confirmed, nullptr);
+    ASSERT_TRUE(confirmed->focusPolicy() & Qt::TabFocus);
+    confirmed->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
+    QTest::keyClick(confirmed, Qt::Key_Return);
+    EXPECT_EQ(router().current().state.path(), "/agenda");
+    EXPECT_FALSE(notifications().isOpen());
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
 }
 
@@ -239,6 +286,29 @@ TEST_F(ShellLiveTest, ThePanelOpenedAgainShowsWhatCameWhileItWasClosed)
     QTest::mouseClick(bell, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && titles().size() == 6; }));
     EXPECT_TRUE(titles().contains("Novo agendamento"));
+}
+
+// A notification that arrives while the keyboard is in the list leaves the focus on the row it was on.
+TEST_F(ShellLiveTest, TheFocusedRowKeepsTheFocusWhenANotificationArrives)
+{
+    // The dashboard's campaign news would take the focus once it shows: it is answered before.
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+    HomeShell* shell = showShell();
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
+    NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
+    ASSERT_NE(confirmed, nullptr);
+    confirmed->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
+
+    devService().store().create("notifications",
+        QJsonObject { { "type", "demo" }, { "title", "Novo agendamento" }, { "read_at", QJsonValue() } });
+    ASSERT_TRUE(waitUntil([&] { return rowTitled(panel, "Novo agendamento") != nullptr; }));
+    const auto* focused = qobject_cast<const NotificationRow*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->record().value("title").toString(), "Consulta confirmada");
 }
 
 TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBrowser)
@@ -468,10 +538,7 @@ TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
     HomeShell* shell = showShell();
     QObject editor;
     int discarded = 0;
-    scope()
-        .read(unsavedWorkProvider)
-        .add(
-            &editor, [] { return true; }, [&] { ++discarded; });
+    addUnsavedEditor(editor, discarded);
 
     answers().answerNext(confirmDialogKey, false);
     waitForTask(shell->duties()->logout());
@@ -482,6 +549,35 @@ TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
     waitForTask(shell->duties()->logout());
     EXPECT_EQ(discarded, 1);
     EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+}
+
+// A second "Sair" while the first is still asking (or finishing a recording) adds no second question or logout.
+TEST_F(ShellLiveTest, ASecondLogoutWhileTheFirstAsksDoesNothing)
+{
+    HomeShell* shell = showShell();
+    QObject editor;
+    int discarded = 0;
+    addUnsavedEditor(editor, discarded);
+    const auto questions = [] {
+        int shown = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<const AppDialog*>(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+
+    QCoro::Task<void> first = shell->duties()->logout();
+    ASSERT_TRUE(waitUntil([&] { return questions() == 1; }));
+    AppDialog* asked = visibleDialog<AppDialog>();
+    ASSERT_NE(asked, nullptr);
+    QCoro::Task<void> second = shell->duties()->logout();
+    EXPECT_TRUE(second.isReady()) << "the second press waits for nothing";
+    EXPECT_EQ(questions(), 1);
+
+    ASSERT_TRUE(click(asked, "Sair e descartar"));
+    waitForTask(std::move(first));
+    EXPECT_EQ(discarded, 1);
+    EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
 }
 
 // What the home page does not show waits until it is up with its data: the realtime socket, the presence beat

@@ -19,6 +19,7 @@
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_top_bar.h"
 
+#include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -34,6 +35,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <exception>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -188,6 +191,34 @@ TEST_F(SidebarPrefsTest, TheCustomizerClosesOnlyOnceItsChoiceIsStored)
     EXPECT_TRUE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
 }
 
+// A save whose answer was lost may be stored: the customiser says so, stays open and tries again under the same
+// key, and the menu shows what the service holds rather than the lists from before.
+TEST_F(SidebarPrefsTest, ALostMenuSaveIsToldAsUnconfirmedAndTheMenuIsReadAgain)
+{
+    HomeShell* shell = showShell("/dashboard");
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    ASSERT_TRUE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    sidebarPrefsTick(dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList")), "Agenda", Qt::Unchecked);
+    const qsizetype reads = requestsTo("GET", "/v1/sidebar-preferences").size();
+    service().injectFault("PUT", "/v1/sidebar-preferences", { FakeFault::Kind::dropAfterWork }, 2);
+
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, "Salvar", "PUT", "/v1/sidebar-preferences"));
+    EXPECT_FALSE(noticesOn(*dialog).contains(u"Não foi possível salvar o menu. Tente novamente."));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", "/v1/sidebar-preferences").size() > reads; }));
+    ASSERT_TRUE(waitUntil([&] { return !sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"); }))
+        << "the stored lists, not the ones from before the save";
+    EXPECT_TRUE(dialog->isVisible());
+    grabToPng(dialog, "menu_customizer_unconfirmed");
+    const QPointer<MenuCustomizerDialog> shown(dialog);
+    ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+    EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+}
+
 // Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.
 // Section headers have none.
 TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
@@ -302,7 +333,7 @@ TEST_F(SidebarPrefsTest, NothingIsSavedOverPreferencesThatCouldNotBeRead)
     EXPECT_FALSE(prefs.canSave());
 
     std::optional<bool> saved;
-    prefs.save({ "pacientes" }, {}, [&saved](bool ok) { saved = ok; });
+    prefs.save({ "pacientes" }, {}, [&saved](std::exception_ptr error) { saved = !error; });
     EXPECT_EQ(saved, false);
     // The refused save read again; once that worked, saving works.
     ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));

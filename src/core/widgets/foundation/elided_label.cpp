@@ -1,5 +1,7 @@
 #include "core/widgets/foundation/elided_label.h"
 
+#include "core/widgets/foundation/plain_tool_tip.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -168,7 +170,7 @@ void ElidedLabel::updateTooltip()
     }
     const QStringList lines = shownLines();
     const bool cut = !lines.isEmpty() && lines.last().endsWith(u'…') && !m_text.endsWith(u'…');
-    setToolTip(cut ? m_text : QString());
+    setToolTip(cut ? plainToolTip(m_text) : QString());
 }
 
 } // namespace oravela
