@@ -481,7 +481,7 @@ TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTyped
         ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     };
 
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 3000ms });
     type(composer(screen)->editor(), QStringLiteral("Rascunho"));
     pickFileMessage();
     ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
@@ -538,7 +538,7 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     }));
 
     // What is typed while a refused message travels stays, after the refused text.
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 3000ms });
     composer(screen)->clear();
     type(composer(screen)->editor(), QStringLiteral("Quarta"));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
@@ -1456,7 +1456,7 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 3000ms });
     type(sheet->titleField(), QStringLiteral("Ligar para confirmar"));
     answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
     answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
@@ -1567,7 +1567,7 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
     AtendimentoConversasScreen* screen = open();
     InboxStagesDialog* dialog = openStages(screen);
     ASSERT_NE(dialog, nullptr);
-    service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 3000ms });
     type(dialog->nameField(), QStringLiteral("Aguardando"));
     QTest::keyClick(dialog->nameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));

@@ -354,7 +354,7 @@ TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChang
     PasswordChangeDialog* dialog = openPasswordDialog(screen);
     ASSERT_TRUE(dialog);
     typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
-    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(dialog, "Alterar senha"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/password").empty(); }));
 
