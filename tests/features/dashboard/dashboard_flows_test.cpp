@@ -1100,7 +1100,7 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     const QString path = QStringLiteral("/v1/appointments/41/send-confirmation");
     service().replace(
         "POST", path, FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Confirmação enviada.") } }));
-    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", path, { FakeFault::Kind::late, 3000ms });
     ConfirmationDrilldown drilldown = openConfirmationDrilldown(screen);
     QDialog* dialog = drilldown.dialog;
     QAbstractButton* button = drilldown.send;

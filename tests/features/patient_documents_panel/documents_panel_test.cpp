@@ -1081,7 +1081,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     answers().answerNext(AppChoiceDialog::dialogKey, true);
     answerUnsignedGeneration();
     using namespace std::chrono_literals;
-    service().injectFault("POST", "/v1/patients/3/prescriptions", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/patients/3/prescriptions", { FakeFault::Kind::late, 3000ms });
     QTest::mouseClick(generate, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([busy] { return busy->isBusy(); })) << "the icon turns into the spinner while saving";
     EXPECT_FALSE(generate->isEnabled());
