@@ -1002,7 +1002,7 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         const QJsonArray receivables = c.receivables;
         service().replace("GET", "/v1/financial/receivables", [receivables](const RecordedRequest&) {
             return FakeAnswer::json(QJsonObject { { "receivables", receivables }, { "summary", QJsonObject() } })
-                .after(std::chrono::milliseconds(300));
+                .after(std::chrono::milliseconds(3000));
         });
         FinancialScreen* screen = openPage();
         screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));

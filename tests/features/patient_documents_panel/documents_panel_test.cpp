@@ -945,7 +945,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     // A failed creation keeps both the text and the draft.
     service().replace("POST", "/v1/documents",
         FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503)
-            .after(std::chrono::milliseconds(400)));
+            .after(std::chrono::milliseconds(3000)));
     answerUnsignedGeneration();
     QPushButton* generate = composer()->generateButton();
     const QString label = generate->text();

@@ -153,7 +153,7 @@ TEST_F(SelfProfileScreenTest, TheSessionEndsWithTheNewestNameOnASlowService)
         user.insert("name", request.json().toObject().value(u"name"));
         // The first answer is the slow one: sent together, it would land last.
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "user", user } });
-        return answered++ == 0 ? answer.after(std::chrono::milliseconds(300)) : answer;
+        return answered++ == 0 ? answer.after(std::chrono::milliseconds(3000)) : answer;
     });
     SelfProfileScreen* screen = open();
     QLineEdit* name = screen->nameField()->edit();
