@@ -689,7 +689,7 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
 TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
 {
     // The first page loads under a thin bar, with no text in place of the list.
-    service().injectFault("GET", "/v1/access/access-history", FakeFault { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/v1/access/access-history", FakeFault { FakeFault::Kind::late, 3000ms });
     auto* history = show(new AccessHistoryView(std::nullopt, 30));
     ASSERT_TRUE(waitUntil([history] { return history->loadingIndicator()->isVisible(); }));
     EXPECT_NE(history->loadingIndicator()->findChild<QProgressBar*>(), nullptr);

@@ -208,7 +208,7 @@ TEST_F(AgendaWaitingListTest, TheNoteDialogClosesOnlyOnceThePatientIsOnTheList)
     ASSERT_EQ(visibleDialog<WaitlistNoteDialog>(), note) << "a refused note is not closed away";
     EXPECT_EQ(field->text().toStdString(), "Só às terças");
 
-    service().injectFault("POST", "/v1/appointment-requests", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/appointment-requests", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
     ASSERT_TRUE(waitUntil([&] { return posts == 2; }));
     type(field, " de manhã");

@@ -184,7 +184,7 @@ TEST_F(PrescriptionAssistantTest, TheDialogTakesNoChangeWhileItIsSaving)
     tab->configureButton()->click();
     PrescriptionAssistantDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PrescriptionAssistantDialog>()) != nullptr; }));
-    service().injectFault("PUT", assistantPath, { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", assistantPath, { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", assistantPath).empty(); }));
 

@@ -499,7 +499,7 @@ TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTyped
         ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     };
 
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 3000ms });
     type(composer(screen)->editor(), QStringLiteral("Rascunho"));
     pickFileMessage();
     ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
@@ -556,7 +556,7 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     }));
 
     // What is typed while a refused message travels stays, after the refused text.
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 3000ms });
     composer(screen)->clear();
     type(composer(screen)->editor(), QStringLiteral("Quarta"));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
@@ -1545,7 +1545,7 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
-    service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 3000ms });
     addTomorrowAtNine(sheet, QStringLiteral("Ligar para confirmar"));
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isSaving(); }));
     EXPECT_TRUE(sheet->addSpinner()->isVisible()) << "a spinner in place of the label";
@@ -1653,7 +1653,7 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
     AtendimentoConversasScreen* screen = open();
     InboxStagesDialog* dialog = openStages(screen);
     ASSERT_NE(dialog, nullptr);
-    service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 3000ms });
     type(dialog->nameField(), QStringLiteral("Aguardando"));
     QTest::keyClick(dialog->nameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));

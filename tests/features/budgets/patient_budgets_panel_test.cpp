@@ -417,7 +417,7 @@ TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
 TEST_F(PatientBudgetsPanelTest, TheFirstLoadShowsOnlyItsProgressAndAReloadKeepsTheList)
 {
     using namespace std::chrono_literals;
-    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 3000ms });
     auto* panel = show(new PatientBudgetsPanel(QStringLiteral("2")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2/budgets").size() == 1; }));
     QCoreApplication::processEvents();
@@ -427,7 +427,7 @@ TEST_F(PatientBudgetsPanelTest, TheFirstLoadShowsOnlyItsProgressAndAReloadKeepsT
     ASSERT_TRUE(waitUntil([&] { return card(panel, QStringLiteral("5201")) != nullptr; }));
     EXPECT_TRUE(panel->findChild<PageHeader*>()->isVisible());
 
-    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 3000ms });
     const auto icons = panel->findChildren<AppIconButton*>();
     const auto refresh = std::ranges::find_if(
         icons, [](AppIconButton* icon) { return icon->toolTip() == QStringLiteral("Atualizar"); });

@@ -137,7 +137,7 @@ TEST_F(ClinicalHistoryPanelTest, LateSavedDefaultsKeepWhatTheUserChose)
     service().replace("GET", "/v1/record-filter-preferences",
         FakeAnswer::json(QJsonObject { { "filters",
             QJsonObject { { "historico", QJsonObject { { "sub_tab", "outros" }, { "only_mine", true } } } } } }));
-    service().injectFault("GET", "/v1/record-filter-preferences", { FakeFault::Kind::late, 400ms });
+    service().injectFault("GET", "/v1/record-filter-preferences", { FakeFault::Kind::late, 3000ms });
     session();
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;

@@ -480,7 +480,7 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
     ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
     ProcedureEditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
-    service().injectFault("PUT", "/v1/patients/{id}/medical-records/{item}", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/patients/{id}/medical-records/{item}", { FakeFault::Kind::late, 3000ms });
     QPointer<ProcedureEditDialog> alive(dialog);
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(
@@ -505,7 +505,7 @@ TEST_F(ProceduresPanelTest, ASecondClickWhileLoadingOpensOneCorrection)
     using namespace std::chrono_literals;
     open();
     service().injectFault(
-        "GET", "/v1/patients/{id}/medical-records/{item}/execution-details", { FakeFault::Kind::late, 300ms });
+        "GET", "/v1/patients/{id}/medical-records/{item}/execution-details", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
     ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
     ProcedureEditDialog* dialog = nullptr;

@@ -607,7 +607,7 @@ TEST_F(PatientExamActionsTest, ARequestsSigningOnItsWayTakesNoSecondPress)
     clickCard(panel, "Perfil lipídico");
     ExamRequestDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
-    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::late, 3000ms });
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
     QAbstractButton* sign = button(dialog, "Assinar");

@@ -310,7 +310,7 @@ TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
 {
     using namespace std::chrono_literals;
     open();
-    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 3000ms });
     write("Paciente sem queixas.");
     save();
     ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
@@ -348,12 +348,12 @@ TEST_F(EvolutionComposerTest, TextHandedInWhileTheNoteIsSavingWaitsForTheSaveToE
         EXPECT_EQ(lastCreated().value("body"), saved);
     };
     write("Paciente sem queixas.");
-    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 3000ms });
     handInWhileSaving("Texto ditado");
     EXPECT_EQ(bodyText(), "Texto ditado");
 
-    service().replace(
-        "POST", recordsPath, FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(300ms));
+    service().replace("POST", recordsPath,
+        FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(3000ms));
     handInWhileSaving("Exame em anexo");
     // Refused: the note stays as it was, with the handed-in text after it.
     EXPECT_TRUE(bodyText().startsWith("Texto ditado\n")) << bodyText().toStdString();
@@ -374,10 +374,10 @@ TEST_F(EvolutionComposerTest, AComposerClosedWhileItsNoteSavesKeepsTheDraftOnlyW
         SCOPED_TRACE(c.name);
         service().clearRequests();
         if (c.saved)
-            service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+            service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 3000ms });
         else
             service().replace("POST", recordsPath,
-                FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503).after(300ms));
+                FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503).after(3000ms));
         const int savedBefore = scope().read(medicalRecordSavedProvider).value();
         open();
         write("Paciente estável.");

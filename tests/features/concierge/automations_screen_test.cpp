@@ -21,6 +21,7 @@
 #include "features/concierge/widgets/automation_flow_card.h"
 #include "features/concierge/widgets/whatsapp_status_banner.h"
 
+#include "answered.h"
 #include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -509,7 +510,7 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
     ASSERT_TRUE(
         chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
     ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
-    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", itemsPath)) << "the late page came";
     ASSERT_EQ(screen->rows().rows.size(), 1);
     EXPECT_EQ(screen->rows().rows.first().value(u"id").toString(), "crm:1");
     EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
@@ -525,7 +526,7 @@ TEST_F(AutomationsScreenTest, NoNextPageIsAskedWhileTheFirstPageOfNewFiltersIsOn
         if (request.queryValue("page") == u"2")
             return page(QStringLiteral("p2:1"), 2);
         if (request.queryValue("module") == u"crm")
-            return page(QStringLiteral("crm:1"), 1).after(std::chrono::milliseconds(800));
+            return page(QStringLiteral("crm:1"), 1).after(std::chrono::milliseconds(3000));
         return page(QStringLiteral("run:1"), 1);
     });
     AutomationsScreen* screen = openPage();

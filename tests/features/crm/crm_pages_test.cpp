@@ -362,7 +362,7 @@ TEST_F(CrmRegistrationsTest, ASecondPromotionWhileTheFirstTravelsSendsNothing)
 {
     using namespace std::chrono_literals;
     CrmPatientLeadsScreen* screen = open();
-    service().injectFault("PUT", QStringLiteral("/v1/patients/23"), { FakeFault::Kind::late, 400ms });
+    service().injectFault("PUT", QStringLiteral("/v1/patients/23"), { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
     ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/patients/23").size() == 1; }));
@@ -510,7 +510,7 @@ TEST_F(CrmMetaLeadsTest, ASaveOfTheGoogleSectionTurnsTheMetaButtonAndSendsBothSe
 {
     using namespace std::chrono_literals;
     MetaLeadsSettingsTab* tab = open();
-    service().injectFault("PUT", "/v1/marketing/ad-integrations", { FakeFault::Kind::late, 400ms });
+    service().injectFault("PUT", "/v1/marketing/ad-integrations", { FakeFault::Kind::late, 3000ms });
     auto* meta = findNamed<QPushButton>(tab, "metaLeadsSaveMeta");
     auto* google = findNamed<QPushButton>(tab, "metaLeadsSaveGoogle");
     ASSERT_TRUE(meta && google);

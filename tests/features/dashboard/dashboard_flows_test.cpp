@@ -1100,7 +1100,7 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     const QString path = QStringLiteral("/v1/appointments/41/send-confirmation");
     service().replace(
         "POST", path, FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Confirmação enviada.") } }));
-    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", path, { FakeFault::Kind::late, 3000ms });
     ConfirmationDrilldown drilldown = openConfirmationDrilldown(screen);
     QDialog* dialog = drilldown.dialog;
     QAbstractButton* button = drilldown.send;
@@ -1514,7 +1514,7 @@ TEST_F(DashboardScreenTest, AKeyFiguresListWaitsWithASpinnerAndSaysWhenItCannotB
         SCOPED_TRACE(fails ? "fails" : "answers");
         service().replace("GET", "/v1/dashboard/kpis/open_tasks",
             (fails ? FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500) : FakeAnswer::json(reply))
-                .after(std::chrono::milliseconds(300)));
+                .after(std::chrono::milliseconds(3000)));
         dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
         QDialog* dialog = nullptr;
         ASSERT_TRUE(

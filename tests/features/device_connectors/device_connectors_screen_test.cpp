@@ -120,7 +120,7 @@ protected:
     QAbstractButton* buttonAnsweredLate(
         QWidget* screen, const char* method, const QString& path, const QString& name, const QString& label)
     {
-        service().injectFault(method, path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+        service().injectFault(method, path, { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
         QWidget* tile = tileShowing(screen, "connectorTile", name);
         return tile ? button(tile, label) : nullptr;
     }

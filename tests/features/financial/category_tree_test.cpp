@@ -269,7 +269,7 @@ TEST_F(CategoryTreeTest, TheDialogTakesNoChangeWhileItIsSaving)
     using namespace std::chrono_literals;
     FinancialCategorySettings* tree = openTree(QStringLiteral("expense"), { category("c1", "Aluguel", 0) });
     ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
-    service().injectFault("POST", "/v1/financial/categories", { FakeFault::Kind::late, 500ms });
+    service().injectFault("POST", "/v1/financial/categories", { FakeFault::Kind::late, 3000ms });
     FinancialCategoryDialog* dialog = saveDialog(QStringLiteral("Pessoal"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/financial/categories").empty(); }));

@@ -1002,7 +1002,7 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         const QJsonArray receivables = c.receivables;
         service().replace("GET", "/v1/financial/receivables", [receivables](const RecordedRequest&) {
             return FakeAnswer::json(QJsonObject { { "receivables", receivables }, { "summary", QJsonObject() } })
-                .after(std::chrono::milliseconds(300));
+                .after(std::chrono::milliseconds(3000));
         });
         FinancialScreen* screen = openPage();
         screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
@@ -1274,7 +1274,7 @@ TEST_F(FinancialPageTest, AReceivableClickedTwiceWhileItIsReadOpensOnePayment)
     ASSERT_TRUE(table);
     ASSERT_FALSE(id.isEmpty());
     const QString path = QStringLiteral("/v1/financial/entries/") + id;
-    service().injectFault("GET", path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    service().injectFault("GET", path, { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
     const QPoint at = table->partRect(id, ScheduleHit::primary).center();
     QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() == 1; }));
@@ -1332,7 +1332,7 @@ TEST_F(FinancialPageTest, TheCategoriesManagersNewNameTakesNothingWhileItIsSent)
     auto* name = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName"));
     type(name, QStringLiteral("Cursos"));
     service().injectFault(
-        "POST", "/v1/financial/categories", { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+        "POST", "/v1/financial/categories", { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
     ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/financial/categories").empty(); }));
     type(name, QStringLiteral("Exames"));
@@ -1385,7 +1385,7 @@ TEST_F(FinancialPageTest, TheDefaultCategoriesAreMadeOnceHoweverOftenTheButtonIs
     };
     const QString path = QStringLiteral("/v1/financial/categories/seed-defaults");
     service().replace("POST", path, FakeAnswer::json(QJsonObject { { "created", 12 } }));
-    service().injectFault("POST", path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    service().injectFault("POST", path, { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
     QSignalSpy reloads(settings, &FinancialCategorySettings::reloadRequested);
     ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr; }));
     QTest::mouseClick(seedButton(), Qt::LeftButton);

@@ -289,7 +289,7 @@ TEST_F(FiscalConfigTest, TheFormIsLockedWhileItsProfileIsSaving)
     FiscalScreen* screen = openConfiguration();
     QLineEdit* serie = field(screen, "rps_serie");
     retype(serie, QStringLiteral("B"));
-    service().injectFault("PUT", "/v1/fiscal/emissores/em1", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/fiscal/emissores/em1", { FakeFault::Kind::late, 3000ms });
     saveButton(screen)->click();
     ASSERT_TRUE(waitUntil([&] { return screen->configTab()->isSaving(); }));
     // The button keeps its label and turns its icon into a spinner while it is off.

@@ -596,7 +596,7 @@ TEST_F(FiscalScreenTest, TheFieldsStayLockedWhileTheInvoiceTravels)
     type(findNamed<QLineEdit>(dialog, "emitNfseDescription"), QStringLiteral("Consulta"));
     type(findNamed<QLineEdit>(dialog, "emitNfseValue"), QStringLiteral("150,00"));
     service().replace("POST", "/v1/fiscal/nfse", FakeAnswer::json(QJsonObject { { "message", "CNPJ inválido" } }, 422));
-    service().injectFault("POST", "/v1/fiscal/nfse", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/fiscal/nfse", { FakeFault::Kind::late, 3000ms });
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<SaveAction*>()->isSaving(); }));

@@ -455,7 +455,7 @@ TEST_F(SocialInboxScreenTest, AMessageOnItsWayShowsSpinnersOnTheButtonAndTheBubb
     SocialInboxScreen* screen = open();
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc5")));
     service().injectFault("POST", "/v1/atendimento/conversations/sc5/messages",
-        FakeFault { FakeFault::Kind::late, std::chrono::milliseconds(800) });
+        FakeFault { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
     typeInEditor(screen, QStringLiteral("Confirmado"));
     QPushButton* send = screen->chat()->composer()->sendButton();
     auto* busy = send->findChild<BusyButtonIcon*>();
@@ -666,7 +666,7 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
         return tags.size() == 1 && tags.front().value(u"id").toString() == u"tg_social_3";
     }));
     // Chosen again before its answer: the second choice would read the old tags and attach it twice.
-    service().injectFault("DELETE", path + "/tags/tg_social_3", { FakeFault::Kind::late, 300ms });
+    service().injectFault("DELETE", path + "/tags/tg_social_3", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")));
     QTest::mouseClick(header->tagButton(), Qt::LeftButton);
     QMenu* tagMenu = nullptr;

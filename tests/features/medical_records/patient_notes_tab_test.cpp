@@ -257,7 +257,7 @@ TEST_F(PatientNotesTabTest, ANoteIsDeletedOnceWhateverThePresses)
     TeamNoteTile* tile = tileWith(tab, "Mari");
     ASSERT_TRUE(tile);
     const QString path = QStringLiteral("/v1/patients/1/notes/") + tile->note().value("id").toVariant().toString();
-    service().injectFault("DELETE", "/v1/patients/{id}/notes/{note}", { FakeFault::Kind::late, 600ms });
+    service().injectFault("DELETE", "/v1/patients/{id}/notes/{note}", { FakeFault::Kind::late, 3000ms });
     answers().answerNext(confirmDialogKey, true);
     chooseInMenu(tile, "Excluir");
     ASSERT_TRUE(waitUntil([&] { return writes("DELETE", path).size() == 1u; }));
@@ -280,7 +280,7 @@ TEST_F(PatientNotesTabTest, TheComposerTakesNoEditsWhileItsNoteIsSaving)
     using namespace std::chrono_literals;
     PatientNotesTab* tab = open();
     ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
-    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 3000ms });
     type(tab->composer()->textEdit(), "Trazer exames");
     ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/notes").size() == 1; }));
@@ -318,14 +318,14 @@ TEST_F(PatientNotesTabTest, ANoteDuplicatedWhileSavingWaitsForTheSaveToEnd)
             writes("POST", "/v1/patients/1/notes").back().json().toObject().value("body").toString().contains(copied));
     };
     type(tab->composer()->textEdit(), "Trazer exames");
-    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 3000ms });
     duplicateWhileSaving("Mari");
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
     EXPECT_EQ(composed().toStdString(), "Prefere ser chamada de Mari. Confirmar consultas por WhatsApp.");
     EXPECT_EQ(tab->composerColors()->color(), "amarelo");
 
     service().replace("POST", "/v1/patients/{id}/notes",
-        FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(3000ms));
     duplicateWhileSaving("Acompanhante");
     // Refused: the note stays as it was, with the copy after it.
     EXPECT_TRUE(composed().startsWith("Prefere ser chamada de Mari.")) << composed().toStdString();

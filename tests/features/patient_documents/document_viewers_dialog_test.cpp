@@ -94,7 +94,7 @@ TEST_F(DocumentViewersDialogTest, MarkingPeopleNarrowsTheFolderAndTheDialogClose
 TEST_F(DocumentViewersDialogTest, ARingShowsWhileTheTeamLoads)
 {
     using namespace std::chrono_literals;
-    service().injectFault("GET", "/v1/access/members", { FakeFault::Kind::late, 500ms });
+    service().injectFault("GET", "/v1/access/members", { FakeFault::Kind::late, 3000ms });
     pending = std::make_unique<QCoro::Task<FormDialogEnd>>(
         DocumentViewersDialog::show(&window(), QStringLiteral("f-exames"), QStringLiteral("Pedidos de exame")));
     DocumentViewersDialog* dialog = nullptr;

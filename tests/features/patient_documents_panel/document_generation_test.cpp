@@ -512,7 +512,7 @@ TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheL
         return date->isEnabled() && preview->documentDate() == day && !preview->isGenerating();
     };
     // The first pick's answer comes late; a second pick tried meanwhile would be answered first.
-    service().injectFault("PUT", "/v1/documents/{id}", { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    service().injectFault("PUT", "/v1/documents/{id}", { FakeFault::Kind::late, std::chrono::milliseconds(3000) });
     answers().answerNext(datePickerKey, QDate(2026, 12, 10));
     QTest::mouseClick(date, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return datePuts().size() == 1; }));

@@ -945,7 +945,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     // A failed creation keeps both the text and the draft.
     service().replace("POST", "/v1/documents",
         FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503)
-            .after(std::chrono::milliseconds(400)));
+            .after(std::chrono::milliseconds(3000)));
     answerUnsignedGeneration();
     QPushButton* generate = composer()->generateButton();
     const QString label = generate->text();
@@ -1081,7 +1081,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     answers().answerNext(AppChoiceDialog::dialogKey, true);
     answerUnsignedGeneration();
     using namespace std::chrono_literals;
-    service().injectFault("POST", "/v1/patients/3/prescriptions", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/patients/3/prescriptions", { FakeFault::Kind::late, 3000ms });
     QTest::mouseClick(generate, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([busy] { return busy->isBusy(); })) << "the icon turns into the spinner while saving";
     EXPECT_FALSE(generate->isEnabled());

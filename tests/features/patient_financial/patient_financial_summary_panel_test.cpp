@@ -394,7 +394,7 @@ TEST_F(PatientFinancialPanelTest, ASecondPressWhileAnEntryOpensOpensNothingMore)
     // The payments' history alike.
     const QString history = QStringLiteral("/v1/financial/entries/fe13/payments");
     service().injectFault(
-        "GET", QStringLiteral("/v1/financial/entries/{id}/payments"), { FakeFault::Kind::late, 300ms });
+        "GET", QStringLiteral("/v1/financial/entries/{id}/payments"), { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(waitUntil([&] {
         clickTableAction(*table, "fe13", "history");
         return !service().requestsTo("GET", history).empty();
@@ -408,7 +408,7 @@ TEST_F(PatientFinancialPanelTest, ASecondPressWhileAnEntryOpensOpensNothingMore)
 
     // The payment's flow ends a moment after its dialog: presses until the charge takes one, then another.
     const QString categories = QStringLiteral("/v1/financial/categories");
-    service().injectFault("GET", categories, { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", categories, { FakeFault::Kind::late, 3000ms });
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_FALSE(charges.isEmpty());
     ASSERT_TRUE(waitUntil([&] {
@@ -633,7 +633,7 @@ TEST_F(PatientFinancialPanelTest, AnEntryIsDeletedOnceWhateverThePresses)
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
     DataTable* table = panel->scheduleView()->table();
     const QString path = QStringLiteral("/v1/financial/entries/fe25");
-    service().injectFault("DELETE", "/v1/financial/entries/{id}", { FakeFault::Kind::late, 300ms });
+    service().injectFault("DELETE", "/v1/financial/entries/{id}", { FakeFault::Kind::late, 3000ms });
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1u; }));
@@ -842,12 +842,12 @@ TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
     ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
     DataCardList* list = panel->deletedBudgets()->list();
     ASSERT_EQ(list->model()->rowCount(), 2);
-    service().injectFault("POST", "/v1/patients/1/budgets/5302/restore", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/patients/1/budgets/5302/restore", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1));
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size() == 1u; }));
     clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
-    service().injectFault("GET", "/v1/patients/1/budgets-deleted", { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/v1/patients/1/budgets-deleted", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
     // Restored, its card stays until the list read again drops it: a click meanwhile sends nothing.
     clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
@@ -992,7 +992,7 @@ TEST_F(PatientFinancialPanelTest, TheChargeTakesNoEditsWhileItIsSent)
     ASSERT_TRUE(dialog);
     auto* description = dialog->findChild<QLineEdit*>("chargeDescription");
     ASSERT_TRUE(description);
-    service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(dialog, "Lançar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/financial/entries").size() == 1u; }));
     for (const char* name : { "chargeDescription", "chargeAmount", "chargeDue", "chargeCategory", "chargeMethod" })

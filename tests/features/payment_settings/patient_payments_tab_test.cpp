@@ -489,7 +489,7 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     auto* lookup = dialog->findChild<QWidget*>("openAccountCepLookup");
     ASSERT_TRUE(lookup);
     EXPECT_FALSE(lookup->isVisible());
-    service().injectFault("GET", "/dev/postcode/primary/ws/{cep}/json", { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/dev/postcode/primary/ws/{cep}/json", { FakeFault::Kind::late, 3000ms });
     retype(dialog->field("postal_code"), QStringLiteral("01310100"));
     EXPECT_TRUE(waitUntil([&] { return lookup->isVisible(); }));
     grabToPng(dialog, QStringLiteral("payment_settings_open_account_cep_lookup"));

@@ -276,7 +276,7 @@ TEST_F(PostVisitPanelTest, TheRowsOfAnEditAreLockedWhileItIsSaved)
     ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
     service().replace(
         "PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject { { "prescription", QJsonObject() } }));
-    service().injectFault("PUT", prescriptions + "5961", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", prescriptions + "5961", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
     AppDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -356,7 +356,7 @@ TEST_F(PostVisitPanelTest, ASecondApprovePressWhileTheAttendancesAreReadApproves
     };
     const QString linkable = QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments");
     service().on("GET", linkable, FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
-    service().injectFault("GET", linkable, { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", linkable, { FakeFault::Kind::late, 3000ms });
     PostVisitPanel* panel = open(QStringLiteral("5906"));
     answers().answerNext(confirmDialogKey, true);
     answers().answerNext(confirmDialogKey, true);

@@ -450,7 +450,7 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     ASSERT_TRUE(waitUntil([this] { return tick("Omeprazol") != nullptr; }));
     tick("Omeprazol")->click();
     ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Omeprazol", true); }));
-    service().injectFault("POST", "/v1/public/prescriptions/demo-dispensa/dispense", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/public/prescriptions/demo-dispensa/dispense", { FakeFault::Kind::late, 3000ms });
     confirmAndTypeMore(QStringLiteral("lote 12"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
     ASSERT_TRUE(loaded());
@@ -459,7 +459,7 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     EXPECT_EQ(screen->confirmButton()->text(), "Confirmar dispensação");
 
     service().replace("POST", "/v1/public/prescriptions/{token}/dispense",
-        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(3000ms));
     confirmAndTypeMore(QStringLiteral("lote 13"));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(notes->toPlainText().toStdString(), "lote 13");

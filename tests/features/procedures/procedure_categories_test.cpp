@@ -280,7 +280,7 @@ TEST_F(ProcedureCategoriesTest, TheCategoryDialogClosesOnlyOnceTheCategoryIsSave
     ASSERT_EQ(visibleDialog<AppFormDialog>(), dialog) << "a refused category is not closed away";
     EXPECT_EQ(name->text().toStdString(), "Fios");
 
-    service().injectFault("POST", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 3000ms });
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([&] { return posts == 2; }));
     type(name, QStringLiteral(" lisos"));

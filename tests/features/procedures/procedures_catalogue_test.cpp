@@ -502,7 +502,7 @@ TEST_F(ProceduresCatalogueTest, ADoubleClickOnDuplicateMakesOneCopy)
     const QJsonObject procedure = shown(tab, QStringLiteral("Extração simples"));
     const QString path = QStringLiteral("/v1/settings/procedures/%1/duplicate")
                              .arg(jsonIdAsString(procedure.value(u"id")).value_or(QString()));
-    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", path, { FakeFault::Kind::late, 3000ms });
     Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
     ASSERT_TRUE(waitUntil([&] { return !sent("POST", path).empty(); }));
     Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));

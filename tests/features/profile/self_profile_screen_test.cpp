@@ -171,7 +171,7 @@ TEST_F(SelfProfileScreenTest, TheSessionEndsWithTheNewestNameOnASlowService)
         user.insert("name", request.json().toObject().value(u"name"));
         // The first answer is the slow one: sent together, it would land last.
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "user", user } });
-        return answered++ == 0 ? answer.after(std::chrono::milliseconds(300)) : answer;
+        return answered++ == 0 ? answer.after(std::chrono::milliseconds(3000)) : answer;
     });
     SelfProfileScreen* screen = open();
     QLineEdit* name = screen->nameField()->edit();
@@ -412,7 +412,7 @@ TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChang
     PasswordChangeDialog* dialog = openPasswordDialog(screen);
     ASSERT_TRUE(dialog);
     typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
-    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(dialog, "Alterar senha"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/password").empty(); }));
 

@@ -347,14 +347,14 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
         EXPECT_EQ(input->toPlainText().toStdString(), text.toStdString());
     };
 
-    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", path, { FakeFault::Kind::late, 3000ms });
     refineAndTypeMore(QStringLiteral("Refaça em tópicos"));
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
     EXPECT_TRUE(input->toPlainText().isEmpty());
     EXPECT_FALSE(input->isReadOnly());
 
     service().replace(
-        "POST", path, FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422).after(300ms));
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422).after(3000ms));
     refineAndTypeMore(QStringLiteral("Tire a conduta"));
     ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.refining; }));
     EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1);
@@ -372,13 +372,13 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     auto* input = findNamed<QPlainTextEdit>(shown, "summaryRefine");
     ASSERT_NE(input, nullptr);
     const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
-    service().injectFault("PUT", "/v1/patients/1/transcription-sessions/5906", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/patients/1/transcription-sessions/5906", { FakeFault::Kind::late, 3000ms });
     type(input, QStringLiteral("Refaça em tópicos"));
     QTest::keyClick(input, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->toPlainText().isEmpty(); }));
     EXPECT_FALSE(input->isReadOnly());
 
-    service().injectFault("POST", chat, { FakeFault::Kind::late, 1500ms });
+    service().injectFault("POST", chat, { FakeFault::Kind::late, 6000ms });
     type(input, QStringLiteral("Tire a conduta"));
     QTest::keyClick(input, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));

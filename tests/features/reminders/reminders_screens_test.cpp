@@ -391,7 +391,7 @@ TEST_F(RemindersTest, TheRuleFormTakesNoEditsWhileItIsSaving)
     auto* form = new ReminderRuleFormDialog(&window(),
         QJsonObject { { "id", 6302 }, { "name", "Lembrete" }, { "trigger_unit", "days" }, { "message", "Oi" } });
     form->show();
-    service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 3000ms });
     // An untouched rule sends nothing: a changed title makes the save travel.
     auto* name = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name"));
     name->clear();
@@ -1334,7 +1334,7 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
     auto* holidays = new ClinicHolidaysDialog(&window());
     holidays->show();
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
-    service().injectFault("PUT", "/v1/agenda/reminder-holidays", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/agenda/reminder-holidays", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));

@@ -122,7 +122,7 @@ TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
 {
     // The refusal comes a little late so the button can be seen while the vote travels.
     service().replace("POST", "/v1/experience/roadmap/items/{id}/vote", [](const RecordedRequest&) {
-        return FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(300));
+        return FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(3000));
     });
     auto* screen = show(new RoadmapScreen);
     ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));

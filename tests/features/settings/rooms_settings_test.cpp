@@ -418,7 +418,7 @@ TEST_F(RoomsTest, TheRoomFormTakesNoEditsWhileItIsSaving)
     session();
     RoomConfigInputs inputs;
     inputs.existing = QJsonObject { { "id", 202 }, { "name", "Consultório 2" }, { "active", true } };
-    service().injectFault("PUT", "/v1/settings/rooms/202", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/settings/rooms/202", { FakeFault::Kind::late, 3000ms });
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
     // A change to send: an untouched room writes nothing.

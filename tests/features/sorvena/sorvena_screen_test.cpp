@@ -332,7 +332,7 @@ TEST_F(SorvenaScreenTest, TheRequestFormTakesNoEditsWhileItIsSending)
     ASSERT_NE(dialog, nullptr);
     fillReferral(dialog, "Maria");
     dialog->consentBox()->setChecked(true);
-    service().injectFault("POST", "/v1/sorvena/requests", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/sorvena/requests", { FakeFault::Kind::late, 3000ms });
     click(dialog, "Enviar pedido");
     ASSERT_TRUE(waitUntil([this] { return !lastCreated().isEmpty(); }));
 

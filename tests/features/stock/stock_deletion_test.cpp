@@ -214,7 +214,7 @@ TEST_F(StockDeletionTest, TheDialogClosesOnlyOnceTheRequestIsTakenAndARefusalKee
 {
     using namespace std::chrono_literals;
     StockScreen* screen = open();
-    service().injectFault("POST", "/v1/stock/items/si1/deletion-requests", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/stock/items/si1/deletion-requests", { FakeFault::Kind::late, 3000ms });
     QPointer<StockDeleteDialog> dialog = openDeletion(screen, "si1");
     ASSERT_TRUE(dialog);
     dialog->lotBox("lt2")->click();

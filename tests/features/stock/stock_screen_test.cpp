@@ -704,7 +704,7 @@ TEST_F(StockScreenTest, ASilentReloadOvertakingAVisibleOneEndsTheRefreshing)
 {
     using namespace std::chrono_literals;
     StockScreen* screen = open();
-    service().injectFault("GET", "/v1/stock/items", { FakeFault::Kind::late, 300ms });
+    service().injectFault("GET", "/v1/stock/items", { FakeFault::Kind::late, 3000ms });
     const size_t loads = itemRequests().size();
     screen->state().load();
     ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; }));

@@ -264,7 +264,7 @@ TEST_F(StockTemplatesTest, AnEditorOpenedWhileLoadingGetsTheCategoriesOnceTheyAr
 {
     using namespace std::chrono_literals;
     StockScreen* screen = open();
-    service().injectFault("GET", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 400ms });
+    service().injectFault("GET", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 3000ms });
     ASSERT_TRUE(click(screen, "Modelos de uso"));
     StockTemplatesDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));

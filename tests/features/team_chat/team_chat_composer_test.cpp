@@ -264,7 +264,7 @@ TEST_F(TeamChatComposerTest, TheComposerRowOffersPhotoVoiceAndSendSideBySide)
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(editor->toPlainText(), u"   ") << "nothing sent, the spaces stay";
 
-    service().injectFault("POST", "/v1/team-chat/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/team-chat/conversations/{id}/messages", { FakeFault::Kind::late, 3000ms });
     editor->clear();
     QTest::keyClicks(editor, QStringLiteral("oi"));
     QTest::keyClick(editor, Qt::Key_Return);

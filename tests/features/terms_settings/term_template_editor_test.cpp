@@ -237,7 +237,7 @@ TEST_F(TermTemplateEditorTest, LeavingAfterALostAnswerReadsTheListAgain)
 TEST_F(TermTemplateEditorTest, TheEditorTakesNoEditsWhileItIsSaving)
 {
     using namespace std::chrono_literals;
-    service().injectFault("PUT", "/v1/settings/term-contract-templates/601", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/settings/term-contract-templates/601", { FakeFault::Kind::late, 3000ms });
     TermTemplatesTab* tab = openTab();
     clickAction(tab, 1, 3); // the whitening consent
     TermTemplateEditorDialog* dialog = editor();

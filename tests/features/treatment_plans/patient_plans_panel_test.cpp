@@ -496,7 +496,7 @@ TEST_F(PatientPlansPanelTest, ARestoreOnItsWayLocksItsButtonUntilTheTrashIsReadA
     ASSERT_FALSE(panel->shownPlans().isEmpty());
     const QString planId = panel->shownPlans().first().value("id").toVariant().toString();
     const QString restorePath = QStringLiteral("/v1/treatment-plans/") + planId + QStringLiteral("/restore");
-    service().injectFault("POST", "/v1/treatment-plans/{id}/restore", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/treatment-plans/{id}/restore", { FakeFault::Kind::late, 3000ms });
     QTest::mouseClick(named(panel, QStringLiteral("patientPlansRestore")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", restorePath).size() == 1; }));
     QAbstractButton* again = named(panel, QStringLiteral("patientPlansRestore"));

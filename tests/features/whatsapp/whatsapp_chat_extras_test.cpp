@@ -223,7 +223,7 @@ TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserM
 TEST_F(WhatsAppChatExtrasTest, AReadyMessageDoesNotOverwriteTextTypedWhileItsAppointmentsTravelled)
 {
     service().replace("GET", "/v1/patients/{id}/appointments",
-        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(3000ms));
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     screen->chatPanel()->templatesButton()->click();
     const auto reads = [this] { return service().requestsTo("GET", "/v1/patients/3/appointments").size(); };
@@ -376,7 +376,7 @@ TEST_F(WhatsAppChatExtrasTest, ASuggestionReplacesTheTypedTextAndRefusalsSayWhy)
 TEST_F(WhatsAppChatExtrasTest, ASuggestionDoesNotOverwriteTextTypedWhileItWasWritten)
 {
     service().replace("POST", "/v1/concierge/suggest-reply",
-        FakeAnswer::json(QJsonObject { { "id", "s1" }, { "reply", "Sugestão da IA" } }).after(400ms));
+        FakeAnswer::json(QJsonObject { { "id", "s1" }, { "reply", "Sugestão da IA" } }).after(3000ms));
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     AppIconButton* suggest = screen->chatPanel()->suggestButton();
     const auto asks = [this] { return service().requestsTo("POST", "/v1/concierge/suggest-reply").size(); };

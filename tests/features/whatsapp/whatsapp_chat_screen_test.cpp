@@ -867,7 +867,7 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
                              QJsonObject { { "id", "novo-1" }, { "channel", "whatsapp" }, { "status", "open" },
                                  { "phone", "1199998887" }, { "whatsapp_instance_id", "w3" } } } },
             201)
-            .after(300ms));
+            .after(3000ms));
     dialog->submitButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
     EXPECT_FALSE(dialog->dialogTitle()->closeButton()->isEnabled()) << "the title's close waits for the answer";

@@ -252,7 +252,7 @@ TEST_F(WhatsAppPatientPanelTest, TwoQuickOwnerChangesGoOneAfterTheOtherAndTheNew
             if (path == u"/v1/atendimento/conversations/wa001" && screen->state().selected())
                 heldOnArrival.append(screen->state().selected()->value(u"assigned_to"));
         });
-    service().injectFault("PUT", "/v1/atendimento/conversations/wa001", { FakeFault::Kind::late, 300ms });
+    service().injectFault("PUT", "/v1/atendimento/conversations/wa001", { FakeFault::Kind::late, 3000ms });
 
     ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Carla Mendes")));
     EXPECT_EQ(owner->select()->value().toLongLong(), 3) << "the choice shows while it is on its way";
