@@ -929,6 +929,20 @@ TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
     EXPECT_FALSE(button(screen, QStringLiteral("WhatsApp do paciente"))) << "the conversations are not theirs to read";
 }
 
+// Who asked for the deletion and why are the service's text: shown as typed, never drawn as markup.
+TEST_F(PatientDetailScreenTest, TheDeletionNoticeShowsWhoAskedAndWhyAsTyped)
+{
+    devService().store().update("patients", QStringLiteral("36"),
+        QJsonObject { { "pending_deletion",
+            QJsonObject {
+                { "id", "pdr1" }, { "requested_by", "<b>Ana</b>" }, { "reason", "<img src=x> duplicado" } } } });
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    ASSERT_TRUE(
+        waitUntil([screen] { return shows(screen, QStringLiteral("<b>Ana</b> pediu para excluir este paciente")); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Motivo: <img src=x> duplicado")));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+}
+
 namespace {
 
 PatientReminderGroupDialog* openReminderGroup(PatientDetailScreen* screen)
