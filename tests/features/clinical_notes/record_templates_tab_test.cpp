@@ -2,6 +2,7 @@
 // anamnesis beside the stored ones with the count badge, a new template refused without a name or text and then saved
 // for every record type, a deletion that asks first, and row buttons that take one click while their request runs.
 
+#include "core/api/error_texts.h"
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
@@ -93,6 +94,26 @@ TEST_F(RecordTemplatesTabTest, NewTemplateNeedsANameAndTextAndServesEveryType)
     EXPECT_TRUE(body.value("patient_id").isNull());
     EXPECT_EQ(body.value("document_type"), "other");
     EXPECT_EQ(body.value("status"), "published");
+}
+
+// A new template whose answer was lost may be stored: left with "Cancelar", the list is read again and shows it,
+// so the user does not write it a second time.
+TEST_F(RecordTemplatesTabTest, AFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(tab->findChild<QPushButton*>("createRecordTemplate"), Qt::LeftButton);
+    RecordTemplateForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<RecordTemplateForm>()) != nullptr; }));
+    type(form->nameField(), "Retorno");
+    type(form->findChild<RichTextEditor*>("recordTemplateBody")->textEdit(), "Retorno em {{dias}} dias.");
+    form->save();
+    ASSERT_TRUE(waitUntil([form] { return noticesOn(*form).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(count(), "5 modelos");
+    ASSERT_TRUE(waitUntil([form] { return button(form, "Cancelar") && button(form, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(form, "Cancelar"));
+    EXPECT_TRUE(waitUntil([this] { return count() == "6 modelos"; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), 1U);
 }
 
 // Placeholder rows while the list loads; a clinic without templates of its own sees the built-in one alone,

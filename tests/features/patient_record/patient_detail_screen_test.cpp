@@ -409,14 +409,14 @@ TEST_F(PatientDetailScreenTest, OnlyTheNewestLoadIsShown)
         const bool first = calls == 1;
         QJsonObject patient { { "id", 1 }, { "full_name", first ? "Versão antiga" : "Versão nova" } };
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "patient", patient } });
-        return first ? answer.after(400ms) : answer;
+        return first ? answer.after(2500ms) : answer;
     });
     session();
     auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), {}, {}));
     ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return headerOf(screen)->title() == u"Versão nova"; }));
-    EXPECT_FALSE(waitUntil([&] { return headerOf(screen)->title() != u"Versão nova"; }, 800ms));
+    EXPECT_FALSE(waitUntil([&] { return headerOf(screen)->title() != u"Versão nova"; }, 3500ms));
 }
 
 TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndReloads)
@@ -543,13 +543,36 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
         u"Convite enviado pelo WhatsApp do paciente.");
 }
 
+// A link the service sent with markup in it is shown and copied as sent; an invitation the clinic could not
+// send still gives its link.
+TEST_F(PatientDetailScreenTest, AnInvitationLinkIsShownAndCopiedAsSent)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    const QString link = QStringLiteral("<a href=\"https://outro.exemplo\">https://app.example.com/convite/x</a>");
+    service().replace(
+        "POST", "/v1/patients/{id}/app-invite", FakeAnswer::json(QJsonObject { { "link", link }, { "sent", false } }));
+    QAction* entry = headerMenuEntry(screen, { QStringLiteral("Convidar para o app") });
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    PatientAppInviteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+    EXPECT_TRUE(
+        shows(dialog, QStringLiteral("O WhatsApp da clínica está desconectado. Copie o link e mande ao paciente.")));
+    EXPECT_TRUE(shows(dialog, link));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Copiar link")));
+    EXPECT_EQ(QApplication::clipboard()->text(), link);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+}
+
 // While an invitation is on its way the entry takes no second choice: the patient gets one message.
 TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"));
     service().replace("POST", "/v1/patients/{id}/app-invite",
         FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
-            .after(400ms));
+            .after(4000ms));
     const auto inviteEntry = [screen] { return headerMenuEntry(screen, { QStringLiteral("Convidar para o app") }); };
     QAction* entry = inviteEntry();
     ASSERT_TRUE(entry);
@@ -860,7 +883,7 @@ TEST_F(PatientDetailScreenTest, ADeletionIsDecidedOnceWhateverTheClicks)
     int denials = 0;
     service().replace("POST", "/v1/patient-deletion-requests/{id}/deny", [&denials](const RecordedRequest&) {
         return ++denials == 1 ? FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde" } }, 422)
-                              : FakeAnswer::empty().after(300ms);
+                              : FakeAnswer::empty().after(4000ms);
     });
     ASSERT_TRUE(click(screen, QStringLiteral("Negar")));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter(u"Tente mais tarde").isEmpty(); }));
@@ -904,6 +927,20 @@ TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
     EXPECT_TRUE(shows(screen, QStringLiteral("Só o proprietário ou o gestor pode aprovar.")));
     EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente")));
     EXPECT_FALSE(button(screen, QStringLiteral("WhatsApp do paciente"))) << "the conversations are not theirs to read";
+}
+
+// Who asked for the deletion and why are the service's text: shown as typed, never drawn as markup.
+TEST_F(PatientDetailScreenTest, TheDeletionNoticeShowsWhoAskedAndWhyAsTyped)
+{
+    devService().store().update("patients", QStringLiteral("36"),
+        QJsonObject { { "pending_deletion",
+            QJsonObject {
+                { "id", "pdr1" }, { "requested_by", "<b>Ana</b>" }, { "reason", "<img src=x> duplicado" } } } });
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    ASSERT_TRUE(
+        waitUntil([screen] { return shows(screen, QStringLiteral("<b>Ana</b> pediu para excluir este paciente")); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Motivo: <img src=x> duplicado")));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
 }
 
 namespace {
@@ -967,6 +1004,25 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
         << "an unlink is a change even when the choice was not saved";
 }
 
+// The patient's name and a refusal of the service are shown in the dialog as they came, never as markup.
+TEST_F(PatientDetailScreenTest, TheReminderGroupDialogShowsNameAndRefusalAsTyped)
+{
+    devService().store().update(
+        "patients", QStringLiteral("1"), QJsonObject { { "full_name", QStringLiteral("<b>Maria</b> <img src=x>") } });
+    const QString refusal = QStringLiteral("<i>Conversa</i> bloqueada");
+    service().replace(
+        "PUT", "/v1/atendimento/conversations/{id}", FakeAnswer::json(QJsonObject { { "message", refusal } }, 422));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("<b>Maria</b> <img src=x>")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, refusal); }));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Cancelar")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+}
+
 // An unlink whose answer was lost may have been done: said as unknown, not as a refusal, and the list read again
 // shows what the service holds; the record is read again when the dialog closes.
 TEST_F(PatientDetailScreenTest, AnUnlinkWhoseAnswerWasLostReadsTheListAgain)
@@ -998,7 +1054,7 @@ TEST_F(PatientDetailScreenTest, ALinkedConversationKeepsToOneLineAndItsUnlinkTur
         FakeAnswer::json(QJsonObject { { "groups", QJsonArray {} }, { "conversation", QJsonValue::Null },
             { "linked", QJsonArray { QJsonObject { { "id", "c9" }, { "is_group", true }, { "subject", longName } } } },
             { "can_update", true }, { "unavailable", false } }));
-    service().replace("PUT", "/v1/atendimento/conversations/{id}", FakeAnswer::json(QJsonObject {}).after(400ms));
+    service().replace("PUT", "/v1/atendimento/conversations/{id}", FakeAnswer::json(QJsonObject {}).after(4000ms));
     PatientDetailScreen* screen = open(QStringLiteral("1"));
     PatientReminderGroupDialog* dialog = openReminderGroup(screen);
     ASSERT_TRUE(dialog);

@@ -118,6 +118,21 @@ TEST(PatientInvoiceRows, OnlyHttpsOrTheServiceOriginIsOpened)
         EXPECT_FALSE(openableLink(QString::fromUtf8(refused), origin)) << refused;
 }
 
+// A number or a description with markup in it is the service's text: shown as it came, never drawn as markup.
+TEST_F(PatientFiscalInvoicesPanelTest, TitlesAreShownAsTheServiceWroteThem)
+{
+    QJsonObject described = invoicesPanelInvoice("a", "pending");
+    described.remove(QStringLiteral("nfse_number"));
+    described.insert(QStringLiteral("service_description"), QStringLiteral("<b>Consulta</b> <img src=x>"));
+    QJsonObject numbered = invoicesPanelInvoice("b", "issued");
+    numbered.insert(QStringLiteral("nfse_number"), QStringLiteral("<i>77</i>"));
+    serveInvoices({ described, numbered });
+    PatientFiscalInvoicesPanel* panel = open();
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("<b>Consulta</b> <img src=x>")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("NFS-e <i>77</i>")));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+}
+
 TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoLongerIssued)
 {
     serveInvoices({ invoicesPanelInvoice("a", "issued"), invoicesPanelInvoice("b", "cancelled"),

@@ -147,6 +147,22 @@ TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
     grabToPng(&window(), "patient_record_health_dark");
 }
 
+// A metric's name is the service's text: the chart's title shows it as sent, never as markup.
+TEST_F(PatientHealthPanelTest, TheChartTitleShowsTheMetricsNameAsSent)
+{
+    service().replace("GET", "/v1/patients/1/health", [](const RecordedRequest& request) {
+        const QString type = request.queryValue(QStringLiteral("type"));
+        const QString key = type.isEmpty() ? QStringLiteral("steps") : type;
+        return FakeAnswer::json(QJsonObject { { "latest", QJsonObject { { key, QJsonObject { { "value", 1 } } } } },
+            { "types", QJsonObject { { key, QJsonObject { { "label", "<b>Passos</b>" } } } } },
+            { "series", QJsonArray() } });
+    });
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    panel->chooseMetric(QStringLiteral("steps"));
+    ASSERT_TRUE(waitUntil([&] { return labelText(panel, "healthChartTitle") == u"<b>Passos</b> · últimos 30 dias"; }));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+}
+
 TEST_F(PatientHealthPanelTest, OnlyTheNewestMetricIsCharted)
 {
     PatientHealthPanel* panel = open(QStringLiteral("1"));
@@ -155,12 +171,12 @@ TEST_F(PatientHealthPanelTest, OnlyTheNewestMetricIsCharted)
         QJsonObject reply { { "latest", QJsonObject { { type, QJsonObject { { "value", 1 } } } } },
             { "types", QJsonObject { { type, QJsonObject { { "label", type } } } } }, { "series", QJsonArray() } };
         FakeAnswer answer = FakeAnswer::json(reply);
-        return type == u"heart_rate" ? answer.after(400ms) : answer;
+        return type == u"heart_rate" ? answer.after(2500ms) : answer;
     });
     panel->chooseMetric(QStringLiteral("heart_rate"));
     panel->chooseMetric(QStringLiteral("sleep"));
     ASSERT_TRUE(waitUntil([&] { return labelText(panel, "healthChartTitle") == u"sleep · últimos 30 dias"; }));
-    EXPECT_FALSE(waitUntil([&] { return labelText(panel, "healthChartTitle").startsWith(u"heart_rate"); }, 800ms));
+    EXPECT_FALSE(waitUntil([&] { return labelText(panel, "healthChartTitle").startsWith(u"heart_rate"); }, 3500ms));
     EXPECT_TRUE(shows(panel, QStringLiteral("Sem registros desse tipo no período.")));
 }
 

@@ -137,6 +137,17 @@ TEST_F(SendFormDialogTest, PreviewsTheFormAndPrintsItsEncodedAddress)
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").size(), 1U) << "opening is no delivery";
 }
 
+// The form's name, messages and questions are the clinic's typing: previewed as typed, never drawn as markup.
+TEST_F(SendFormDialogTest, ThePreviewShowsTheFormsTextsAsTyped)
+{
+    devService().store().update("marketing_forms", QStringLiteral("mf1"),
+        QJsonObject { { "welcome_message", "<b>Olá</b> <img src=x>" }, { "description", "<i>Antes</i> da consulta" } });
+    SendFormDialog* dialog = open();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("<b>Olá</b> <img src=x>")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("<i>Antes</i> da consulta")));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+}
+
 // While a delivery is being reported the ways take no second click: a double click reports and opens once.
 TEST_F(SendFormDialogTest, ADoubleClickDeliversOnce)
 {

@@ -72,6 +72,8 @@ RecordTemplateForm::RecordTemplateForm(QWidget* context, QJsonObject stored)
 
 RecordTemplateForm::~RecordTemplateForm() { RichTextContent::disposeController(*m_body); }
 
+std::shared_ptr<const bool> RecordTemplateForm::answerLost() const { return m_saveAction->answerLost(); }
+
 void RecordTemplateForm::save()
 {
     if (!m_nameFrame->validate())

@@ -32,6 +32,8 @@ public:
     QLineEdit* nameField() const { return m_name; }
     AppSelectField* typeField() const { return m_type; }
     RichTextController* body() const { return m_body.get(); }
+    // Set once a save's answer was lost: the template may be stored though the dialog was left.
+    std::shared_ptr<const bool> answerLost() const;
     void save();
 
 private:

@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -197,9 +198,12 @@ QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)
         if (!self)
             co_return;
     }
-    const std::optional<QVariant> saved
-        = co_await runAppDialog(new RecordTemplateForm(this, stored), RecordTemplateForm::dialogKey);
-    if (self && saved && saved->toBool())
+    auto* form = new RecordTemplateForm(this, stored);
+    const std::shared_ptr<const bool> lost = form->answerLost();
+    QCoro::Task<FormDialogEnd> shown = runFormDialog(form, RecordTemplateForm::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(shown);
+    // Left after a lost answer, the template may be stored all the same: the list read again shows it.
+    if (self && end != FormDialogEnd::left)
         co_await load();
 }
 

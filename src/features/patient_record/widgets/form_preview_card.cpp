@@ -17,6 +17,8 @@ namespace {
 QLabel* formPreviewText(const QString& text, const QString& role, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    // The form's name, messages and questions are the clinic's typing, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!role.isEmpty())
         label->setProperty("textRole", role);

@@ -48,6 +48,8 @@ PatientAppInviteDialog::PatientAppInviteDialog(QWidget* context, const QJsonObje
     column->addWidget(headline);
     auto* link = new QLabel(m_link, this);
     link->setObjectName(QStringLiteral("patientAppInviteLink"));
+    // The service's text: a link is shown as sent, never read as markup.
+    link->setTextFormat(Qt::PlainText);
     link->setWordWrap(true);
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(link);

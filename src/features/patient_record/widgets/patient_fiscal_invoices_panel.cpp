@@ -255,7 +255,10 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
     auto* titleLine = new QHBoxLayout(titleRow);
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
-    titleLine->addWidget(new QLabel(patientInvoiceTitle(invoice), titleRow));
+    auto* title = new QLabel(patientInvoiceTitle(invoice), titleRow);
+    // The number and the description are the service's text, never markup.
+    title->setTextFormat(Qt::PlainText);
+    titleLine->addWidget(title);
     const PatientInvoiceBadge badge = patientInvoiceBadge(invoice.value(u"status").toString());
     titleLine->addWidget(new AppBadge(badge.text, badge.tone, {}, titleRow));
     titleLine->addStretch(1);

@@ -141,6 +141,8 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
     auto* title = new QLabel(
         label + QStringLiteral(" · últimos ") + QString::number(m_days) + QStringLiteral(" dias"), content);
     title->setObjectName(QStringLiteral("healthChartTitle"));
+    // The metric's name comes from the service: never markup.
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(title, 1);
     QList<AppSegmentedItem> periods;

@@ -27,7 +27,9 @@ PatientRecordNotice::PatientRecordNotice(
     row->addWidget(iconLabel, 0, Qt::AlignTop);
     m_text = new QVBoxLayout;
     m_text->setSpacing(4);
+    // Who asked and why are the service's text, never markup.
     auto* heading = new QLabel(title, this);
+    heading->setTextFormat(Qt::PlainText);
     heading->setObjectName(QStringLiteral("patientRecordNoticeTitle"));
     heading->setWordWrap(true);
     QFont font = heading->font();
@@ -36,6 +38,7 @@ PatientRecordNotice::PatientRecordNotice(
     m_text->addWidget(heading);
     for (const QString& line : lines) {
         auto* label = new QLabel(line, this);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         m_text->addWidget(label);
     }

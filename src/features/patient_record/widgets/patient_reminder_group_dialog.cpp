@@ -40,6 +40,8 @@ namespace {
 QLabel* reminderGroupText(const QString& text, QWidget* parent, const QString& role = {})
 {
     auto* label = new QLabel(text, parent);
+    // The patient's name and the service's refusals come through here too: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!role.isEmpty())
         label->setProperty("textRole", role);
