@@ -30,6 +30,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHash>
 #include <QJsonArray>
@@ -818,6 +819,68 @@ TEST_F(AgendaBlocksTest, ARemovalWhoseAnswerIsLostIsToldAsUnknownAndTheDayReadAg
         ASSERT_TRUE(settled(screen));
         EXPECT_FALSE(hasBlock(screen, QString::fromUtf8(c.reason)));
         EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        closeTopLevelsBut(&window());
+    }
+}
+
+// A block dialog left after its save's answer was lost may have stored the block: the day is read again.
+TEST_F(AgendaBlocksTest, ABlockDialogLeftAfterALostAnswerReadsTheDayAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int weekday;
+        bool edit;
+    };
+    const Case cases[] = {
+        { "an edited block", 6, true },
+        { "a new block", 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(c.weekday));
+        // No change message redraws the page: only the flow's own reading can.
+        devService().store().setChangeListener([](const QString&) {});
+        const auto stored = std::make_shared<int>(0);
+        if (c.edit) {
+            service().injectFault("PUT", "/v1/agenda/time-blocks/1", { FakeFault::Kind::dropAfterWork });
+            ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
+        } else {
+            FakeService* fake = &service();
+            service().replace("POST", "/v1/agenda/time-blocks", [fake, stored](const RecordedRequest& r) {
+                const QJsonObject body = r.json().toObject();
+                if (body.value("dry_run").toBool())
+                    return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
+                if (++*stored == 1)
+                    fake->injectFault("POST", "/v1/agenda/time-blocks", { FakeFault::Kind::dropAfterWork });
+                return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+            });
+            ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+        }
+        BlockTimeDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        if (!c.edit)
+            blockChoices(dialog).first()->click();
+        retypeReason(dialog, "Congresso");
+        const int since = newestNotice();
+        ASSERT_TRUE(click(dialog, c.edit ? "Salvar" : "Bloquear"));
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList shown = noticesSince(since);
+            return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            QAbstractButton* cancel = button(dialog, "Cancelar");
+            return cancel && cancel->isEnabled();
+        }));
+        const size_t loadsBefore = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+        ASSERT_TRUE(click(dialog, "Cancelar"));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > loadsBefore; }));
+        ASSERT_TRUE(settled(screen));
+        if (c.edit)
+            EXPECT_TRUE(hasBlock(screen, "Congresso")) << "the stored edit shows";
+        else
+            EXPECT_EQ(*stored, 1);
         closeTopLevelsBut(&window());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
@@ -140,10 +141,27 @@ QCoro::Task<> agendaBlocksEnsureMembers(QPointer<AgendaPageState> state)
     }
 }
 
-BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page)
+// `lost` is set when a save's answer was lost: the day is read again even if the dialog is then left.
+BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page, std::shared_ptr<bool> lost)
 {
-    return [host = page.host, state = page.state, created = std::make_shared<AgendaBlocksCreation>()](
-               QList<QJsonObject> payloads) { return agendaBlocksCreate(host, state, created, std::move(payloads)); };
+    return [host = page.host, state = page.state, created = std::make_shared<AgendaBlocksCreation>(), lost](
+               QList<QJsonObject> payloads) {
+        return notingLostAnswer(agendaBlocksCreate(host, state, created, std::move(payloads)), lost);
+    };
+}
+
+BlockTimeSave agendaBlocksEdit(const QString& id, std::shared_ptr<bool> lost)
+{
+    return [id, lost](QList<QJsonObject> payloads) {
+        return notingLostAnswer(agendaBlocksUpdate(id, std::move(payloads)), lost);
+    };
+}
+
+// A dialog left after a lost answer may have stored its work: the day shows what the service holds.
+void agendaBlocksReadAfterLoss(const AgendaPageContext& page, const std::shared_ptr<bool>& lost)
+{
+    if (*lost && page.isAlive())
+        page.state->load();
 }
 
 // Before a block is made: the unit to write in (in the all-units scope) and the professionals to offer.
@@ -166,11 +184,14 @@ QCoro::Task<bool> agendaBlocksReadyToCreate(AgendaPageContext page, QString purp
 QCoro::Task<std::optional<QList<QJsonObject>>> agendaBlocksCreateThroughDialog(
     AgendaPageContext page, BlockTimeInputs inputs, QString failure)
 {
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(page.host, std::move(inputs), agendaBlocksCreation(page));
+        auto dialog = BlockTimeDialog::show(page.host, std::move(inputs), agendaBlocksCreation(page, lost));
         std::optional<QList<QJsonObject>> payloads = co_await std::move(dialog);
-        if (!page.isAlive() || !payloads || payloads->isEmpty())
+        if (!page.isAlive() || !payloads || payloads->isEmpty()) {
+            agendaBlocksReadAfterLoss(page, lost);
             co_return std::nullopt;
+        }
         page.state->load();
         co_return payloads;
     } catch (...) {
@@ -212,12 +233,14 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
     QPointer<AgendaBlockActions> self(this);
     BlockTimeInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
     inputs.existingBlock = block;
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(host, std::move(inputs),
-            [id](QList<QJsonObject> payloads) { return agendaBlocksUpdate(id, std::move(payloads)); });
+        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksEdit(id, lost));
         const auto result = co_await std::move(dialog);
-        if (!page.isAlive() || !result || result->isEmpty())
+        if (!page.isAlive() || !result || result->isEmpty()) {
+            agendaBlocksReadAfterLoss(page, lost);
             co_return;
+        }
         if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
             if (!self)
                 co_return;
