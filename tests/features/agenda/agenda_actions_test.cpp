@@ -933,6 +933,31 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
 }
 
+// An execution dialog left without a confirmed execution may have done the work (its answer lost): the day is
+// read again and shows the status the service holds, with no offer made.
+TEST_F(AgendaActionsTest, AnExecutionDialogLeftUnconfirmedShowsTheStatusTheServiceHolds)
+{
+    open();
+    const QJsonObject appointment = booked();
+    // No change message redraws the page: only the flow's own reading can.
+    devService().store().setChangeListener([](const QString&) {});
+    int asked = 0;
+    agendaActions(screen)->setSeams({
+        .executeAppointment = [&asked](QWidget*, QJsonObject shown) -> QCoro::Task<bool> {
+            ++asked;
+            const QString id = shown.value("id").toVariant().toString();
+            auto done = readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "completed" } });
+            co_await std::move(done);
+            co_return false;
+        },
+    });
+    const int since = newestNotice();
+    waitForTask(agendaActions(screen)->completeAppointment(appointment));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(showsStatus(appointment, "completed"));
+    EXPECT_TRUE(noticesSince(since).isEmpty()) << noticesSince(since).join(" | ").toStdString();
+}
+
 TEST_F(AgendaActionsTest, TheDetailsCreateTaskOpensTheQuickTaskWithTheFollowUpTitle)
 {
     open();

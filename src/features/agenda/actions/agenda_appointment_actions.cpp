@@ -694,10 +694,12 @@ QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointm
     appointment = *ready;
     auto execute = m_seams.executeAppointment(m_page.host, appointment);
     const bool executed = co_await std::move(execute);
-    if (!executed || !self)
-        co_return;
-    co_await reload();
     if (!self)
+        co_return;
+    // Left without a confirmed execution, the dialog may still have changed the day (an answer lost, services
+    // it added kept): the page shows what the service holds either way.
+    co_await reload();
+    if (!executed || !self)
         co_return;
     co_await offerReceiveNow(appointment);
     if (self)
