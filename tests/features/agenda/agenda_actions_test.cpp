@@ -594,6 +594,58 @@ TEST_F(AgendaActionsTest, ASecondPressWhileTheConfirmationIsOnItsWaySendsNothing
     EXPECT_NE(keys.front(), keys.back()) << "a send after the answer is a new message";
 }
 
+// A second press while a status change travels (the chip picked again, "Iniciar atendimento" clicked twice)
+// sends nothing more; a press after the answer sends again.
+TEST_F(AgendaActionsTest, ASecondPressWhileTheStatusChangeTravelsSendsNothingMore)
+{
+    struct Case
+    {
+        const char* name;
+        const char* status;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "the chip picked again", "confirmed", "Agendamento confirmado" },
+        { "care started twice", "completed", nullptr },
+    };
+    open();
+    AgendaAppointmentActions* actions = agendaActions(screen);
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject appointment = booked();
+        service().replace("PUT", "/v1/appointments/{id}",
+            FakeAnswer::json(QJsonObject { { "appointment", appointment } }).after(std::chrono::milliseconds(4000)));
+        const auto press = [&] {
+            if (c.notice)
+                pickOnChip(appointment, c.status);
+            else
+                actions->startCare(appointment);
+        };
+        const int since = newestNotice();
+        const qsizetype movesBefore = moves.size();
+        press();
+        ASSERT_TRUE(waitUntil([&] { return puts(appointment).size() == 1; }));
+        press();
+        if (c.notice) {
+            ASSERT_TRUE(waitUntil([&] { return noticesSince(since).contains(QString::fromUtf8(c.notice)); }));
+            EXPECT_EQ(noticesSince(since).count(QString::fromUtf8(c.notice)), 1);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return moves.size() > movesBefore; }));
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(puts(appointment).size(), 1u);
+        EXPECT_EQ(moves.size() - movesBefore, c.notice ? 0 : 1);
+        EXPECT_EQ(puts(appointment).front().json().toObject().value("status").toString(), c.status);
+
+        service().replace(
+            "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", appointment } }));
+        press();
+        EXPECT_TRUE(waitUntil([&] { return puts(appointment).size() == 2; })) << "a press after the answer counts";
+        ASSERT_TRUE(settled());
+    }
+}
+
 TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)
 {
     open();
@@ -879,6 +931,31 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+// An execution dialog left without a confirmed execution may have done the work (its answer lost): the day is
+// read again and shows the status the service holds, with no offer made.
+TEST_F(AgendaActionsTest, AnExecutionDialogLeftUnconfirmedShowsTheStatusTheServiceHolds)
+{
+    open();
+    const QJsonObject appointment = booked();
+    // No change message redraws the page: only the flow's own reading can.
+    devService().store().setChangeListener([](const QString&) {});
+    int asked = 0;
+    agendaActions(screen)->setSeams({
+        .executeAppointment = [&asked](QWidget*, QJsonObject shown) -> QCoro::Task<bool> {
+            ++asked;
+            const QString id = shown.value("id").toVariant().toString();
+            auto done = readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "completed" } });
+            co_await std::move(done);
+            co_return false;
+        },
+    });
+    const int since = newestNotice();
+    waitForTask(agendaActions(screen)->completeAppointment(appointment));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(showsStatus(appointment, "completed"));
+    EXPECT_TRUE(noticesSince(since).isEmpty()) << noticesSince(since).join(" | ").toStdString();
 }
 
 TEST_F(AgendaActionsTest, TheDetailsCreateTaskOpensTheQuickTaskWithTheFollowUpTitle)

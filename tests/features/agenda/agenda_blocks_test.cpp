@@ -30,7 +30,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -407,6 +410,82 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
     EXPECT_EQ(created.size(), chosen) << "no block is created twice";
 }
 
+TEST_F(AgendaBlocksTest, ACreationWhoseAnswerIsLostIsStoredOnceWhenTriedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int choices;
+        bool overAppointments;
+        bool afterWork;
+    };
+    const Case cases[] = {
+        { "the second of two, lost before the work", 2, false, false },
+        { "the second of three, lost after the work", 3, false, true },
+        { "one over appointments, lost after the work", 1, true, true },
+    };
+    const QJsonObject under { { "id", 77 }, { "professional_name", "Dr. Bruno Lima" },
+        { "starts_at", QDateTime(weekDay(2), QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate) } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(2));
+        const auto stored = std::make_shared<QHash<QString, int>>();
+        const auto runs = std::make_shared<int>(0);
+        const int lost = std::min(2, c.choices);
+        FakeService* fake = &service();
+        const QJsonArray conflicts = c.overAppointments ? QJsonArray { under } : QJsonArray {};
+        service().replace("POST", "/v1/agenda/time-blocks", [=](const RecordedRequest& r) {
+            const QJsonObject body = r.json().toObject();
+            if (body.value("dry_run").toBool())
+                return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
+            if (++*runs == lost) {
+                if (!c.afterWork)
+                    return FakeAnswer::dropped();
+                fake->injectFault("POST", "/v1/agenda/time-blocks", { FakeFault::Kind::dropAfterWork });
+            }
+            ++(*stored)[body.value("professional_name").toString() + "|" + body.value("room").toString()];
+            return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+        });
+        ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+        BlockTimeDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        const QList<QCheckBox*> choices = blockChoices(dialog);
+        ASSERT_GE(choices.size(), c.choices);
+        for (int i = 0; i < c.choices; ++i)
+            choices.at(i)->click();
+        const auto press = [&] {
+            if (!click(dialog, "Bloquear"))
+                return false;
+            if (!c.overAppointments)
+                return true;
+            QWidget* question = nullptr;
+            const bool asked = waitUntil([&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (widget->objectName() == "confirmDialog" && widget->isVisible())
+                        question = widget;
+                }
+                return question != nullptr;
+            });
+            return asked && click(question, "Bloquear mesmo assim");
+        };
+        const int since = newestNotice();
+        ASSERT_TRUE(press());
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList shown = noticesSince(since);
+            return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }));
+        ASSERT_TRUE(press());
+        const QString done = c.choices == 1 ? QStringLiteral("Bloqueio criado")
+                                            : QStringLiteral("%1 bloqueios criados").arg(c.choices);
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(done); })) << notices().join(" | ").toStdString();
+        EXPECT_EQ(stored->size(), c.choices) << "every chosen block is stored";
+        for (auto it = stored->cbegin(); it != stored->cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " is stored once";
+        closeTopLevelsBut(&window());
+    }
+}
+
 TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
 {
     struct Case
@@ -740,6 +819,68 @@ TEST_F(AgendaBlocksTest, ARemovalWhoseAnswerIsLostIsToldAsUnknownAndTheDayReadAg
         ASSERT_TRUE(settled(screen));
         EXPECT_FALSE(hasBlock(screen, QString::fromUtf8(c.reason)));
         EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        closeTopLevelsBut(&window());
+    }
+}
+
+// A block dialog left after its save's answer was lost may have stored the block: the day is read again.
+TEST_F(AgendaBlocksTest, ABlockDialogLeftAfterALostAnswerReadsTheDayAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int weekday;
+        bool edit;
+    };
+    const Case cases[] = {
+        { "an edited block", 6, true },
+        { "a new block", 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(c.weekday));
+        // No change message redraws the page: only the flow's own reading can.
+        devService().store().setChangeListener([](const QString&) {});
+        const auto stored = std::make_shared<int>(0);
+        if (c.edit) {
+            service().injectFault("PUT", "/v1/agenda/time-blocks/1", { FakeFault::Kind::dropAfterWork });
+            ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
+        } else {
+            FakeService* fake = &service();
+            service().replace("POST", "/v1/agenda/time-blocks", [fake, stored](const RecordedRequest& r) {
+                const QJsonObject body = r.json().toObject();
+                if (body.value("dry_run").toBool())
+                    return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
+                if (++*stored == 1)
+                    fake->injectFault("POST", "/v1/agenda/time-blocks", { FakeFault::Kind::dropAfterWork });
+                return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+            });
+            ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+        }
+        BlockTimeDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        if (!c.edit)
+            blockChoices(dialog).first()->click();
+        retypeReason(dialog, "Congresso");
+        const int since = newestNotice();
+        ASSERT_TRUE(click(dialog, c.edit ? "Salvar" : "Bloquear"));
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList shown = noticesSince(since);
+            return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            QAbstractButton* cancel = button(dialog, "Cancelar");
+            return cancel && cancel->isEnabled();
+        }));
+        const size_t loadsBefore = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+        ASSERT_TRUE(click(dialog, "Cancelar"));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > loadsBefore; }));
+        ASSERT_TRUE(settled(screen));
+        if (c.edit)
+            EXPECT_TRUE(hasBlock(screen, "Congresso")) << "the stored edit shows";
+        else
+            EXPECT_EQ(*stored, 1);
         closeTopLevelsBut(&window());
     }
 }

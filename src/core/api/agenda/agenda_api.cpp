@@ -1,6 +1,7 @@
 #include "core/api/agenda/agenda_api.h"
 
 #include "core/api/area_provider.h"
+#include "core/api/write_action.h"
 
 #include <QJsonArray>
 
@@ -68,7 +69,11 @@ QCoro::Task<QJsonObject> AgendaApi::checkAgendaTimeBlockConflicts(const QJsonObj
 {
     QJsonObject dryRun = record;
     dryRun.insert(QStringLiteral("dry_run"), true);
-    return m_api.fetchObject(ApiRequest::post(agendaPath(u"time-blocks")).withBody(dryRun));
+    // A dry run stores nothing, so it takes a key of its own: drawn from the action that checks before it
+    // creates, it would take the place of a creation's key, and a retry would meet the check's answer.
+    return m_api.fetchObject(ApiRequest::post(agendaPath(u"time-blocks"))
+                                 .withBody(dryRun)
+                                 .withHeader(idempotencyKeyHeader, newIdempotencyKey()));
 }
 
 QCoro::Task<QJsonObject> AgendaApi::updateAgendaTimeBlock(const QString& timeBlockId, const QJsonObject& record) const

@@ -24,6 +24,9 @@
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
+#include <QScopeGuard>
+#include <QSet>
+
 #include <exception>
 #include <memory>
 
@@ -78,6 +81,13 @@ QCoro::Task<> agendaActionsDefineActivity(QString id, QJsonObject update, std::s
     auto request = agendaActionsApi().updateAppointment(id, update);
     const QJsonObject reply = co_await std::move(request);
     *saved = readMap(reply, u"appointment");
+}
+
+// Marks appointment `id` as having its status change on its way for as long as the returned guard lives.
+auto agendaActionsHoldStatus(std::shared_ptr<QSet<QString>> writing, QString id)
+{
+    writing->insert(id);
+    return qScopeGuard([writing, id] { writing->remove(id); });
 }
 
 } // namespace
@@ -220,7 +230,7 @@ QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appoint
     if (status == old)
         co_return;
     const std::optional<AppointmentDetailAction> action = detailActionForStatus(status);
-    if (!action || !m_page.state)
+    if (!action || !m_page.state || m_statusWriting->contains(appointmentId(appointment).value_or(QString())))
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     QJsonObject shown = appointment;
@@ -234,8 +244,9 @@ QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appoint
 QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id)
+    if (!id || m_statusWriting->contains(*id))
         co_return;
+    const auto writing = agendaActionsHoldStatus(m_statusWriting, *id);
     auto write = writeAndReload(
         agendaActionsSetStatus(*id, transition.status), transition.successNotice, transition.errorPrefix);
     co_await std::move(write);
@@ -422,8 +433,9 @@ QCoro::Task<std::optional<QJsonObject>> AgendaAppointmentActions::prepareCare(QJ
 QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !appointmentPatientId(appointment))
+    if (!id || !appointmentPatientId(appointment) || m_statusWriting->contains(*id))
         co_return;
+    const auto writing = agendaActionsHoldStatus(m_statusWriting, *id);
     auto prepare = prepareCare(appointment);
     const std::optional<QJsonObject> ready = co_await std::move(prepare);
     // An answer means these actions and the page are still there.
@@ -440,8 +452,9 @@ QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool 
 QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id)
+    if (!id || m_statusWriting->contains(*id))
         co_return;
+    const auto writing = agendaActionsHoldStatus(m_statusWriting, *id);
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
@@ -681,10 +694,12 @@ QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointm
     appointment = *ready;
     auto execute = m_seams.executeAppointment(m_page.host, appointment);
     const bool executed = co_await std::move(execute);
-    if (!executed || !self)
-        co_return;
-    co_await reload();
     if (!self)
+        co_return;
+    // Left without a confirmed execution, the dialog may still have changed the day (an answer lost, services
+    // it added kept): the page shows what the service holds either way.
+    co_await reload();
+    if (!executed || !self)
         co_return;
     co_await offerReceiveNow(appointment);
     if (self)

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace oravela {
@@ -110,6 +111,9 @@ private:
     RetriedWrite<std::pair<QString, QString>> m_whatsAppSends;
     // The messages on their way: a second press (a double click) waits for the first answer.
     QSet<std::pair<QString, QString>> m_whatsAppSending;
+    // The appointments whose status change is on its way: another press on one of them (a second click, the
+    // chip picked again) sends nothing until the answer.
+    std::shared_ptr<QSet<QString>> m_statusWriting = std::make_shared<QSet<QString>>();
 };
 
 // Opens the video room of an appointment in the system browser; false when it has none fit to open.

@@ -2,6 +2,8 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/lost_answer_note.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -14,6 +16,7 @@
 #include "features/appointment_detail/block_conflicts.h"
 #include "features/appointment_detail/block_time_dialog.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -37,18 +40,50 @@ QCoro::Task<> agendaBlocksUpdate(QString id, QList<QJsonObject> payloads)
     co_await std::move(update);
 }
 
-// The blocks one dialog already stored, so that trying again after a failure sends only the rest.
-using AgendaBlocksCreated = std::shared_ptr<QList<QJsonObject>>;
+// What one dialog's creations did so far: the blocks stored, so that trying again after a failure sends only
+// the rest, and each block's own action, kept while its answer is unknown so that the retry meets the first
+// send. A block is known by whom it blocks, which a retouched time or reason leaves alone.
+struct AgendaBlocksCreation
+{
+    QList<QJsonObject> created;
+    QHash<QString, WriteAction> actions;
+};
+using AgendaBlocksCreated = std::shared_ptr<AgendaBlocksCreation>;
+
+QString agendaBlockTarget(const QJsonObject& payload)
+{
+    return readText(payload, u"professional_name") + u'\n' + readText(payload, u"room");
+}
+
+// One new block, sent under its own action's keys.
+QCoro::Task<> agendaBlockCreateOne(AgendaBlocksCreated done, QJsonObject payload)
+{
+    WriteAction& action = done->actions[agendaBlockTarget(payload)];
+    std::optional<QCoro::Task<QJsonObject>> create;
+    {
+        const WriteActionGuard keys(action);
+        create.emplace(readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload)));
+    }
+    try {
+        co_await std::move(*create);
+    } catch (...) {
+        if (!isOutcomeUnknown(std::current_exception()))
+            done->actions[agendaBlockTarget(payload)].renew();
+        throw;
+    }
+    done->actions.remove(agendaBlockTarget(payload));
+    done->created.append(payload);
+}
 
 // New blocks, sent from their dialog: the question when appointments lie underneath, then one block after
 // the other, in order. Once some were stored a failure shows them on the page and says how many; the
 // dialog stays open for the rest either way.
 QCoro::Task<> agendaBlocksCreate(
-    QPointer<QWidget> host, QPointer<AgendaPageState> state, AgendaBlocksCreated created, QList<QJsonObject> payloads)
+    QPointer<QWidget> host, QPointer<AgendaPageState> state, AgendaBlocksCreated done, QList<QJsonObject> payloads)
 {
     QList<QJsonObject> missing;
     for (const QJsonObject& payload : payloads) {
-        if (!created->contains(payload))
+        if (!done->created.contains(payload))
             missing.append(payload);
     }
     auto check = confirmBlockConflicts(host, missing, state ? state->reference().members : JsonList {});
@@ -57,19 +92,18 @@ QCoro::Task<> agendaBlocksCreate(
         throw SaveCancelled();
     try {
         for (const QJsonObject& payload : missing) {
-            auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload));
+            auto create = agendaBlockCreateOne(done, payload);
             co_await std::move(create);
-            created->append(payload);
         }
     } catch (...) {
-        if (created->isEmpty())
+        if (done->created.isEmpty())
             throw;
         if (state)
             state->load();
         if (host)
             AppNotice::show(host,
                 errorNotice(QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
-                                .arg(created->size())
+                                .arg(done->created.size())
                                 .arg(payloads.size()),
                     std::current_exception()));
         throw SaveCancelled();
@@ -107,10 +141,27 @@ QCoro::Task<> agendaBlocksEnsureMembers(QPointer<AgendaPageState> state)
     }
 }
 
-BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page)
+// `lost` is set when a save's answer was lost: the day is read again even if the dialog is then left.
+BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page, std::shared_ptr<bool> lost)
 {
-    return [host = page.host, state = page.state, created = std::make_shared<QList<QJsonObject>>()](
-               QList<QJsonObject> payloads) { return agendaBlocksCreate(host, state, created, std::move(payloads)); };
+    return [host = page.host, state = page.state, created = std::make_shared<AgendaBlocksCreation>(), lost](
+               QList<QJsonObject> payloads) {
+        return notingLostAnswer(agendaBlocksCreate(host, state, created, std::move(payloads)), lost);
+    };
+}
+
+BlockTimeSave agendaBlocksEdit(const QString& id, std::shared_ptr<bool> lost)
+{
+    return [id, lost](QList<QJsonObject> payloads) {
+        return notingLostAnswer(agendaBlocksUpdate(id, std::move(payloads)), lost);
+    };
+}
+
+// A dialog left after a lost answer may have stored its work: the day shows what the service holds.
+void agendaBlocksReadAfterLoss(const AgendaPageContext& page, const std::shared_ptr<bool>& lost)
+{
+    if (*lost && page.isAlive())
+        page.state->load();
 }
 
 // Before a block is made: the unit to write in (in the all-units scope) and the professionals to offer.
@@ -133,11 +184,14 @@ QCoro::Task<bool> agendaBlocksReadyToCreate(AgendaPageContext page, QString purp
 QCoro::Task<std::optional<QList<QJsonObject>>> agendaBlocksCreateThroughDialog(
     AgendaPageContext page, BlockTimeInputs inputs, QString failure)
 {
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(page.host, std::move(inputs), agendaBlocksCreation(page));
+        auto dialog = BlockTimeDialog::show(page.host, std::move(inputs), agendaBlocksCreation(page, lost));
         std::optional<QList<QJsonObject>> payloads = co_await std::move(dialog);
-        if (!page.isAlive() || !payloads || payloads->isEmpty())
+        if (!page.isAlive() || !payloads || payloads->isEmpty()) {
+            agendaBlocksReadAfterLoss(page, lost);
             co_return std::nullopt;
+        }
         page.state->load();
         co_return payloads;
     } catch (...) {
@@ -179,12 +233,14 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
     QPointer<AgendaBlockActions> self(this);
     BlockTimeInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
     inputs.existingBlock = block;
+    const auto lost = std::make_shared<bool>(false);
     try {
-        auto dialog = BlockTimeDialog::show(host, std::move(inputs),
-            [id](QList<QJsonObject> payloads) { return agendaBlocksUpdate(id, std::move(payloads)); });
+        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksEdit(id, lost));
         const auto result = co_await std::move(dialog);
-        if (!page.isAlive() || !result || result->isEmpty())
+        if (!page.isAlive() || !result || result->isEmpty()) {
+            agendaBlocksReadAfterLoss(page, lost);
             co_return;
+        }
         if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
             if (!self)
                 co_return;
