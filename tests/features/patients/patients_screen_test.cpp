@@ -1513,6 +1513,27 @@ TEST_F(PatientDeletionTest, ADeletionRequestWhoseAnswerWasLostIsSentAgainUnderIt
     }
 }
 
+// The patient may be deleted though the answer was lost: leaving the dialog then reads the list again.
+TEST_F(PatientDeletionTest, LeavingAfterALostAnswerReadsTheListAgain)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QPointer<PatientDeletionDialog> dialog = openDeletion(screen, id);
+    ASSERT_TRUE(dialog);
+    type(reasonOf(dialog), QStringLiteral("Cadastro duplicado"));
+    service().injectFault("POST", "/v1/patients/{id}/deletion-requests", { FakeFault::Kind::dropAfterWork });
+    confirmOf(dialog)->click();
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && confirmOf(dialog)->isEnabled(); }));
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    const size_t pagesBefore = pageRequests().size();
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    ASSERT_TRUE(settled(screen, pagesBefore + 1));
+    EXPECT_FALSE(shownTable(screen)->model()->rowOfId(id));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Paciente excluído."))) << "the outcome is not known";
+}
+
 namespace {
 
 // Records what would open in the system browser.
