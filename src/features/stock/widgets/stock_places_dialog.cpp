@@ -244,8 +244,9 @@ void StockPlacesDialog::rename(const QJsonObject& place)
         QCoro::Task<QJsonObject> saved = readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(id, body);
         co_await std::move(saved);
     };
-    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](FormDialogEnd end) {
+        // Left after a lost answer the record may be changed: the list says what the service holds.
+        if (end != FormDialogEnd::left)
             refresh();
     });
 }
