@@ -891,6 +891,53 @@ TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
     EXPECT_EQ(*calls, 1);
 }
 
+// Two places added one after the other: the read of the places the first started, answered last, does not
+// take away the second.
+TEST_F(StockSettingsTest, AnEarlierReadOfThePlacesAnsweredLateDoesNotHideANewerPlace)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    const QString stockId
+        = jsonIdAsString(record(dialog->tab(StockSettingsTab::locations), "Almoxarifado").value(u"id"))
+              .value_or(QString());
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
+    QJsonArray stale;
+    for (const QJsonObject& place : places->places())
+        stale.append(place);
+    stale.append(QJsonObject { { "id", "new1" }, { "name", "Geladeira" }, { "location_id", stockId } });
+    QJsonArray fresh = stale;
+    fresh.append(QJsonObject { { "id", "new2" }, { "name", "Armário 3" }, { "location_id", stockId } });
+    auto reads = std::make_shared<int>(0);
+    const int answered = service().answersTo("GET", "/v1/stock/physical-locations");
+    // The first read is held for seconds, so the second surely answers before it.
+    service().replace("GET", "/v1/stock/physical-locations", [reads, stale, fresh](const RecordedRequest&) {
+        return ++*reads == 1
+            ? FakeAnswer::json(QJsonObject { { "physical_locations", stale } }).after(std::chrono::seconds(6))
+            : FakeAnswer::json(QJsonObject { { "physical_locations", fresh } });
+    });
+    const auto listed = [places](const QString& name) {
+        const JsonRecordModel* model = places->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return true;
+        }
+        return false;
+    };
+    StockQuickAddForm* add = places->quickAdd();
+    for (const QString& name : { QStringLiteral("Geladeira"), QStringLiteral("Armário 3") }) {
+        const int before = *reads;
+        type(add->edit(0), name);
+        add->addButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return *reads > before; })) << name.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return listed(QStringLiteral("Armário 3")); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", "/v1/stock/physical-locations") >= answered + 2; }));
+    // The late answer reaches the manager a few turns after it was written.
+    EXPECT_FALSE(waitUntil([&] { return !listed(QStringLiteral("Armário 3")); }, std::chrono::seconds(2)))
+        << "the late answer took it away";
+}
+
 // A supplier's bin pressed again while its question is open asks nothing more, and one removal is sent.
 TEST_F(StockSettingsTest, ASupplierIsAskedAndRemovedOnceHoweverOftenItsBinIsPressed)
 {

@@ -180,9 +180,12 @@ void StockPlacesDialog::showItems(const QJsonObject& place)
 
 void StockPlacesDialog::refresh()
 {
+    const int read = ++m_reads;
     whileAlive(
         this, readProvider(stockRegisterApiProvider).getStockPhysicalLocations(),
-        [this](JsonList places) {
+        [this, read](JsonList places) {
+            if (read != m_reads)
+                return;
             m_places = std::move(places);
             redraw();
         },
