@@ -1865,6 +1865,40 @@ TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemp
     preview->reject();
 }
 
+// The narrow tiles are painted: the keyboard moves through them, Enter opens the record, Space the row menu.
+TEST_F(PatientRowActionsTest, TheKeyboardOpensANarrowTileAndItsMenu)
+{
+    PatientsScreen* screen = open();
+    resizeWindow(720, 800);
+    QListView* tiles = tilesOf(screen);
+    ASSERT_TRUE(waitUntil([&] { return tiles->isVisible() && tiles->model()->rowCount() > 1; }));
+    const QString second = idOfRow(screen, 1);
+    QSignalSpy opened(screen, &PatientsScreen::navigationRequested);
+    tiles->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return tiles->hasFocus(); }));
+    // As after a Tab: the current tile then carries the ring.
+    tiles->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    tiles->setCurrentIndex(tiles->model()->index(0, 0));
+    QTest::keyClick(tiles, Qt::Key_Down);
+    grabToPng(&window(), QStringLiteral("patients_tiles_keyboard"));
+    QTest::keyClick(tiles, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.takeFirst().value(0).toString(), "/pacientes/" + second + "/prontuario");
+
+    QTest::keyClick(tiles, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = screen->findChild<QMenu*>(QStringLiteral("patientRowMenu"));
+        return menu && menu->isVisible();
+    }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains(QStringLiteral("Editar")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Imprimir pulseira")));
+    menu->close();
+}
+
 TEST_F(PatientRowActionsTest, ARowOpensTheRecordAndTheWristbandsConfigureOpensItsSettings)
 {
     PatientsScreen* screen = open();
