@@ -678,8 +678,9 @@ TEST_F(SocialPostsScreenTest, ASecondDisconnectPressWhileTheFirstTravelsSendsNot
 {
     setConfig(QJsonObject { { "configured", true }, { "connected", true } });
     SocialPostsScreen* screen = open();
-    service().replace("DELETE", "/v1/marketing/postiz/disconnect",
-        FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(1500)));
+    // Held long enough that the second press surely comes while the first travels.
+    service().replace(
+        "DELETE", "/v1/marketing/postiz/disconnect", FakeAnswer::json(QJsonObject {}).after(std::chrono::seconds(6)));
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
     ASSERT_TRUE(

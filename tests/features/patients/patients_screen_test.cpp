@@ -1513,6 +1513,27 @@ TEST_F(PatientDeletionTest, ADeletionRequestWhoseAnswerWasLostIsSentAgainUnderIt
     }
 }
 
+// The patient may be deleted though the answer was lost: leaving the dialog then reads the list again.
+TEST_F(PatientDeletionTest, LeavingAfterALostAnswerReadsTheListAgain)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QPointer<PatientDeletionDialog> dialog = openDeletion(screen, id);
+    ASSERT_TRUE(dialog);
+    type(reasonOf(dialog), QStringLiteral("Cadastro duplicado"));
+    service().injectFault("POST", "/v1/patients/{id}/deletion-requests", { FakeFault::Kind::dropAfterWork });
+    confirmOf(dialog)->click();
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && confirmOf(dialog)->isEnabled(); }));
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    const size_t pagesBefore = pageRequests().size();
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    ASSERT_TRUE(settled(screen, pagesBefore + 1));
+    EXPECT_FALSE(shownTable(screen)->model()->rowOfId(id));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Paciente excluído."))) << "the outcome is not known";
+}
+
 namespace {
 
 // Records what would open in the system browser.
@@ -1842,6 +1863,40 @@ TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemp
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
     preview->reject();
+}
+
+// The narrow tiles are painted: the keyboard moves through them, Enter opens the record, Space the row menu.
+TEST_F(PatientRowActionsTest, TheKeyboardOpensANarrowTileAndItsMenu)
+{
+    PatientsScreen* screen = open();
+    resizeWindow(720, 800);
+    QListView* tiles = tilesOf(screen);
+    ASSERT_TRUE(waitUntil([&] { return tiles->isVisible() && tiles->model()->rowCount() > 1; }));
+    const QString second = idOfRow(screen, 1);
+    QSignalSpy opened(screen, &PatientsScreen::navigationRequested);
+    tiles->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return tiles->hasFocus(); }));
+    // As after a Tab: the current tile then carries the ring.
+    tiles->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    tiles->setCurrentIndex(tiles->model()->index(0, 0));
+    QTest::keyClick(tiles, Qt::Key_Down);
+    grabToPng(&window(), QStringLiteral("patients_tiles_keyboard"));
+    QTest::keyClick(tiles, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.takeFirst().value(0).toString(), "/pacientes/" + second + "/prontuario");
+
+    QTest::keyClick(tiles, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = screen->findChild<QMenu*>(QStringLiteral("patientRowMenu"));
+        return menu && menu->isVisible();
+    }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains(QStringLiteral("Editar")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Imprimir pulseira")));
+    menu->close();
 }
 
 TEST_F(PatientRowActionsTest, ARowOpensTheRecordAndTheWristbandsConfigureOpensItsSettings)

@@ -4,6 +4,7 @@
 // of a stock, a category, a unit and a place whose answer was lost, removals and a default pressed twice or
 // left unanswered.
 
+#include "core/api/error_texts.h"
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -37,6 +38,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -131,6 +133,18 @@ protected:
                 questions.append(widget);
         }
         return questions;
+    }
+
+    // The dialog opened on `which`, once that tab lists a record; none when it stayed empty.
+    StockSettingsListTab* openWithRecords(StockSettingsTab which, StockSettingsDialog*& dialog)
+    {
+        dialog = open(which);
+        if (!dialog)
+            return nullptr;
+        dialog->showTab(which);
+        settleLayouts();
+        StockSettingsListTab* tab = dialog->tab(which);
+        return waitUntil([tab] { return tab->list()->model()->rowCount() > 0; }) ? tab : nullptr;
     }
 
     QWidget* host = nullptr;
@@ -765,12 +779,9 @@ class StockRemovalLostAnswerTest : public StockSettingsTest, public ::testing::W
 TEST_P(StockRemovalLostAnswerTest, ARemovalIsSentOnceAndALostAnswerReadsTheListAgain)
 {
     const LostRemovalCase& c = GetParam();
-    StockSettingsDialog* dialog = open(c.tab);
-    ASSERT_TRUE(dialog);
-    dialog->showTab(c.tab);
-    settleLayouts();
-    StockSettingsListTab* tab = dialog->tab(c.tab);
-    ASSERT_TRUE(waitUntil([tab] { return tab->list()->model()->rowCount() > 0; }));
+    StockSettingsDialog* dialog = nullptr;
+    StockSettingsListTab* tab = openWithRecords(c.tab, dialog);
+    ASSERT_TRUE(tab);
     const QString id = jsonIdAsString(tab->list()->model()->record(0).value(u"id")).value_or(QString());
     const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), "DELETE", c.route + "/" + id);
     ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 0)) << "the bin";
@@ -795,6 +806,46 @@ INSTANTIATE_TEST_SUITE_P(StockSettings, StockRemovalLostAnswerTest,
         LostRemovalCase { "units", StockSettingsTab::units, "/v1/stock/units" }),
     [](const ::testing::TestParamInfo<LostRemovalCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
+class StockEditLostAnswerTest : public StockSettingsTest, public ::testing::WithParamInterface<LostRemovalCase>
+{
+};
+
+} // namespace
+
+// An edit whose answer was lost may be stored: leaving its dialog then reads the list again.
+TEST_P(StockEditLostAnswerTest, LeavingAnEditAfterALostAnswerReadsTheListAgain)
+{
+    const LostRemovalCase& c = GetParam();
+    StockSettingsDialog* dialog = nullptr;
+    StockSettingsListTab* tab = openWithRecords(c.tab, dialog);
+    ASSERT_TRUE(tab);
+    const QString id = jsonIdAsString(tab->list()->model()->record(0).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickCardPart(*tab->list(), 0, RecordCardDelegate::Part::button, 1)) << "the pencil";
+    QPointer<StockRecordEditDialog> edit = waitForEdit();
+    ASSERT_TRUE(edit);
+    retype(edit->findChild<QLineEdit*>(QStringLiteral("stockRecordName")), QStringLiteral("Renomeado"));
+    service().injectFault("PUT", c.route + "/" + id, { FakeFault::Kind::dropAfterWork });
+    click(edit, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    QAbstractButton* cancel = button(edit, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(waitUntil([cancel] { return cancel->isEnabled(); }));
+    const int before = loads();
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return !edit || !edit->isVisible(); }));
+    ASSERT_TRUE(reloaded(dialog, before)) << "the list shows what the service holds";
+    EXPECT_FALSE(record(tab, QStringLiteral("Renomeado")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StockSettings, StockEditLostAnswerTest,
+    ::testing::Values(LostRemovalCase { "stocks", StockSettingsTab::locations, "/v1/stock/locations" },
+        LostRemovalCase { "categories", StockSettingsTab::categories, "/v1/stock/categories" },
+        LostRemovalCase { "units", StockSettingsTab::units, "/v1/stock/units" }),
+    [](const ::testing::TestParamInfo<LostRemovalCase>& info) { return std::string(info.param.name); });
+
 // Making a stock the default sends once however often the star is pressed; unanswered, the cards are read
 // again to show where the default is.
 TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
@@ -807,7 +858,8 @@ TEST_F(StockSettingsTest, TheDefaultIsSentOnceAndALostAnswerReadsTheStocksAgain)
     ASSERT_GE(row, 0);
     const QString id = jsonIdAsString(record(stocks, "Consultório 1").value(u"id")).value_or(QString());
     service().replace("PUT", "/v1/stock/locations/" + id,
-        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::milliseconds(1500)); });
+        // Held long enough that the second press surely comes while the first travels.
+        [](const RecordedRequest&) { return FakeAnswer::dropped().after(std::chrono::seconds(6)); });
     const int before = loads();
     ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
     ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3));
@@ -837,6 +889,53 @@ TEST_F(StockSettingsTest, APlaceRemovedWithoutAnAnswerReadsThePlacesAgain)
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > before; }));
     EXPECT_EQ(*calls, 1);
+}
+
+// Two places added one after the other: the read of the places the first started, answered last, does not
+// take away the second.
+TEST_F(StockSettingsTest, AnEarlierReadOfThePlacesAnsweredLateDoesNotHideANewerPlace)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    const QString stockId
+        = jsonIdAsString(record(dialog->tab(StockSettingsTab::locations), "Almoxarifado").value(u"id"))
+              .value_or(QString());
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
+    QJsonArray stale;
+    for (const QJsonObject& place : places->places())
+        stale.append(place);
+    stale.append(QJsonObject { { "id", "new1" }, { "name", "Geladeira" }, { "location_id", stockId } });
+    QJsonArray fresh = stale;
+    fresh.append(QJsonObject { { "id", "new2" }, { "name", "Armário 3" }, { "location_id", stockId } });
+    auto reads = std::make_shared<int>(0);
+    const int answered = service().answersTo("GET", "/v1/stock/physical-locations");
+    // The first read is held for seconds, so the second surely answers before it.
+    service().replace("GET", "/v1/stock/physical-locations", [reads, stale, fresh](const RecordedRequest&) {
+        return ++*reads == 1
+            ? FakeAnswer::json(QJsonObject { { "physical_locations", stale } }).after(std::chrono::seconds(6))
+            : FakeAnswer::json(QJsonObject { { "physical_locations", fresh } });
+    });
+    const auto listed = [places](const QString& name) {
+        const JsonRecordModel* model = places->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return true;
+        }
+        return false;
+    };
+    StockQuickAddForm* add = places->quickAdd();
+    for (const QString& name : { QStringLiteral("Geladeira"), QStringLiteral("Armário 3") }) {
+        const int before = *reads;
+        type(add->edit(0), name);
+        add->addButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return *reads > before; })) << name.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return listed(QStringLiteral("Armário 3")); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", "/v1/stock/physical-locations") >= answered + 2; }));
+    // The late answer reaches the manager a few turns after it was written.
+    EXPECT_FALSE(waitUntil([&] { return !listed(QStringLiteral("Armário 3")); }, std::chrono::seconds(2)))
+        << "the late answer took it away";
 }
 
 // A supplier's bin pressed again while its question is open asks nothing more, and one removal is sent.

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace oravela;
@@ -184,6 +185,29 @@ TEST_F(StockTemplatesTest, ARefusedSaveSaysWhyInTheEditorAndKeepsItOpen)
         EXPECT_EQ(visibleDialog<StockTemplateEditorDialog>(), form);
         EXPECT_EQ(form->nameField()->text(), u"Venoso");
     }
+}
+
+// A template whose answer was lost may be stored: leaving the editor then reads the list again.
+TEST_F(StockTemplatesTest, LeavingTheEditorAfterALostAnswerReadsTheListAgain)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Novo modelo"));
+    QPointer<StockTemplateEditorDialog> form = editor();
+    ASSERT_TRUE(form);
+    type(form->nameField(), "Intramuscular base");
+    service().injectFault("POST", "/v1/stock/templates", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(form, "Salvar modelo"));
+    QAbstractButton* back = button(form, QStringLiteral("Voltar"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([&] { return back->isEnabled(); })) << "the save ended";
+    const size_t reads = service().requestsTo("GET", "/v1/stock/templates").size();
+    back->click();
+    ASSERT_TRUE(waitUntil([&] { return !form || !form->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/stock/templates").size() > reads && !dialog->isLoading()
+            && shows(dialog, "Intramuscular base");
+    })) << "the stored template is listed";
 }
 
 TEST_F(StockTemplatesTest, DuplicatingOpensANewTemplateWithTheSuppliesAndNoCategory)

@@ -83,16 +83,16 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(QPointer<QObject> owner, QLi
 
 // In the all-units scope the user first picks where the deletion is written, before the reason is asked:
 // a retry after a lost answer then sends from the same clinic under the same key.
-QCoro::Task<std::optional<QJsonObject>> deletePatientInUnit(QPointer<QWidget> page, QString id, QString name)
+QCoro::Task<PatientDeletionEnd> deletePatientInUnit(QPointer<QWidget> page, QString id, QString name)
 {
     const QString action = QStringLiteral("excluir um paciente");
     QCoro::Task<bool> prompt = promptUnitSelectionForWrite(page, action);
     const bool allowed = co_await std::move(prompt);
     if (!page || !allowed)
-        co_return std::nullopt;
+        co_return PatientDeletionEnd {};
     PatientDeletionSend send
         = [id](QString reason) { return readProvider(patientApiProvider).requestPatientDeletion(id, reason); };
-    QCoro::Task<std::optional<QJsonObject>> dialog
+    QCoro::Task<PatientDeletionEnd> dialog
         = deletePatientWithReason(page, name, patientsUserIsAdministrator(), std::move(send));
     co_return co_await std::move(dialog);
 }
@@ -184,9 +184,12 @@ void PatientsPageActions::confirmDeletePatient(const QJsonObject& patient)
         return;
     const QString fullName = patient.value(u"full_name").toString().trimmed();
     const QString name = fullName.isEmpty() ? QStringLiteral("este paciente") : fullName;
-    whileAlive(this, deletePatientInUnit(m_page, id, name), [this](const std::optional<QJsonObject>& answer) {
-        if (answer)
-            deletionSent(*answer);
+    whileAlive(this, deletePatientInUnit(m_page, id, name), [this](const PatientDeletionEnd& end) {
+        // Left after a lost answer the patient may be deleted: the list says what the service holds.
+        if (end.end == FormDialogEnd::unconfirmed)
+            m_state.load();
+        else if (end.end == FormDialogEnd::saved)
+            deletionSent(end.answer);
     });
 }
 

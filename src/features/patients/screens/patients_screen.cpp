@@ -21,6 +21,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/item_view_keys.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/table_header_cover.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -293,6 +294,13 @@ QWidget* PatientsScreen::buildTiles(QWidget* parent)
     connect(m_tileDelegate, &PatientTileDelegate::menuRequested, this,
         [this, patientAt](const QModelIndex& index, const QRect& button) {
             openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(button.bottomRight()));
+        });
+    // The keyboard does on the current tile what the pointer does: Enter opens the record, Space its menu.
+    new ItemViewKeys(
+        m_tiles, [this, patientAt](const QModelIndex& index) { m_actions->openPatient(patientAt(index)); },
+        [this, patientAt](const QModelIndex& index) {
+            const QRect tile = m_tiles->visualRect(index);
+            openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(tile.bottomLeft()));
         });
     m_tiles->hide();
     return m_tiles;

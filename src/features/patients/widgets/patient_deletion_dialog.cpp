@@ -88,20 +88,21 @@ void PatientDeletionDialog::confirm()
         [send = m_send, reason = reason(), answer = m_answer] { return sendPatientDeletion(send, reason, answer); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> deletePatientWithReason(
+std::shared_ptr<const bool> PatientDeletionDialog::answerLost() const { return m_save->answerLost(); }
+
+QCoro::Task<PatientDeletionEnd> deletePatientWithReason(
     QWidget* context, QString name, bool administrator, PatientDeletionSend send)
 {
     auto* dialog = new PatientDeletionDialog(context, name, administrator, std::move(send));
     const std::shared_ptr<const QJsonObject> answer = dialog->answer();
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
     const std::optional<QVariant> closed = co_await runAppDialog(dialog, PatientDeletionDialog::dialogKey);
-    if (!closed)
-        co_return std::nullopt;
     // A queued answer stands for the service's; the dialog's own save closes it with true.
-    if (closed->typeId() == QMetaType::QJsonObject)
-        co_return closed->toJsonObject();
-    if (closed->typeId() == QMetaType::Bool && closed->toBool())
-        co_return *answer;
-    co_return std::nullopt;
+    if (closed && closed->typeId() == QMetaType::QJsonObject)
+        co_return PatientDeletionEnd { FormDialogEnd::saved, closed->toJsonObject() };
+    if (closed && closed->typeId() == QMetaType::Bool && closed->toBool())
+        co_return PatientDeletionEnd { FormDialogEnd::saved, *answer };
+    co_return PatientDeletionEnd { *lost ? FormDialogEnd::unconfirmed : FormDialogEnd::left, {} };
 }
 
 } // namespace oravela

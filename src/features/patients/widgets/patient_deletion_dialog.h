@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -35,6 +36,7 @@ public:
     QString reason() const;
     // Where the service's answer to the send that closed the dialog is kept; it outlives the dialog.
     std::shared_ptr<const QJsonObject> answer() const { return m_answer; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void confirm();
@@ -46,9 +48,16 @@ private:
     std::shared_ptr<QJsonObject> m_answer;
 };
 
-// Asks the reason and sends the deletion through `send`; answers the service's answer, or nothing when
-// the user gave up.
-QCoro::Task<std::optional<QJsonObject>> deletePatientWithReason(
+// How the deletion dialog ended; `answer` is the service's when it was saved.
+struct PatientDeletionEnd
+{
+    FormDialogEnd end = FormDialogEnd::left;
+    QJsonObject answer;
+};
+
+// Asks the reason and sends the deletion through `send`. Left after a lost answer, the patient may be gone
+// already: the end is then unconfirmed.
+QCoro::Task<PatientDeletionEnd> deletePatientWithReason(
     QWidget* context, QString name, bool administrator, PatientDeletionSend send);
 
 } // namespace oravela

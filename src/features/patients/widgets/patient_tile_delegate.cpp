@@ -4,6 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/patients/models/patient_rights.h"
@@ -177,6 +178,9 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawPixmap(chat.adjusted(6, 6, -6, -6), iconPixmap(u"chat", QColor(0x25, 0xD3, 0x66), 20, ratio));
     if (const QRect menu = menuRect(tile); !menu.isEmpty())
         painter->drawPixmap(menu.adjusted(6, 6, -6, -6), iconPixmap(u"more_vert", colors.inkMuted, 20, ratio));
+    // The tile Enter opens and Space acts on, for whoever moves through the list with the arrows.
+    if ((option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus())
+        paintFocusRing(*painter, *option.widget, QRectF(tile), 4, colors.sage600);
     painter->restore();
 }
 

@@ -84,8 +84,9 @@ void StockCategoriesTab::edit(const QJsonObject& category)
         QCoro::Task<QJsonObject> saved = readProvider(stockRegisterApiProvider).updateStockCategory(id, body);
         co_await std::move(saved);
     };
-    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](FormDialogEnd end) {
+        // Left after a lost answer the record may be changed: the list says what the service holds.
+        if (end != FormDialogEnd::left)
             Q_EMIT changed();
     });
 }

@@ -184,8 +184,9 @@ void StockLocationsTab::edit(const QJsonObject& stock)
         QCoro::Task<QJsonObject> saved = readProvider(stockRegisterApiProvider).updateStockLocation(id, body);
         co_await std::move(saved);
     };
-    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](FormDialogEnd end) {
+        // Left after a lost answer the record may be changed: the list says what the service holds.
+        if (end != FormDialogEnd::left)
             Q_EMIT changed();
     });
 }

@@ -180,9 +180,12 @@ void StockPlacesDialog::showItems(const QJsonObject& place)
 
 void StockPlacesDialog::refresh()
 {
+    const int read = ++m_reads;
     whileAlive(
         this, readProvider(stockRegisterApiProvider).getStockPhysicalLocations(),
-        [this](JsonList places) {
+        [this, read](JsonList places) {
+            if (read != m_reads)
+                return;
             m_places = std::move(places);
             redraw();
         },
@@ -244,8 +247,9 @@ void StockPlacesDialog::rename(const QJsonObject& place)
         QCoro::Task<QJsonObject> saved = readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(id, body);
         co_await std::move(saved);
     };
-    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](FormDialogEnd end) {
+        // Left after a lost answer the record may be changed: the list says what the service holds.
+        if (end != FormDialogEnd::left)
             refresh();
     });
 }

@@ -53,6 +53,8 @@ private:
     QWidget* m_none = nullptr;
     QWidget* m_oldSection = nullptr;
     QSet<QString> m_writing;
+    // Only the latest read of the places is shown: an earlier one may predate a change since made.
+    int m_reads = 0;
 };
 
 // Completes when the manager closes.

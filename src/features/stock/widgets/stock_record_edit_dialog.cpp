@@ -126,11 +126,13 @@ void StockRecordEditDialog::submit()
     m_saveAction->run([save = m_options.save, body] { return save(body); });
 }
 
-QCoro::Task<bool> showStockRecordEditDialog(QWidget* context, StockRecordEditOptions options)
+std::shared_ptr<const bool> StockRecordEditDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showStockRecordEditDialog(QWidget* context, StockRecordEditOptions options)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new StockRecordEditDialog(context, std::move(options)), StockRecordEditDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new StockRecordEditDialog(context, std::move(options));
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, StockRecordEditDialog::dialogKey, dialog->answerLost());
+    co_return co_await std::move(running);
 }
 
 } // namespace oravela

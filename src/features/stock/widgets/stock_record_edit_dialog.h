@@ -2,11 +2,13 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -52,6 +54,7 @@ public:
     StockRecordEditDialog(QWidget* context, StockRecordEditOptions options);
 
     QJsonObject payload() const;
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QLineEdit* addText(const QString& objectName, const QString& label, const QString& text, const QString& blank);
@@ -69,7 +72,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True once the record was saved.
-QCoro::Task<bool> showStockRecordEditDialog(QWidget* context, StockRecordEditOptions options);
+// Saved once the record was saved; unconfirmed when left after a lost answer (the record may be changed).
+QCoro::Task<FormDialogEnd> showStockRecordEditDialog(QWidget* context, StockRecordEditOptions options);
 
 } // namespace oravela

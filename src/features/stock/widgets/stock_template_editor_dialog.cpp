@@ -155,6 +155,8 @@ QCoro::Task<> StockTemplateEditorDialog::pickItems()
     redrawItems();
 }
 
+std::shared_ptr<const bool> StockTemplateEditorDialog::answerLost() const { return m_save->answerLost(); }
+
 QCoro::Task<> StockTemplateEditorDialog::save()
 {
     QPointer<StockTemplateEditorDialog> self(this);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,8 @@ public:
     const QStringList& chosenCategories() const { return m_chosen; }
     void toggleCategory(const QString& id);
     void removeItem(qsizetype index);
+    // Set once a save's answer was lost: the template may be stored though the editor is left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     QCoro::Task<> pickItems();

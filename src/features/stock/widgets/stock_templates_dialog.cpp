@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -135,9 +136,10 @@ void StockTemplatesDialog::openEditor(const QJsonObject& stockTemplate)
     m_error.clear();
     redraw();
     auto* editor = new StockTemplateEditorDialog(this, stockTemplate);
-    whileAlive(
-        this, runAppDialog(editor, QStringLiteral("stock_template_editor")), [this](std::optional<QVariant> saved) {
-            if (saved)
+    // Left after a lost answer the template may be stored: the list is read again all the same.
+    whileAlive(this, runFormDialog(editor, QStringLiteral("stock_template_editor"), editor->answerLost()),
+        [this](FormDialogEnd end) {
+            if (end != FormDialogEnd::left)
                 load();
         });
 }
