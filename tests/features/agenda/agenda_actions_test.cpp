@@ -152,6 +152,20 @@ protected:
 
     static QString idOf(const QJsonObject& appointment) { return appointment.value("id").toVariant().toString(); }
 
+    // Opens the edit form of `appointment` with a note typed, the slot question answered yes ahead.
+    AppointmentFormDialog* editWithNotes(const QJsonObject& appointment)
+    {
+        AppointmentFormDialog* form = nullptr;
+        if (!choose(appointment, "Editar")
+            || !waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }))
+            return nullptr;
+        form->findChild<QPlainTextEdit*>(QStringLiteral("appointmentNotes"))
+            ->setPlainText(QStringLiteral("Trazer exames"));
+        clock.advance(std::chrono::seconds(1));
+        answers().answerNext(confirmDialogKey, QVariant(true));
+        return form;
+    }
+
     std::vector<RecordedRequest> puts(const QJsonObject& appointment)
     {
         return service().requestsTo("PUT", "/v1/appointments/" + idOf(appointment));
@@ -502,12 +516,8 @@ TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
     const QJsonObject appointment = booked();
     service().replace("PUT", "/v1/appointments/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Agenda travada para edição" } }, 422));
-    ASSERT_TRUE(choose(appointment, "Editar"));
-    AppointmentFormDialog* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
-    form->findChild<QPlainTextEdit*>(QStringLiteral("appointmentNotes"))->setPlainText(QStringLiteral("Trazer exames"));
-    clock.advance(std::chrono::seconds(1));
-    answers().answerNext(confirmDialogKey, QVariant(true));
+    AppointmentFormDialog* form = editWithNotes(appointment);
+    ASSERT_NE(form, nullptr);
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return !puts(appointment).empty(); }));
     QCoreApplication::processEvents();
@@ -515,6 +525,25 @@ TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
     EXPECT_EQ(form->findChild<QPlainTextEdit*>(QStringLiteral("appointmentNotes"))->toPlainText(),
         QStringLiteral("Trazer exames"));
     form->reject();
+}
+
+// An edit left after a lost answer may be stored: the agenda is read again, without telling it saved.
+TEST_F(AgendaActionsTest, AnEditLeftAfterALostAnswerHasTheAgendaReadAgain)
+{
+    open();
+    const QJsonObject appointment = booked();
+    AppointmentFormDialog* form = editWithNotes(appointment);
+    ASSERT_NE(form, nullptr);
+    service().injectFault(
+        "PUT", QStringLiteral("/v1/appointments/") + idOf(appointment), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([form] { return button(form, "Cancelar") && button(form, "Cancelar")->isEnabled(); }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/appointments").size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/appointments").size() > reads; }))
+        << "the agenda is read again";
+    EXPECT_TRUE(noticesOn(window()).filter(QStringLiteral("Agendamento atualizado")).isEmpty());
 }
 
 TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefusalSent)

@@ -131,6 +131,21 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return form->model().availability().status() == AvailabilityStatus::free; }));
     }
 
+    // A filled booking from the 10:00 slot whose first send lost its answer; the form, still open.
+    AppointmentFormDialog* bookingWithALostAnswer()
+    {
+        AppointmentFormDialog* form = formFromSlot(open(), QStringLiteral("10:00"));
+        if (!form)
+            return nullptr;
+        fillBooking(form);
+        service().injectFault("POST", "/v1/appointments", { FakeFault::Kind::dropAfterWork });
+        if (!click(form, QStringLiteral("Agendar")))
+            return nullptr;
+        const bool told = waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); });
+        EXPECT_TRUE(told) << notices().join('|').toStdString();
+        return told ? form : nullptr;
+    }
+
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
     size_t agendaLoads() { return service().requestsTo("GET", "/v1/appointments").size(); }
 
@@ -347,14 +362,8 @@ TEST(AgendaCreationNotices, SavedTextAndConfirmationOffer)
 // saving dialog and as a warning, and booking again under the same key books it once.
 TEST_F(AgendaCreationTest, ABookingWhoseAnswerWasLostSaysSoInTheWordsOfEveryDialog)
 {
-    AgendaScreen* screen = open();
-    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("10:00"));
+    AppointmentFormDialog* form = bookingWithALostAnswer();
     ASSERT_NE(form, nullptr);
-    fillBooking(form);
-    service().injectFault("POST", "/v1/appointments", { FakeFault::Kind::dropAfterWork });
-    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
-    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
-        << notices().join('|').toStdString();
     EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     for (const QString& notice : notices())
         EXPECT_FALSE(notice.startsWith(u"Erro")) << notice.toStdString();
@@ -372,6 +381,20 @@ TEST_F(AgendaCreationTest, ABookingWhoseAnswerWasLostSaysSoInTheWordsOfEveryDial
         clock.advance(std::chrono::milliseconds(100));
         return !notices().contains(ErrorTexts::unconfirmedSave);
     })) << "a later success puts it away";
+}
+
+// Left after a lost answer the booking may be stored: the agenda is read again and shows it, without telling
+// it booked.
+TEST_F(AgendaCreationTest, AFormLeftAfterALostAnswerHasTheAgendaReadAgain)
+{
+    AppointmentFormDialog* form = bookingWithALostAnswer();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([form] { return button(form, "Cancelar") && button(form, "Cancelar")->isEnabled(); }));
+    const size_t loads = agendaLoads();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return agendaLoads() > loads; })) << "the agenda is read again";
+    EXPECT_TRUE(notices().filter(QStringLiteral("Agendamento criado")).isEmpty());
 }
 
 TEST_F(AgendaCreationTest, ADoubleClickWhileTheCataloguesAreReadOpensOneForm)

@@ -274,3 +274,37 @@ TEST_F(AppointmentFormModelTest, AnEditedRecordIsReadAsStored)
         EXPECT_EQ(model.values().valueText, QString()) << "a record without a value gets no category price";
     }
 }
+
+TEST_F(AppointmentFormModelTest, OnlyAFurtherServiceOrAnInstantRecordMayLastZeroMinutes)
+{
+    const QJsonObject timed { { "id", 9 }, { "starts_at", "2030-03-04T17:00:00Z" },
+        { "ends_at", "2030-03-04T17:30:00Z" } };
+    const QJsonObject instant { { "id", 9 }, { "starts_at", "2030-03-04T17:00:00Z" },
+        { "ends_at", "2030-03-04T17:00:00Z" } };
+    struct Case
+    {
+        const char* name;
+        QJsonObject base;
+        QJsonObject extra;
+        bool allowed;
+    };
+    const std::vector<Case> cases {
+        { "start equal to end, no further-service mark", instant, {}, true },
+        { "start equal to end but marked as not further", instant, { { "is_additional", false } }, false },
+        { "a further service", timed, { { "is_additional", true } }, true },
+        { "tied to a first service", timed, { { "primary_appointment_id", 42 } }, true },
+        { "the first service of a visit, its link empty", timed,
+            { { "primary_appointment_id", QJsonValue::Null }, { "is_additional", false } }, false },
+        { "a timed record", timed, {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormInputs inputs = formModelTestInputs();
+        QJsonObject stored = c.base;
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            stored.insert(it.key(), it.value());
+        inputs.appointment = stored;
+        AppointmentFormModel model(inputs, &owner);
+        EXPECT_EQ(model.values().allowsZeroDuration, c.allowed);
+    }
+}

@@ -350,6 +350,19 @@ TEST(ActivityCascadeRules, PicksFiltersAndCategoryBookings)
     const ActivityChoice resolved = cascade.resolveService(QStringLiteral(" preenchimento"), std::nullopt);
     EXPECT_EQ(resolved.procedureId, QStringLiteral("2"));
     EXPECT_EQ(resolved.viaId, QStringLiteral("s1"));
+
+    // An activity outside every category, picked under "Todas as categorias", stays listed and chosen; under a
+    // category it stays under that category.
+    for (const std::optional<QString>& typeId : { std::optional<QString>(), std::optional(QStringLiteral("c1")) }) {
+        SCOPED_TRACE(typeId.value_or(QStringLiteral("no category")).toStdString());
+        const ActivityChoice loose = cascade.apply(
+            { .typeId = typeId }, activityValuePick(cascade, { .typeId = typeId }, QStringLiteral("3")));
+        EXPECT_EQ(loose.typeId, typeId);
+        EXPECT_EQ(loose.procedureId, QStringLiteral("3"));
+        EXPECT_EQ(loose.service, QStringLiteral("Consulta"));
+        if (!typeId)
+            EXPECT_TRUE(labels(cascade.filtered(procedures, loose.typeId, loose.viaId)).contains("Consulta"));
+    }
 }
 
 TEST(AvailabilityMessages, ConflictsFirstThenWarnings)

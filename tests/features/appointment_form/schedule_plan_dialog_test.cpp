@@ -90,6 +90,16 @@ protected:
     }
     std::vector<RecordedRequest> posts() { return service().requestsTo("POST", "/v1/appointments"); }
 
+    // Once every week was checked, posts the marked weeks and waits for the run to end; the confirm button.
+    static QPushButton* postCheckedWeeks(SchedulePlanDialog* dialog)
+    {
+        auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"));
+        if (!confirm || !waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }))
+            return nullptr;
+        confirm->click();
+        return waitUntil([&] { return confirm->isEnabled(); }) ? confirm : nullptr;
+    }
+
     std::optional<bool> closedWith;
 };
 
@@ -311,11 +321,8 @@ TEST_F(SchedulePlanDialogTest, AWeekWhoseAnswerWasLostIsSaidAsUnknownAndSentAgai
     });
     SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }));
-    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"));
+    QPushButton* confirm = postCheckedWeeks(dialog);
     ASSERT_NE(confirm, nullptr);
-    confirm->click();
-    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
     EXPECT_EQ(statuses(dialog), (QStringList { "Livre", "Agendado", "Agendado" }));
     const QString detail = weekRows(dialog)[0]->detailText();
     EXPECT_TRUE(detail.contains(u"a resposta do servidor não chegou")) << detail.toStdString();
@@ -331,4 +338,22 @@ TEST_F(SchedulePlanDialogTest, AWeekWhoseAnswerWasLostIsSaidAsUnknownAndSentAgai
     EXPECT_TRUE(*closedWith);
     EXPECT_EQ(posts().back().json(), lostBody);
     EXPECT_EQ(posts().back().header("Idempotency-Key"), lostKey) << "a new key would let the service book it twice";
+}
+
+// Left after an answer that never came, the week may be stored: the opener is told so and reads the plan again.
+TEST_F(SchedulePlanDialogTest, LeavingAfterALostAnswerLetsTheOpenerReadThePlanAgain)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
+    service().replace("POST", "/v1/appointments", [](const RecordedRequest&) { return FakeAnswer::dropped(); });
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* confirm = postCheckedWeeks(dialog);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(statuses(dialog).contains(QStringLiteral("Agendado")));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanCancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
 }

@@ -55,6 +55,7 @@
 #include "features/reminders/widgets/reschedule_list_view.h"
 
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -587,6 +588,26 @@ TEST_F(RemindersTest, ActionsWhoseAnswerIsLostAreToldAsUnconfirmedAndTheListIsRe
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(keys.front().isEmpty());
     EXPECT_EQ(keys.back(), keys.front());
+}
+
+// A rule whose save lost its answer may be stored: pressed again it goes under the same key, and a form
+// left after such an answer has the list read again without telling the rule saved.
+TEST_F(RemindersTest, ARuleSaveWhoseAnswerIsLostKeepsItsKeyAndTheListIsReadAgain)
+{
+    auto* screen = openRules();
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova mensagem")));
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    const QString path = QStringLiteral("/v1/agenda/reminder-rules");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Criar"), "POST", path));
+
+    const std::size_t reads = service().requestsTo("GET", path).size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > reads; }))
+        << "the list is read again";
+    EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("5 regras"); })) << "stored once";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Regra criada.")));
 }
 
 // "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.

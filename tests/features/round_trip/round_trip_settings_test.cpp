@@ -438,7 +438,7 @@ void openReminderRule(const RoundTripHost& on, const QString& id)
     std::optional<QJsonObject> rule;
     if (!id.isEmpty())
         rule = on.store.find(QStringLiteral("reminder_rules"), id);
-    whileAlive(on.window, showReminderRuleForm(on.window, std::move(rule)), [](bool) {});
+    whileAlive(on.window, showReminderRuleForm(on.window, std::move(rule)), [](FormDialogEnd) {});
     // The numbers arrive after the form shows, as the user waits for them before picking one.
     ReminderRuleFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));

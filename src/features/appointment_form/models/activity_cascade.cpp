@@ -237,7 +237,7 @@ CascadePick activityValuePick(const ActivityCascade& cascade, const ActivityChoi
     CascadePick pick = procedurePick(*procedure, choice);
     // An activity outside every category stays under the category chosen.
     if (!pick.typeId)
-        pick.typeId = choice.typeId.value_or(QString());
+        pick.typeId = choice.typeId;
     pick.procedureId = value;
     return pick;
 }

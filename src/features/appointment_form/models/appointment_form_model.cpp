@@ -118,7 +118,10 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_values.advanceText = m_values.pricesHidden ? hidden : formModelMoney(record.value("advance_payment_cents"));
     const qint64 valueCents = jsonIdAsInt(value).value_or(0);
     m_values.fullDiscount = valueCents >= 1 && jsonIdAsInt(record.value("discount_cents")).value_or(0) >= valueCents;
-    m_values.allowsZeroDuration = record.value("is_additional").toBool() || record.contains("primary_appointment_id")
+    // The first service of a visit is stored with an empty "primary_appointment_id": only a filled one marks
+    // a further service.
+    m_values.allowsZeroDuration = record.value("is_additional").toBool()
+        || jsonIdAsString(record.value(u"primary_appointment_id")).has_value()
         || (!record.contains("is_additional") && readText(record, u"starts_at") == readText(record, u"ends_at"));
     m_choice = m_cascade.resolveService(
         readText(record, u"service"), jsonIdAsString(record.value(u"procedure_category_id")));

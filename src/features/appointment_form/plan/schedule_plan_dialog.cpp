@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -105,11 +107,11 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
     m_confirm->setVisible(false);
     m_confirm->setIcon(appIcon(AppIconKind::calendar, currentAccent().onSecondary, 18));
     m_confirmBusy = new BusyButtonIcon(m_confirm, currentAccent().onSecondary);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(mayHaveBooked()); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
     setActions({ m_cancel, m_confirm });
     // Weeks on their way cannot be left unseen, and Escape after some were booked answers like "Fechar".
-    setLeaveGuard([this] { return !m_submitting && !m_anyCreated; },
+    setLeaveGuard([this] { return !m_submitting && !mayHaveBooked(); },
         [this] {
             if (!m_submitting)
                 closeWith(true);
@@ -373,6 +375,12 @@ void SchedulePlanDialog::check(int index)
                 : schedulePlanIssues(verdict);
             refreshRows();
         });
+}
+
+bool SchedulePlanDialog::mayHaveBooked() const
+{
+    return m_anyCreated
+        || std::ranges::any_of(m_visits, [](const SchedulePlanVisit& visit) { return visit.answerLost; });
 }
 
 void SchedulePlanDialog::checkAll()

@@ -53,6 +53,8 @@ private:
     void buildControls();
     void buildRows();
     void refreshRows();
+    // A week booked, or one whose answer was lost and may be stored: the opener reads the plan again.
+    bool mayHaveBooked() const;
     void check(int index);
     void checkAll();
     QCoro::Task<> pickDate(int index);

@@ -15,6 +15,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -300,10 +301,12 @@ void AppointmentRemindersScreen::openForm(const std::optional<QJsonObject>& rule
 {
     QPointer<AppointmentRemindersScreen> self(this);
     [](QPointer<AppointmentRemindersScreen> screen, std::optional<QJsonObject> rule) -> QCoro::Task<> {
-        const bool saved = co_await showReminderRuleForm(screen.data(), rule);
-        if (!screen || !saved)
+        const FormDialogEnd end = co_await showReminderRuleForm(screen.data(), rule);
+        if (!screen || end == FormDialogEnd::left)
             co_return;
-        AppNotice::info(screen, rule ? QStringLiteral("Regra atualizada.") : QStringLiteral("Regra criada."));
+        // Left after a lost answer the rule may be stored: the list is read again, nothing is told as saved.
+        if (end == FormDialogEnd::saved)
+            AppNotice::info(screen, rule ? QStringLiteral("Regra atualizada.") : QStringLiteral("Regra criada."));
         screen->load();
     }(self, rule);
 }

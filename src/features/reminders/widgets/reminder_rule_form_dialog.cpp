@@ -700,13 +700,17 @@ void ReminderRuleFormDialog::save()
     });
 }
 
-QCoro::Task<bool> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule)
+std::shared_ptr<const bool> ReminderRuleFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule)
 {
     if (!context)
-        co_return false;
-    const auto answer = co_await runAppDialog(
-        new ReminderRuleFormDialog(context, std::move(rule)), ReminderRuleFormDialog::dialogKey);
-    co_return answer && answer->toBool();
+        co_return FormDialogEnd::left;
+    auto* dialog = new ReminderRuleFormDialog(context, std::move(rule));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, ReminderRuleFormDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

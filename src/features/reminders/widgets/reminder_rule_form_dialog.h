@@ -3,10 +3,13 @@
 #include "core/json/json_read.h"
 #include "core/theme/badge_tone.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "features/reminders/models/reminder_rule_draft.h"
 
 #include <QJsonObject>
 #include <QPointer>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +40,8 @@ public:
 
     // The values as typed, read the way a save reads them.
     ReminderRuleDraft draft() const;
+    // Set once a save's answer was lost: the rule may be stored though the form stayed open.
+    std::shared_ptr<const bool> answerLost() const;
     void save();
 
 private:
@@ -104,7 +109,7 @@ private:
     SaveAction* m_saveAction;
 };
 
-// Opens the form for `rule` (none: a new rule); true when the rule was saved.
-QCoro::Task<bool> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule);
+// Opens the form for `rule` (none: a new rule); says whether it saved, or was left after a lost answer.
+QCoro::Task<FormDialogEnd> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule);
 
 } // namespace oravela
