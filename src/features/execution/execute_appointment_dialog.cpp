@@ -792,6 +792,10 @@ void ExecuteAppointmentDialog::failSubmission(const QString& message)
 
 QCoro::Task<> ExecuteAppointmentDialog::leave()
 {
+    // A second Cancelar or Escape while the added services are cancelled would ask and cancel them again.
+    if (m_leaving)
+        co_return;
+    m_leaving = true;
     QPointer<ExecuteAppointmentDialog> self(this);
     if (!m_form.extras.isEmpty() && !m_executed) {
         auto ask = confirmAction(this,
