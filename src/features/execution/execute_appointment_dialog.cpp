@@ -734,8 +734,9 @@ QCoro::Task<bool> ExecuteAppointmentDialog::confirmMissingDose()
 QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
 {
     const QString id = executeDialogId(m_appointment);
-    // Before the composition arrived there is nothing to send: the materials would go out empty.
-    if (id.isEmpty() || !m_loaded || m_submitting || blockedBeforeSending())
+    // Before the composition arrived there is nothing to send: the materials would go out empty. A visit being
+    // left has its added services on their way out.
+    if (id.isEmpty() || !m_loaded || m_submitting || m_leaving || blockedBeforeSending())
         co_return false;
     QPointer<ExecuteAppointmentDialog> self(this);
     auto confirm = confirmMissingDose();

@@ -908,8 +908,8 @@ TEST_F(ExecuteDialogTest, RemovingOneOfTwoAlikeServicesKeepsTheOther)
 }
 
 // Leaving asks once what to do with the services added in the visit: pressing Cancelar again while their
-// cancellations travel neither asks again nor cancels one twice. The dialog closed by the fixture meanwhile
-// ends them without touching it.
+// cancellations travel neither asks again nor cancels one twice, nor executes the visit. The dialog closed by the
+// fixture meanwhile ends them without touching it.
 TEST_F(ExecuteDialogTest, LeavingWithAddedServicesCancelsEachOnceHoweverOftenItIsPressed)
 {
     const JsonList procedures { QJsonObject { { "id", "p-peel" }, { "label", "Peeling" } } };
@@ -922,6 +922,7 @@ TEST_F(ExecuteDialogTest, LeavingWithAddedServicesCancelsEachOnceHoweverOftenItI
         ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/appointments").size() == added; }));
     }
     ASSERT_TRUE(waitUntil([row] { return row->addButton()->isEnabled(); }));
+    type(row->justificationField(), QStringLiteral("Pedido da paciente"));
     const auto cancellations = [this] {
         int sent = 0;
         for (const RecordedRequest& request : service().requests())
@@ -936,7 +937,11 @@ TEST_F(ExecuteDialogTest, LeavingWithAddedServicesCancelsEachOnceHoweverOftenItI
     ASSERT_TRUE(waitUntil([&] { return cancellations() == 1; }));
     ASSERT_TRUE(click(dialog, "Cancelar"));
     QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    EXPECT_TRUE(click(dialog, QStringLiteral("Executar serviço (+1)")));
     EXPECT_FALSE(waitUntil([&] { return cancellations() > 1; }, 2500ms)) << "the other service is cancelled twice";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty())
+        << "a visit being left is not executed with services on their way out";
     EXPECT_TRUE(dialog->isVisible()) << "the dialog closes once the cancellations are done";
 }
 
