@@ -734,8 +734,9 @@ QCoro::Task<bool> ExecuteAppointmentDialog::confirmMissingDose()
 QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
 {
     const QString id = executeDialogId(m_appointment);
-    // Before the composition arrived there is nothing to send: the materials would go out empty.
-    if (id.isEmpty() || !m_loaded || m_submitting || blockedBeforeSending())
+    // Before the composition arrived there is nothing to send: the materials would go out empty. A visit being
+    // left has its added services on their way out.
+    if (id.isEmpty() || !m_loaded || m_submitting || m_leaving || blockedBeforeSending())
         co_return false;
     QPointer<ExecuteAppointmentDialog> self(this);
     auto confirm = confirmMissingDose();
@@ -792,6 +793,10 @@ void ExecuteAppointmentDialog::failSubmission(const QString& message)
 
 QCoro::Task<> ExecuteAppointmentDialog::leave()
 {
+    // A second Cancelar or Escape while the added services are cancelled would ask and cancel them again.
+    if (m_leaving)
+        co_return;
+    m_leaving = true;
     QPointer<ExecuteAppointmentDialog> self(this);
     if (!m_form.extras.isEmpty() && !m_executed) {
         auto ask = confirmAction(this,

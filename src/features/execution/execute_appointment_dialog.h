@@ -144,6 +144,7 @@ private:
     std::optional<JsonList> m_catalogue;
     bool m_loaded = false;
     bool m_submitting = false;
+    bool m_leaving = false;
     bool m_executed = false;
     bool m_uploadingPhoto = false;
     bool m_openingTemplates = false;

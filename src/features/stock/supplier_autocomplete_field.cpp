@@ -52,9 +52,12 @@ SupplierAutocompleteField::SupplierAutocompleteField(
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_frame);
 
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
         m_showAll = false;
         refreshSuggestions(true);
+    });
+    // Also the row the arrow keys walk to is written into the field: the host holds whatever it shows.
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_onChange)
             m_onChange(text);
     });
@@ -110,10 +113,10 @@ void SupplierAutocompleteField::showAll()
 
 void SupplierAutocompleteField::put(const QString& name)
 {
+    if (m_edit->text() == name && m_onChange)
+        m_onChange(name);
     m_edit->setText(name);
     m_model->setStringList(suggestions());
-    if (m_onChange)
-        m_onChange(name);
 }
 
 void SupplierAutocompleteField::openManager()

@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -52,6 +53,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -126,6 +128,17 @@ protected:
             if (option.value.toString() == lotId)
                 return chooseOption(picker->field(), option.label);
         return false;
+    }
+
+    // Adds the catalogue's `label` through the services row's picker, once the row takes another.
+    static bool addService(ExecutionServicesRow* row, const QString& label)
+    {
+        if (!waitUntil([row] { return row->addButton()->isEnabled(); }))
+            return false;
+        row->addButton()->click();
+        ExecutionProcedurePicker* picker = nullptr;
+        return waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; })
+            && clickListed(picker->list(), label);
     }
 
     bool execute(ExecuteAppointmentDialog* dialog)
@@ -876,11 +889,7 @@ TEST_F(ExecuteDialogTest, RemovingOneOfTwoAlikeServicesKeepsTheOther)
         return shown;
     };
     for (int added = 1; added <= 2; ++added) {
-        ASSERT_TRUE(waitUntil([row] { return row->addButton()->isEnabled(); }));
-        row->addButton()->click();
-        ExecutionProcedurePicker* picker = nullptr;
-        ASSERT_TRUE(waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; }));
-        ASSERT_TRUE(clickListed(picker->list(), QStringLiteral("Peeling")));
+        ASSERT_TRUE(addService(row, QStringLiteral("Peeling")));
         ASSERT_TRUE(waitUntil([&] { return chips().size() == added; })) << added;
     }
     QAbstractButton* remove = nullptr;
@@ -896,6 +905,44 @@ TEST_F(ExecuteDialogTest, RemovingOneOfTwoAlikeServicesKeepsTheOther)
     EXPECT_TRUE(std::ranges::none_of(service().requests(), [](const RecordedRequest& request) {
         return request.method == "DELETE" && request.path.startsWith(u"/v1/appointments");
     }));
+}
+
+// Leaving asks once what to do with the services added in the visit: pressing Cancelar again while their
+// cancellations travel neither asks again nor cancels one twice, nor executes the visit. The dialog closed by the
+// fixture meanwhile ends them without touching it.
+TEST_F(ExecuteDialogTest, LeavingWithAddedServicesCancelsEachOnceHoweverOftenItIsPressed)
+{
+    const JsonList procedures { QJsonObject { { "id", "p-peel" }, { "label", "Peeling" } } };
+    ExecuteAppointmentDialog* dialog = open("47", procedures);
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->findChild<ExecutionServicesRow*>();
+    ASSERT_TRUE(row);
+    for (size_t added = 1; added <= 2; ++added) {
+        ASSERT_TRUE(addService(row, QStringLiteral("Peeling")));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/appointments").size() == added; }));
+    }
+    ASSERT_TRUE(waitUntil([row] { return row->addButton()->isEnabled(); }));
+    type(row->justificationField(), QStringLiteral("Pedido da paciente"));
+    const auto cancellations = [this] {
+        int sent = 0;
+        for (const RecordedRequest& request : service().requests())
+            sent += request.method == "DELETE" && request.path.startsWith(u"/v1/appointments/") ? 1 : 0;
+        return sent;
+    };
+    // The first cancellation is held until the client gives up on it.
+    service().replace("DELETE", "/v1/appointments/{id}", FakeAnswer::hanging());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return cancellations() == 1; }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    EXPECT_TRUE(click(dialog, QStringLiteral("Executar serviço (+1)")));
+    EXPECT_FALSE(waitUntil([&] { return cancellations() > 1; }, 2500ms)) << "the other service is cancelled twice";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty())
+        << "a visit being left is not executed with services on their way out";
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog closes once the cancellations are done";
 }
 
 // A booking whose answer was lost is told as unknown; picking the same service again is its retry and books it

@@ -37,6 +37,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -699,4 +701,26 @@ TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)
     EXPECT_EQ(told.last(), u"Casa das Brocas");
     EXPECT_TRUE(waitUntil([field] { return field->names().contains(QStringLiteral("Casa das Brocas")); }))
         << "the suggestions are loaded again";
+}
+
+// Walking the suggestions with the arrow keys writes the row into the field: the host must hold what the
+// field shows, also when the list is then closed without Enter.
+TEST_F(SuppliersTest, TheHostHoldsTheNameTheSuggestionKeysPutInTheField)
+{
+    QStringList told;
+    auto* field = show(new SupplierAutocompleteField(
+        QString(), [&told](const QString& text) { told.append(text); }, QStringLiteral("Fornecedor")));
+    ASSERT_TRUE(waitUntil([field] { return field->hasLoaded(); }));
+    field->edit()->setFocus();
+    type(field->edit(), QStringLiteral("pro"));
+    auto* completer = field->findChild<QCompleter*>();
+    ASSERT_TRUE(completer);
+    QAbstractItemView* popup = completer->popup();
+    ASSERT_TRUE(waitUntil([popup] { return popup->isVisible(); }));
+    QTest::keyClick(popup, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([field] { return field->text() != u"pro"; }));
+    EXPECT_EQ(told.last(), field->text()) << "a highlighted suggestion is what the field now holds";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([popup] { return !popup->isVisible(); }));
+    EXPECT_EQ(told.last(), field->text()) << "closing the list keeps the host and the field alike";
 }

@@ -244,10 +244,14 @@ QCoro::Task<> ExecutionServicesRow::removeService(QJsonObject extra)
 
 QCoro::Task<> ExecutionServicesRow::removeAll()
 {
+    QPointer<ExecutionServicesRow> self(this);
     const JsonList extras = m_form.extras;
     for (const QJsonObject& extra : extras) {
         auto remove = removeService(extra);
         co_await std::move(remove);
+        // Gone with its dialog (the app closing): the form the next removal reads is gone too.
+        if (!self)
+            co_return;
     }
 }
 
