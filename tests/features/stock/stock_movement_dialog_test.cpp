@@ -27,6 +27,7 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCompleter>
@@ -725,7 +726,19 @@ TEST_F(StockMovementDialogTest, TheSupplierListLeavesRegistrarFree)
             popup->hide();
             supplier->edit()->clear();
         }
+        // The letters typed into the supplier count as a change: leaving asks first, and is told to drop them.
         dialog->reject();
-        waitUntil([] { return visibleDialog<StockMovementDialog>() == nullptr; });
+        QWidget* question = nullptr;
+        ASSERT_TRUE(waitUntil([&question] {
+            question = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->objectName() == u"discardChangesDialog")
+                    question = window;
+            }
+            return question || visibleDialog<StockMovementDialog>() == nullptr;
+        }));
+        if (question)
+            ASSERT_TRUE(click(question, QStringLiteral("Descartar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() == nullptr; }));
     }
 }
