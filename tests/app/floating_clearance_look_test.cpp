@@ -29,6 +29,7 @@
 #include "features/update/update_controller_provider.h"
 #include "features/update/update_scope.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -122,8 +123,11 @@ TEST_F(FloatingClearanceLookTest, TheSupportChipCoversNoButtonOfTheDialogsItHid)
                 whileAlive(window, AppointmentDetailDialog::showById(window, QStringLiteral("60")),
                     [](const std::optional<AppointmentDetailChoice>&) {});
                 AppointmentDetailDialog* dialog = nullptr;
-                waitUntil(
-                    [&] { return (dialog = visibleDialog<AppointmentDetailDialog>()) && button(dialog, "Editar"); });
+                // A compact window shows "Editar" as an icon with its name in the tooltip.
+                waitUntil([&] {
+                    return (dialog = visibleDialog<AppointmentDetailDialog>())
+                        && (button(dialog, "Editar") || buttonWithTip(dialog, "Editar"));
+                });
                 return dialog;
             } },
         { "income_wizard",
