@@ -509,6 +509,20 @@ TEST_F(ClinicalHistoryPanelTest, ArchivePressedTwiceGoesOnceAndALostAnswerReadsT
     closeTopLevelsBut(&window());
 }
 
+// The entry's menu offers "Arquivar" again while the first archiving is still on its way: nothing more goes.
+TEST_F(ClinicalHistoryPanelTest, ArchiveChosenTwiceFromTheMenuGoesOnce)
+{
+    open();
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/2/archive");
+    // No answer at all: the second choice meets the first still travelling, until the client gives up.
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive", FakeAnswer::hanging());
+    ASSERT_TRUE(chooseFromMenu("Retorno", HistoryTimelineDelegate::Part::actionsButton, "Arquivar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    ASSERT_TRUE(chooseFromMenu("Retorno", HistoryTimelineDelegate::Part::actionsButton, "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+}
+
 TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
 {
     open();
