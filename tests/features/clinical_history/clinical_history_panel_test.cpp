@@ -609,6 +609,21 @@ TEST_F(ClinicalHistoryPanelTest, DeleteAsksFirst)
     ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
 }
 
+// "Excluir" chosen again while the first deletion is still on its way neither asks nor sends again.
+TEST_F(ClinicalHistoryPanelTest, DeleteChosenTwiceFromTheMenuGoesOnce)
+{
+    open();
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/5");
+    service().replace("DELETE", "/v1/patients/{id}/medical-records/{item}", FakeAnswer::hanging());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseFromMenu("Fisioterapia", HistoryTimelineDelegate::Part::actionsButton, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1; }));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseFromMenu("Fisioterapia", HistoryTimelineDelegate::Part::actionsButton, "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+}
+
 TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
 {
     open();
