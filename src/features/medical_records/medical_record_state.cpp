@@ -94,6 +94,14 @@ void MedicalRecordState::setSaving(bool saving)
     notifyChanged();
 }
 
+bool MedicalRecordState::startDeleting(const QString& recordId)
+{
+    if (m_deleting.contains(recordId))
+        return false;
+    m_deleting.insert(recordId);
+    return true;
+}
+
 void MedicalRecordState::focusRecord(const QJsonObject& record) { Q_EMIT recordFocusRequested(record); }
 
 void MedicalRecordState::requestRecordAction(const QString& action, const QJsonObject& record)

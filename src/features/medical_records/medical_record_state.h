@@ -7,6 +7,8 @@
 #include "features/medical_records/medical_record_route.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
 
 #include <optional>
 
@@ -63,6 +65,10 @@ public:
     void noteExecutionSignatureSent() { Q_EMIT executionSignatureSent(); }
     // The page's sends to the patient whose answer was lost: sent again, each goes under its first keys.
     const UnansweredSends& unansweredSends() const { return m_unansweredSends; }
+    // A record's deletion, from its question to the service's answer: a second one of the same record started
+    // meanwhile (another "Excluir") is refused, so it neither asks again nor sends twice.
+    bool startDeleting(const QString& recordId);
+    void endDeleting(const QString& recordId) { m_deleting.remove(recordId); }
 
 Q_SIGNALS:
     // A load failed; `nothingShown` when no earlier load had succeeded (the page cannot show anything).
@@ -85,6 +91,7 @@ private:
     bool m_loadedOnce = false;
     bool m_saving = false;
     UnansweredSends m_unansweredSends;
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

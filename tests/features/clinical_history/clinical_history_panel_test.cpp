@@ -509,6 +509,20 @@ TEST_F(ClinicalHistoryPanelTest, ArchivePressedTwiceGoesOnceAndALostAnswerReadsT
     closeTopLevelsBut(&window());
 }
 
+// The entry's menu offers "Arquivar" again while the first archiving is still on its way: nothing more goes.
+TEST_F(ClinicalHistoryPanelTest, ArchiveChosenTwiceFromTheMenuGoesOnce)
+{
+    open();
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/2/archive");
+    // No answer at all: the second choice meets the first still travelling, until the client gives up.
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive", FakeAnswer::hanging());
+    ASSERT_TRUE(chooseFromMenu("Retorno", HistoryTimelineDelegate::Part::actionsButton, "Arquivar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    ASSERT_TRUE(chooseFromMenu("Retorno", HistoryTimelineDelegate::Part::actionsButton, "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+}
+
 TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
 {
     open();
@@ -593,6 +607,21 @@ TEST_F(ClinicalHistoryPanelTest, DeleteAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").size(), 1u);
     ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
+}
+
+// "Excluir" chosen again while the first deletion is still on its way neither asks nor sends again.
+TEST_F(ClinicalHistoryPanelTest, DeleteChosenTwiceFromTheMenuGoesOnce)
+{
+    open();
+    const QString path = QStringLiteral("/v1/patients/1/medical-records/5");
+    service().replace("DELETE", "/v1/patients/{id}/medical-records/{item}", FakeAnswer::hanging());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseFromMenu("Fisioterapia", HistoryTimelineDelegate::Part::actionsButton, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1; }));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseFromMenu("Fisioterapia", HistoryTimelineDelegate::Part::actionsButton, "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
 }
 
 TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)

@@ -174,7 +174,13 @@ protected:
     // The entry's origin menu, with `label` chosen; false when the entry offers no choice.
     bool chooseOrigin(const QString& title, const QString& label)
     {
-        if (!movable(title) || !clickPart(title, HistoryTimelineDelegate::Part::origin))
+        return movable(title) && chooseFromMenu(title, HistoryTimelineDelegate::Part::origin, label);
+    }
+
+    // The menu that `part` of the entry opens, with `label` chosen; false when it offers no such line.
+    bool chooseFromMenu(const QString& title, HistoryTimelineDelegate::Part part, const QString& label)
+    {
+        if (!clickPart(title, part))
             return false;
         QMenu* menu = nullptr;
         if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))

@@ -541,6 +541,26 @@ TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
     dialog->reject();
 }
 
+// A correction whose answer was lost may be stored: leaving the dialog then reads the record again.
+TEST_F(ProceduresPanelTest, ACorrectionLeftAfterALostAnswerIsReadAgain)
+{
+    open();
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    retype(findNamed<QLineEdit>(dialog, "procedureDosage"), "60");
+    service().injectFault(
+        "PUT", "/v1/patients/{id}/medical-records/{item}", FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    const auto loads = [this] { return service().requestsTo("GET", "/v1/patients/1/medical-records").size(); };
+    const std::size_t before = loads();
+    QPointer<ProcedureEditDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_TRUE(waitUntil([&] { return loads() > before; })) << "the record is read again";
+}
+
 // Dates and day headings are the clinic's, three hours behind UTC: an evening in the clinic is the next day
 // in UTC, a time with its own offset reads as that instant, and an undated row comes last under "—".
 TEST_F(ProceduresPanelTest, AnEmptyPageSaysWhetherNothingWasRecordedOrNothingMatches)

@@ -554,6 +554,27 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     EXPECT_LE(text->height(), 2 * text->fontMetrics().height());
 }
 
+// The execution dialog left after a lost answer may have finished the visit: the page asks the service.
+TEST_F(MedicalRecordScreenTest, AFinishLeftAfterALostAnswerShowsWhatTheServiceHolds)
+{
+    serveAppointments(
+        { QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
+    MedicalRecordSlots recordSlots;
+    recordSlots.finishAppointment = [this](QWidget*, QJsonObject) -> QCoro::Task<bool> {
+        co_await QCoro::sleepFor(10ms);
+        serveAppointments(
+            { QJsonObject { { "id", 9 }, { "status", "completed" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
+        co_return false;
+    };
+    open({}, recordSlots);
+    auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(finish);
+    finish->click();
+    EXPECT_TRUE(waitUntil([bar] { return !bar->isVisible(); })) << "a second finish is no longer offered";
+}
+
 TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThePlans)
 {
     open();

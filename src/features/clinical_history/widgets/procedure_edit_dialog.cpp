@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -206,8 +207,11 @@ QCoro::Task<> ProcedureEditDialog::start(QWidget* context, MedicalRecordState* s
     if (!view || !record)
         co_return;
     auto* dialog = new ProcedureEditDialog(view, record, entry, supplies);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    QCoro::Task<FormDialogEnd> running
+        = runFormDialog(dialog, ProcedureEditDialog::dialogKey, dialog->m_saveAction->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    if (end == FormDialogEnd::unconfirmed && record)
+        record->reload();
 }
 
 } // namespace oravela

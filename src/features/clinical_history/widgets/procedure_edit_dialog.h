@@ -26,10 +26,13 @@ class ProcedureEditDialog : public AppFormDialog
     Q_OBJECT
 
 public:
+    static inline const QString dialogKey = QStringLiteral("procedure_edit");
+
     ProcedureEditDialog(
         QWidget* context, MedicalRecordState* state, QJsonObject entry, std::optional<JsonList> supplies);
 
-    // Loads the record's execution details, then opens the dialog (without supplies when they failed).
+    // Loads the record's execution details, then opens the dialog (without supplies when they failed). Left
+    // after a correction whose answer was lost, the page reads the record again.
     static QCoro::Task<> start(QWidget* context, MedicalRecordState* state, QJsonObject entry);
 
 private:

@@ -13,6 +13,9 @@
 #include "features/medical_records/medical_record_state.h"
 
 #include <QMenu>
+#include <QPointer>
+
+#include <exception>
 
 namespace oravela {
 
@@ -115,7 +118,18 @@ void RecordEntryActions::attach(const HistoryEntry& entry)
 
 void RecordEntryActions::archive(const HistoryEntry& entry)
 {
-    archiveHistoryRecord(m_view, m_record.state, actionEntryId(entry));
+    const QString id = actionEntryId(entry);
+    if (m_archiving.contains(id))
+        return;
+    m_archiving.insert(id);
+    QPointer<RecordEntryActions> self(this);
+    const auto done = [self, id] {
+        if (self)
+            self->m_archiving.remove(id);
+    };
+    whileAlive(
+        this, archiveHistoryRecord(m_view, m_record.state, id), [done](bool) { done(); },
+        [done](const std::exception_ptr&) { done(); });
 }
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 
@@ -37,6 +38,8 @@ private:
     MedicalRecordPanelContext m_record;
     OpenEntry m_openLarge;
     bool m_attaching = false;
+    // Entries whose archiving is on its way: choosing "Arquivar" again meanwhile sends nothing.
+    QSet<QString> m_archiving;
 };
 
 } // namespace oravela

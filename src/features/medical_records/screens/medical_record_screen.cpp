@@ -397,14 +397,17 @@ void MedicalRecordScreen::finishOpenAppointment()
             if (finished) {
                 m_state->clearOpenAppointment();
                 AppNotice::success(this, QStringLiteral("Atendimento marcado como realizado"));
-                // The execution left its record in the history.
-                m_state->reload();
             }
+            // The execution left its record in the history; a dialog left after a lost answer may have
+            // finished the visit too, which only the service's appointments tell.
+            m_state->reload();
             redrawStrip();
         },
         [this](std::exception_ptr error) {
             m_finishing = false;
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao finalizar atendimento"), error));
+            if (isOutcomeUnknown(error))
+                m_state->reload();
             redrawStrip();
         });
 }
