@@ -1,6 +1,7 @@
 #include "features/recording_ai/recording_analyses_settings.h"
 
 #include "core/api/profile/profile_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -288,6 +289,7 @@ QCoro::Task<> RecordingAnalysesCard::setPostVisit(bool value)
     const QPointer<RecordingAnalysesCard> self(this);
     m_saving = true;
     render();
+    std::exception_ptr failure;
     try {
         auto saved = profiles().updateRecordingAnalysesSettings(QJsonObject { { "post_visit", value } });
         const QJsonObject reply = co_await std::move(saved);
@@ -298,14 +300,21 @@ QCoro::Task<> RecordingAnalysesCard::setPostVisit(bool value)
             value ? QStringLiteral("Pós-consulta ligado: vale a partir da próxima gravação.")
                   : QStringLiteral("Pós-consulta desligado."));
     } catch (...) {
-        if (!self)
-            co_return;
-        AppNotice::error(this,
-            recording_ai::failureText(std::current_exception(), QStringLiteral("Não consegui salvar o pós-consulta."),
-                QStringLiteral("Não consegui salvar o pós-consulta")));
+        failure = std::current_exception();
     }
+    if (!self)
+        co_return;
+    if (failure)
+        AppNotice::error(this,
+            recording_ai::failureText(failure, QStringLiteral("Não consegui salvar o pós-consulta."),
+                QStringLiteral("Não consegui salvar o pós-consulta")));
     m_saving = false;
     render();
+    // The switch may be stored though its answer was lost: it shows what the service holds, not the old value.
+    if (failure && isOutcomeUnknown(failure)) {
+        auto reading = load();
+        co_await std::move(reading);
+    }
 }
 
 } // namespace oravela

@@ -1434,6 +1434,20 @@ TEST_F(FinancialPageTest, ASeedingWhoseAnswerIsLostIsReadAgainAndRetriedUnderIts
     EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
 }
 
+namespace {
+
+// The flat list's shown "Excluir" (the rows of a redraw are shown a turn later), or none yet.
+QAbstractButton* shownDeleteButton(const FinancialCategoriesManager* manager)
+{
+    for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == u"Excluir" && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one
 // deleted, each read again from the service.
 TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
@@ -1459,19 +1473,31 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     EXPECT_TRUE(name->text().isEmpty());
 
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Cursos"));
-    // The rows of a redraw are shown once the events ran.
     QAbstractButton* remove = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
-            if (candidate->toolTip() == u"Excluir" && candidate->isVisible())
-                remove = candidate;
-        }
-        return remove != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (remove = shownDeleteButton(manager)) != nullptr; }));
     remove->click();
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }));
     settleLayouts();
     grabToPng(manager, "financial_categories_manager");
+}
+
+// A delete whose answer was lost may have gone through: told as unknown, and the list read again shows
+// what the service kept rather than the row as it was.
+TEST_F(FinancialPageTest, ACategoryDeleteWhoseAnswerIsLostReadsTheListAgain)
+{
+    session();
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Taxas de cartão")); }));
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Taxas"));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (remove = shownDeleteButton(manager)) != nullptr; }));
+    service().injectFault("DELETE", "/v1/financial/categories/{id}", { FakeFault::Kind::dropAfterWork });
+    remove->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }))
+        << "the list is read again";
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/financial/categories/fc10").size(), 1u);
 }
 
 TEST_F(FinancialPageTest, TheCategoriesManagerSaysWhenItsListDidNotComeAndTriesAgain)

@@ -1103,7 +1103,8 @@ TEST_F(PatientSettingsHubTest, AMergeWhoseAnswerWasLostIsToldAsUnknownAndAsksFor
     dialog->reject();
 }
 
-// A restore whose answer was lost may have been done: it is told as unknown and the list is read again.
+// A restore whose answer was lost may have been done: it is told as unknown, and the list and the register
+// behind the hub are read again.
 TEST_F(PatientSettingsHubTest, ARestoreWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
 {
     PatientSettingsDialog* hub = openHub(PatientSettingsTab::deleted);
@@ -1116,6 +1117,8 @@ TEST_F(PatientSettingsHubTest, ARestoreWhoseAnswerWasLostIsToldAsUnknownAndTheLi
     ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
     EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && tab->entries().size() == 1; }))
         << "the restore was done: the list read again no longer holds the patient";
+    EXPECT_TRUE(waitUntil([this] { return patientsChanged == 1; })) << "the register behind the hub reads again";
+    EXPECT_TRUE(waitUntil([tab] { return !tab->isRestoring(); }));
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)

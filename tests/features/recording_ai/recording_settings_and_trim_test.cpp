@@ -1,3 +1,4 @@
+#include "core/api/error_texts.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -158,6 +159,21 @@ TEST_F(RecordingSettingsAndTrimTest, TheCardSwitchesThePostVisitAlone)
     EXPECT_EQ(service().requestsTo("PUT", "/v1/profile/recording-analyses").front().json().toObject(),
         (QJsonObject { { "post_visit", true } }));
     EXPECT_TRUE(card->postVisitSwitch()->isChecked());
+}
+
+// A switch whose answer was lost may be stored: told as unknown, and the card shows what the service holds.
+TEST_F(RecordingSettingsAndTrimTest, APostVisitSwitchWhoseAnswerIsLostShowsWhatTheServiceHolds)
+{
+    auto* card = new RecordingAnalysesCard(page);
+    card->show();
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible() && !card->postVisitSwitch()->isChecked(); }));
+    service().injectFault("PUT", "/v1/profile/recording-analyses", { FakeFault::Kind::dropAfterWork });
+    card->postVisitSwitch()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return card->postVisitSwitch()->isChecked() && card->postVisitSwitch()->isEnabled(); }))
+        << "read again, the stored switch is on";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/profile/recording-analyses").size(), 2u);
 }
 
 TEST_F(RecordingSettingsAndTrimTest, TheTrimDialogRefusesWhatCutsNothing)

@@ -180,6 +180,7 @@ QCoro::Task<> FinancialCategoriesManager::remove(QString id)
         co_return;
     QPointer<FinancialCategoriesManager> self(this);
     m_busy = true;
+    std::exception_ptr failure;
     try {
         auto deleting = readProvider(financialRegisterApiProvider).deleteFinancialCategory(id);
         co_await std::move(deleting);
@@ -188,8 +189,15 @@ QCoro::Task<> FinancialCategoriesManager::remove(QString id)
         auto reading = load();
         co_await std::move(reading);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir categoria"), std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir categoria"), failure));
+        // The category may be gone though its answer was lost: the list read again shows what the service kept.
+        if (isOutcomeUnknown(failure)) {
+            auto reading = load();
+            co_await std::move(reading);
+        }
     }
     if (self)
         m_busy = false;

@@ -157,13 +157,19 @@ void DeletedPatientsTab::sendRestore(const QJsonObject& entry)
             });
         },
         [this](std::exception_ptr error) {
-            m_restoring.clear();
-            redraw();
             AppNotice::show(
                 this, errorNotice(QStringLiteral("Não foi possível restaurar"), error), AppNoticeType::error);
-            // The patient may be back already: the list read again shows where it stands.
-            if (isOutcomeUnknown(error))
-                load();
+            if (!isOutcomeUnknown(error)) {
+                m_restoring.clear();
+                redraw();
+                return;
+            }
+            // The patient may be back already: both this list and the register behind the hub read again.
+            load();
+            tellPatientsChanged([this] {
+                m_restoring.clear();
+                redraw();
+            });
         });
 }
 
