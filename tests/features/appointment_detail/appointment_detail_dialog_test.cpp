@@ -129,6 +129,15 @@ protected:
         return dialog;
     }
 
+    // The detail of an appointment of the demo patient whose contracts the service holds, on "Assinaturas".
+    AppointmentDetailDialog* openSignatures()
+    {
+        QJsonObject record = appointment();
+        record.insert("patient_id", "1");
+        AppointmentDetailDialog* dialog = open(record);
+        return dialog && showDetailTab(dialog, QStringLiteral("Assinaturas")) ? dialog : nullptr;
+    }
+
     // The detail once its fresh read is in, with notes saves answered and nothing recorded yet.
     AppointmentDetailDialog* openForNotes()
     {
@@ -682,11 +691,8 @@ TEST_F(AppointmentDetailDialogTest, ThePrescriptionsTabFollowsThePrescriptionRig
 // The signatures tab holds the patient's contracts: a signed one can be opened and printed, never deleted.
 TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
 {
-    QJsonObject record = appointment();
-    record.insert("patient_id", "1");
-    AppointmentDetailDialog* dialog = open(record);
+    AppointmentDetailDialog* dialog = openSignatures();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
     PatientContractsPanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = dialog->findChild<PatientContractsPanel*>();
@@ -719,6 +725,25 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     EXPECT_FALSE(entries.contains("Excluir")) << entries.join(u',').toStdString();
     settleLayouts();
     grabToPng(dialog, "appointment_detail_signatures");
+    dialog->reject();
+    result();
+}
+
+// Contracts opened while the patient is still on its way send to the phone and e-mail that come later.
+TEST_F(AppointmentDetailDialogTest, ContractsOpenedBeforeThePatientCameSendToItsContacts)
+{
+    service().replace("GET", "/v1/patients/{id}",
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "phone", "11987654321" }, { "email", " ana@exemplo.com " } } } })
+            .after(std::chrono::milliseconds(6000)));
+    AppointmentDetailDialog* dialog = openSignatures();
+    ASSERT_TRUE(dialog);
+    PatientContractsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = dialog->findChild<PatientContractsPanel*>()) != nullptr; }));
+    EXPECT_EQ(panel->inputs().patientPhone, std::nullopt) << "the patient has not come yet";
+    ASSERT_TRUE(waitUntil([&] { return panel->inputs().patientPhone.has_value(); }));
+    EXPECT_EQ(panel->inputs().patientPhone, "11987654321");
+    EXPECT_EQ(panel->inputs().patientEmail, "ana@exemplo.com");
     dialog->reject();
     result();
 }
