@@ -498,9 +498,13 @@ void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
 void AppointmentDetailDialog::loadPatient()
 {
     const QString patientId = readText(m_current, u"patient_id");
+    const int read = ++m_patientReads;
     whileAlive(
         this, readProvider(patientApiProvider).getPatient(patientId),
-        [this](QJsonObject patient) {
+        [this, read](QJsonObject patient) {
+            // The read at opening may land after the one that followed an edit of the patient.
+            if (read != m_patientReads)
+                return;
             m_patient = std::move(patient);
             // A contracts page opened before the patient came (or before the record was edited) sends to
             // the phone and e-mail known now.

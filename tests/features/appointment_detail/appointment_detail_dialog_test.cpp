@@ -31,6 +31,7 @@
 #include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/appointment_detail/widgets/detail_actions_bar.h"
 #include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patients/patient_form_dialog.h"
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
@@ -420,6 +421,45 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         dialog->reject();
         result();
     }
+}
+
+// The patient edited through "Cadastro" is read again; the read made at opening, answering later, does not
+// bring the old data back.
+TEST_F(AppointmentDetailDialogTest, ThePatientReadAfterAnEditIsNotUndoneByTheFirstRead)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/patients/{id}", [&reads](const RecordedRequest&) {
+        const bool first = reads++ == 0;
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "patient",
+            QJsonObject {
+                { "id", "p1" }, { "full_name", "Ana Lima" }, { "phone", first ? "1133334444" : "11987654321" } } } });
+        return first ? answer.after(std::chrono::milliseconds(6000)) : answer;
+    });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    auto* form = findNamed<AppActionChip>(dialog, "appointmentDetailPatientForm");
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form, Qt::LeftButton);
+    PatientFormDialog* patientForm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (patientForm = visibleDialog<PatientFormDialog>()) != nullptr; }));
+    patientForm->forceReject();
+    const auto firstLine = [dialog] {
+        const QLabel* line = named(dialog, "appointmentDetailPatientFirstLine");
+        return line ? line->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return firstLine().contains("4321"); })) << firstLine().toStdString();
+    // Every read answered, the one held back included.
+    ASSERT_TRUE(waitUntil([&] {
+        return service().answersTo("GET", "/v1/patients/p1")
+            == int(service().requestsTo("GET", "/v1/patients/p1").size());
+    }));
+    // The held answer has gone out; the dialog is given time to take it (a slow machine can only let the
+    // fault pass unseen here, never fail a sound dialog).
+    EXPECT_FALSE(waitUntil([&] { return firstLine().contains("3333"); }, std::chrono::milliseconds(3000)))
+        << firstLine().toStdString();
+    EXPECT_TRUE(firstLine().contains("4321")) << firstLine().toStdString();
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, TheVisitsFactsAreSelectedAndCopiedOneSelectionAtATime)
