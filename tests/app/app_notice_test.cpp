@@ -158,6 +158,8 @@ TEST_F(NoticeTest, ActionClosesThenRunsAndCloseOnlyCloses)
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(notices().front().visible);
+    QTest::mouseClick(action, Qt::LeftButton); // pressed again while the card leaves
+    EXPECT_EQ(undone, 1) << "the action runs once";
 
     auto* close = host()->cardOf(otherId)->findChild<QPushButton*>(QStringLiteral("appNoticeClose"));
     EXPECT_EQ(close->size(), QSize(48, 48));

@@ -120,6 +120,13 @@ QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, WriteActio
     }
 }
 
+// A phone or e-mail of the loaded patient; none while the patient is unknown or the field is blank.
+std::optional<QString> detailContact(const std::optional<QJsonObject>& patient, QStringView key)
+{
+    const QString value = readText(patient.value_or(QJsonObject()), key).trimmed();
+    return value.isEmpty() ? std::nullopt : std::optional(value);
+}
+
 QLabel* detailMuted(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -324,14 +331,10 @@ QMargins AppointmentDetailDialog::pageMargins() const
 // The patient's terms and contracts, as the appointment names the patient.
 QWidget* AppointmentDetailDialog::signaturesPanel(const QString& patientId, QWidget* parent) const
 {
-    const QJsonObject patient = m_patient.value_or(QJsonObject());
-    const auto contact = [&patient](QStringView key) -> std::optional<QString> {
-        const QString value = readText(patient, key).trimmed();
-        return value.isEmpty() ? std::nullopt : std::optional(value);
-    };
     const QString name = readText(m_current, u"patient_name");
-    return new PatientContractsPanel({ patientId, name.isEmpty() ? QStringLiteral("Paciente") : name, contact(u"phone"),
-                                         contact(u"email"), std::nullopt },
+    return new PatientContractsPanel(
+        { patientId, name.isEmpty() ? QStringLiteral("Paciente") : name, detailContact(m_patient, u"phone"),
+            detailContact(m_patient, u"email"), std::nullopt },
         parent);
 }
 
@@ -495,10 +498,18 @@ void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
 void AppointmentDetailDialog::loadPatient()
 {
     const QString patientId = readText(m_current, u"patient_id");
+    const int read = ++m_patientReads;
     whileAlive(
         this, readProvider(patientApiProvider).getPatient(patientId),
-        [this](QJsonObject patient) {
+        [this, read](QJsonObject patient) {
+            // The read at opening may land after the one that followed an edit of the patient.
+            if (read != m_patientReads)
+                return;
             m_patient = std::move(patient);
+            // A contracts page opened before the patient came (or before the record was edited) sends to
+            // the phone and e-mail known now.
+            if (auto* contracts = findChild<PatientContractsPanel*>())
+                contracts->setPatientContacts(detailContact(m_patient, u"phone"), detailContact(m_patient, u"email"));
             redraw();
         },
         [](std::exception_ptr) {});

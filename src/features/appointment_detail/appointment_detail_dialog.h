@@ -103,6 +103,7 @@ private:
     AppointmentDetailOptions m_options;
     QJsonObject m_current;
     std::optional<QJsonObject> m_patient;
+    int m_patientReads = 0; // the newest read of the patient; an older answer is dropped
     std::optional<JsonList> m_history;
     std::optional<QString> m_historyFailure;
     std::optional<QString> m_notesInFlight;

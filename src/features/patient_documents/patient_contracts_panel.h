@@ -50,6 +50,12 @@ public:
     explicit PatientContractsPanel(PatientContractsInputs inputs, QWidget* parent = nullptr);
 
     const PatientContractsInputs& inputs() const { return m_inputs; }
+    // The patient's phone and e-mail as read later (after the page opened, or after the record was edited).
+    void setPatientContacts(std::optional<QString> phone, std::optional<QString> email)
+    {
+        m_inputs.patientPhone = std::move(phone);
+        m_inputs.patientEmail = std::move(email);
+    }
     const JsonList& contracts() const { return m_contracts; }
     const JsonList& templates() const { return m_templates; }
     const JsonList& printTemplates() const { return m_printTemplates; }

@@ -31,6 +31,7 @@
 #include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/appointment_detail/widgets/detail_actions_bar.h"
 #include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patients/patient_form_dialog.h"
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
@@ -127,6 +128,15 @@ protected:
         AppointmentDetailDialog* dialog = nullptr;
         waitUntil([&dialog] { return (dialog = visibleDialog<AppointmentDetailDialog>()) != nullptr; });
         return dialog;
+    }
+
+    // The detail of an appointment of the demo patient whose contracts the service holds, on "Assinaturas".
+    AppointmentDetailDialog* openSignatures()
+    {
+        QJsonObject record = appointment();
+        record.insert("patient_id", "1");
+        AppointmentDetailDialog* dialog = open(record);
+        return dialog && showDetailTab(dialog, QStringLiteral("Assinaturas")) ? dialog : nullptr;
     }
 
     // The detail once its fresh read is in, with notes saves answered and nothing recorded yet.
@@ -413,6 +423,45 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
     }
 }
 
+// The patient edited through "Cadastro" is read again; the read made at opening, answering later, does not
+// bring the old data back.
+TEST_F(AppointmentDetailDialogTest, ThePatientReadAfterAnEditIsNotUndoneByTheFirstRead)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/patients/{id}", [&reads](const RecordedRequest&) {
+        const bool first = reads++ == 0;
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "patient",
+            QJsonObject {
+                { "id", "p1" }, { "full_name", "Ana Lima" }, { "phone", first ? "1133334444" : "11987654321" } } } });
+        return first ? answer.after(std::chrono::milliseconds(6000)) : answer;
+    });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    auto* form = findNamed<AppActionChip>(dialog, "appointmentDetailPatientForm");
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form, Qt::LeftButton);
+    PatientFormDialog* patientForm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (patientForm = visibleDialog<PatientFormDialog>()) != nullptr; }));
+    patientForm->forceReject();
+    const auto firstLine = [dialog] {
+        const QLabel* line = named(dialog, "appointmentDetailPatientFirstLine");
+        return line ? line->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return firstLine().contains("4321"); })) << firstLine().toStdString();
+    // Every read answered, the one held back included.
+    ASSERT_TRUE(waitUntil([&] {
+        return service().answersTo("GET", "/v1/patients/p1")
+            == int(service().requestsTo("GET", "/v1/patients/p1").size());
+    }));
+    // The held answer has gone out; the dialog is given time to take it (a slow machine can only let the
+    // fault pass unseen here, never fail a sound dialog).
+    EXPECT_FALSE(waitUntil([&] { return firstLine().contains("3333"); }, std::chrono::milliseconds(3000)))
+        << firstLine().toStdString();
+    EXPECT_TRUE(firstLine().contains("4321")) << firstLine().toStdString();
+    dialog->reject();
+    result();
+}
+
 TEST_F(AppointmentDetailDialogTest, TheVisitsFactsAreSelectedAndCopiedOneSelectionAtATime)
 {
     answerPatient({ { "id", "p1" } });
@@ -682,11 +731,8 @@ TEST_F(AppointmentDetailDialogTest, ThePrescriptionsTabFollowsThePrescriptionRig
 // The signatures tab holds the patient's contracts: a signed one can be opened and printed, never deleted.
 TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
 {
-    QJsonObject record = appointment();
-    record.insert("patient_id", "1");
-    AppointmentDetailDialog* dialog = open(record);
+    AppointmentDetailDialog* dialog = openSignatures();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
     PatientContractsPanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = dialog->findChild<PatientContractsPanel*>();
@@ -719,6 +765,25 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     EXPECT_FALSE(entries.contains("Excluir")) << entries.join(u',').toStdString();
     settleLayouts();
     grabToPng(dialog, "appointment_detail_signatures");
+    dialog->reject();
+    result();
+}
+
+// Contracts opened while the patient is still on its way send to the phone and e-mail that come later.
+TEST_F(AppointmentDetailDialogTest, ContractsOpenedBeforeThePatientCameSendToItsContacts)
+{
+    service().replace("GET", "/v1/patients/{id}",
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "phone", "11987654321" }, { "email", " ana@exemplo.com " } } } })
+            .after(std::chrono::milliseconds(6000)));
+    AppointmentDetailDialog* dialog = openSignatures();
+    ASSERT_TRUE(dialog);
+    PatientContractsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = dialog->findChild<PatientContractsPanel*>()) != nullptr; }));
+    EXPECT_EQ(panel->inputs().patientPhone, std::nullopt) << "the patient has not come yet";
+    ASSERT_TRUE(waitUntil([&] { return panel->inputs().patientPhone.has_value(); }));
+    EXPECT_EQ(panel->inputs().patientPhone, "11987654321");
+    EXPECT_EQ(panel->inputs().patientEmail, "ana@exemplo.com");
     dialog->reject();
     result();
 }

@@ -187,7 +187,8 @@ void AppNoticeHost::dismiss(int id)
 void AppNoticeHost::runAction(int id)
 {
     Entry* entry = find(id);
-    if (!entry)
+    // A second press while the card leaves runs nothing: the action (a retried save) goes once.
+    if (!entry || !entry->notice.visible)
         return;
     // Copied first: dismissing may be followed by the removal of the entry.
     const std::function<void()> action = entry->notice.onAction;
