@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
@@ -470,7 +471,17 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     EXPECT_EQ(openCount(board), u"3 abertas");
     service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}",
         FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
-    ASSERT_TRUE(click(&window(), QStringLiteral("Desfazer")));
+    // The first resolve's card, its undo already used, may still stand faded out: the new card's undo is pressed.
+    QAbstractButton* undo = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        undo = nullptr;
+        for (AppNoticeCard* card : window().findChildren<AppNoticeCard*>()) {
+            if (card->isVisible() && card->progress() > 0.99 && button(card, QStringLiteral("Desfazer")))
+                undo = button(card, QStringLiteral("Desfazer"));
+        }
+        return undo != nullptr;
+    }));
+    QTest::mouseClick(undo, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não deu para desfazer: Sem rede")); }));
     EXPECT_EQ(openCount(board), u"3 abertas");
 
