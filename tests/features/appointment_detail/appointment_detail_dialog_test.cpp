@@ -883,7 +883,7 @@ TEST_F(AppointmentDetailDialogTest, NotesStillSavingWhenTheDialogGoesAreReported
     auto* notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
     ASSERT_TRUE(notes);
     service().replace(
-        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503).after(300ms));
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503).after(3000ms));
     service().clearRequests();
 
     notes->setPlainText("Trazer exames");
@@ -897,7 +897,7 @@ TEST_F(AppointmentDetailDialogTest, NotesStillSavingWhenTheDialogGoesAreReported
         service().requestsTo("PUT", "/v1/appointments/a1").back().json().toObject().value("notes"), "Trazer exames");
 
     service().replace("PUT", "/v1/appointments/{id}",
-        FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }).after(3000ms));
     dialog = open(appointment());
     ASSERT_TRUE(dialog);
     notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
@@ -1095,7 +1095,7 @@ TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
 {
     service().replace("GET", "/v1/appointments/{id}/confirmation-link",
         FakeAnswer::json(QJsonObject { { "message", "Paciente sem telefone." } }, 422)
-            .after(std::chrono::milliseconds(400)));
+            .after(std::chrono::milliseconds(3000)));
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     auto* copy = findNamed<QPushButton>(dialog, "appointmentDetailCopyLink");

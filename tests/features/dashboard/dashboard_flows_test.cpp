@@ -551,7 +551,7 @@ TEST_F(DashboardScreenTest, AKeyFiguresLateAnswerKeepsTheWordsOfItsOwnSearch)
         if (request.queryValue("q").isEmpty())
             return FakeAnswer::json(
                 QJsonObject { { "items", QJsonArray { QJsonObject { { "label", "Ana Lima" } } } } });
-        return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }).after(3000ms);
     });
     DashboardScreen* screen = open();
     dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients")));

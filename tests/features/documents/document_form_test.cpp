@@ -279,9 +279,9 @@ TEST_F(DocumentFormTest, ByItsAddressTheEditorIsAPageThatShowsItsLoadAndItsSave)
 {
     const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
     service().replace("GET", "/v1/documents/101",
-        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(3000)));
     service().replace(
-        "PUT", "/v1/documents/101", FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(300)));
+        "PUT", "/v1/documents/101", FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(3000)));
     AppRouter& router = readProvider(appRouterProvider);
     router.go(QStringLiteral("/dashboard"));
     DocumentFormInputs inputs;
@@ -321,7 +321,7 @@ TEST_F(DocumentFormTest, EmbeddedWhileTheTemplateLoadsOnlyTheSpinnerShows)
 {
     const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
     service().replace("GET", "/v1/documents/101",
-        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(3000)));
     DocumentFormInputs inputs;
     inputs.documentId = QStringLiteral("101");
     inputs.embedded = true;
@@ -461,7 +461,7 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServices
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeAnswer answer = c.answer;
-        service().replace("GET", "/v1/files/sf-9/download-url", answer.after(std::chrono::milliseconds(300)));
+        service().replace("GET", "/v1/files/sf-9/download-url", answer.after(std::chrono::milliseconds(3000)));
         const qsizetype opened = desktop.opened.size();
         const int told = newestNotice();
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -493,7 +493,7 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsAReadyPictureWithARingWhileItCome
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
     service().replace(
-        "GET", "/arquivos/foto.png", FakeAnswer::text(png, 200, "image/png").after(std::chrono::milliseconds(300)));
+        "GET", "/arquivos/foto.png", FakeAnswer::text(png, 200, "image/png").after(std::chrono::milliseconds(3000)));
     const QString address = service().origin().toString() + QStringLiteral("/arquivos/foto.png");
     service().replace(
         "GET", "/v1/files/sf-7/download-url", FakeAnswer::json(QJsonObject { { "download_url", address } }));

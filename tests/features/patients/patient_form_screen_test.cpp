@@ -51,6 +51,7 @@
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 
+#include "answered.h"
 #include "fake_cameras.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
@@ -567,7 +568,7 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
     service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
         FakeAnswer::json(
             QJsonObject { { "logradouro", "Avenida Paulista" }, { "localidade", "São Paulo" }, { "uf", "SP" } })
-            .after(400ms));
+            .after(3000ms));
     PatientFormScreen* form = formOf(openDialog());
     PatientAddressBlock* address = addressOf(form)->block();
     type(address->cep(), QStringLiteral("01310100"));
@@ -580,6 +581,7 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
     retype(address->cep(), QStringLiteral("20040002"));
     ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Rua da Assembleia"; }));
     ASSERT_TRUE(waitUntil([address] { return !address->isLookingUp(); }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "GET", "/dev/postcode/primary/ws/01310100/json"));
     EXPECT_EQ(address->street()->text(), QStringLiteral("Rua da Assembleia"));
     EXPECT_EQ(address->city()->text(), QStringLiteral("Rio de Janeiro"));
 }
@@ -800,7 +802,7 @@ TEST_F(PatientFormScreenTest, APhotoWhoseAnswerWasLostIsToldAsUnknown)
 TEST_F(PatientFormScreenTest, WhileAPhotoTravelsNoOtherPhotoCanBeChosenNorTheFormSaved)
 {
     service().replace("POST", "/v1/patients/1/photo",
-        FakeAnswer::json(QJsonObject { { "photo_url", "https://fotos.exemplo/1.jpg" } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "photo_url", "https://fotos.exemplo/1.jpg" } }).after(3000ms));
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
     PatientFormScreen* form = formOf(openDialog(inputs));
@@ -1286,7 +1288,7 @@ TEST_F(PatientFormScreenTest, ASaveWhoseAnswerWasLostIsRetriedWithoutASecondPati
 TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
 {
     service().replace("POST", "/v1/patients",
-        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 900 } } } }, 201).after(400ms));
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 900 } } } }, 201).after(3000ms));
     PatientFormDialog* dialog = openDialog();
     typeNames(formOf(dialog), QStringLiteral("Joana"), QStringLiteral("Lima"));
     const auto* ring = formPart<QWidget>(formOf(dialog), "patientFormSubmitRing");
@@ -1310,7 +1312,7 @@ TEST_F(PatientFormScreenTest, TheFormTakesNoEditsWhileItsSaveTravels)
 {
     int posts = 0;
     service().replace("POST", "/v1/patients", [&posts](const RecordedRequest&) {
-        return ++posts == 1 ? FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde" } }, 422).after(300ms)
+        return ++posts == 1 ? FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde" } }, 422).after(3000ms)
                             : FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 901 } } } }, 201);
     });
     PatientFormDialog* dialog = openDialog();

@@ -409,8 +409,8 @@ TEST_F(PatientsScreenTest, AnOutdatedAnswerIsDroppedBeforeItCanMoveThePage)
 TEST_F(PatientsScreenTest, AClosedPageAbortsItsLateTeamAndOrganisationInsteadOfReadingThem)
 {
     const QStringList paths { QStringLiteral("/v1/access/members"), QStringLiteral("/v1/settings/organization") };
-    service().replace("GET", paths.at(0), FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(400ms));
-    service().replace("GET", paths.at(1), FakeAnswer::json(QJsonObject {}).after(400ms));
+    service().replace("GET", paths.at(0), FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(3000ms));
+    service().replace("GET", paths.at(1), FakeAnswer::json(QJsonObject {}).after(3000ms));
     PatientsScreen* screen = open();
     ASSERT_TRUE(waitUntil([&] {
         return std::ranges::all_of(
@@ -2012,7 +2012,7 @@ TEST_F(PatientRowActionsTest, ADoublePressOnTheClinicLinkOpensOneDialog)
         FakeAnswer::json(
             QJsonObject { { "link",
                 QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/c" } } } })
-            .after(150ms));
+            .after(3000ms));
     open();
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));

@@ -1856,7 +1856,7 @@ TEST_F(TasksScreenTest, AnArchivedRowAnswersOneClickAtATime)
         [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
     ASSERT_TRUE(tasksListed(archive, "Renovar alvará"));
     service().replace("POST", "/v1/tasks/{id}/unarchive",
-        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 422).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 422).after(3000ms));
     QAbstractButton* restore = button(archive, "Restaurar");
     ASSERT_TRUE(restore);
     QTest::mouseClick(restore, Qt::LeftButton);
@@ -1876,7 +1876,7 @@ TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
     TaskEditDialog* dialog = openEdit("k1", "t4");
     ASSERT_NE(dialog, nullptr);
     service().replace("PUT", "/v1/tasks/t4", [](const RecordedRequest& request) {
-        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(3000ms);
     });
     RichTextEdit* description = findNamed<RichTextEditor>(dialog, "taskDescription")->textEdit();
     const QString before = description->toPlainText();
@@ -1922,7 +1922,7 @@ TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
         EXPECT_TRUE(composer->hasFocus());
     };
 
-    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 3000ms });
     sendAndTypeMore("Liguei, confirmou.");
     ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2 && !comments->isSending(); }));
     EXPECT_TRUE(composer->toPlainText().trimmed().isEmpty());
@@ -1930,7 +1930,7 @@ TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
     EXPECT_FALSE(comments->findChild<QPushButton*>(QStringLiteral("taskCommentSend"))->icon().isNull());
 
     service().replace("POST", "/v1/tasks/{id}/comments",
-        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(3000ms));
     sendAndTypeMore("Mandei o endereço.");
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível enviar o comentário."); }));
     EXPECT_EQ(composer->toPlainText().trimmed().toStdString(), "Mandei o endereço.");
@@ -1946,7 +1946,7 @@ TEST_F(TasksScreenTest, TheEditDialogWaitsForACommentOnItsWay)
     TaskCommentsSection* comments = openCommentsOfT3(dialog);
     ASSERT_NE(comments, nullptr);
     QTextEdit* composer = comments->composer()->textEdit();
-    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 3000ms });
     composer->setFocus();
     type(composer, "Liguei, confirmou.");
     QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
@@ -1959,7 +1959,7 @@ TEST_F(TasksScreenTest, TheEditDialogWaitsForACommentOnItsWay)
     EXPECT_TRUE(button(dialog, "Salvar")->isEnabled());
 
     service().replace("PUT", "/v1/tasks/t3", [](const RecordedRequest& request) {
-        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(3000ms);
     });
     ASSERT_TRUE(click(dialog, "Salvar"));
     EXPECT_FALSE(comments->isEnabled()) << "a comment sent now would be cut off";

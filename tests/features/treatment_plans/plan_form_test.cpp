@@ -253,7 +253,7 @@ TEST_F(PlanFormScreenTest, TheMainButtonTurnsWhileItsPlanIsSaved)
     open({ .patientId = "1", .fromTemplateId = "6601" });
     service().replace("POST", "/v1/treatment-plans",
         FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
-            .after(std::chrono::milliseconds(300)));
+            .after(std::chrono::milliseconds(3000)));
     service().replace(
         "PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
     auto* turning = mainButton()->findChild<BusyButtonIcon*>();
@@ -524,7 +524,7 @@ TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCa
 {
     service().replace("POST", "/v1/treatment-plans",
         FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
-            .after(std::chrono::milliseconds(300)));
+            .after(std::chrono::milliseconds(3000)));
     service().replace(
         "PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
     std::optional<std::optional<QString>> answer;

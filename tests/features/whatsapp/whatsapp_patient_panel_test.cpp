@@ -973,7 +973,7 @@ TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheCh
     WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
     const QJsonObject retorno { { "id", "tg1" }, { "name", "Retorno" } };
     service().replace("POST", "/v1/atendimento/conversations/wa001/tags",
-        FakeAnswer::json(QJsonObject { { "tags", QJsonArray { retorno } } }).after(400ms));
+        FakeAnswer::json(QJsonObject { { "tags", QJsonArray { retorno } } }).after(3000ms));
     answers().answerNext(whatsAppTagPickerKey, retorno.toVariantMap());
     const QPointer<WhatsAppTagsSection> section = tagsOf(panel);
     section->addChip()->click();
@@ -1212,7 +1212,7 @@ TEST_F(WhatsAppPatientPanelTest, ALeadNoteOnItsWayTakesNoTypingIntoItsField)
     EXPECT_FALSE(noteField()->isReadOnly());
 
     service().replace("POST", "/v1/crm/leads/{id}/interactions",
-        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(3000ms));
     saveAndTypeMore(QStringLiteral("Retorna na sexta"));
     ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
     EXPECT_EQ(noteField()->toPlainText().toStdString(), "Retorna na sexta");
