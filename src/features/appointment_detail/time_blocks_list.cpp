@@ -3,6 +3,7 @@
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -22,6 +23,7 @@
 #include "features/appointment_detail/block_time_dialog.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -87,7 +90,29 @@ QCoro::Task<> updateBlocks(QString id, QList<QJsonObject> payloads)
     }
 }
 
-QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, QList<QJsonObject> payloads)
+// Each new block's own action, kept while its answer is unknown so that sending it again meets the first send.
+// A block is known by its place in the dialog's list, which a retouched time or reason leaves alone.
+using BlockCreationActions = std::shared_ptr<QHash<int, WriteAction>>;
+
+QCoro::Task<> createBlock(BlockCreationActions actions, int index, QJsonObject payload)
+{
+    std::optional<QCoro::Task<QJsonObject>> create;
+    {
+        const WriteActionGuard keys((*actions)[index]);
+        create.emplace(readProvider(agendaApiProvider).createAgendaTimeBlock(seenConflicts(payload)));
+    }
+    try {
+        co_await std::move(*create);
+    } catch (...) {
+        if (!isOutcomeUnknown(std::current_exception()))
+            (*actions)[index].renew();
+        throw;
+    }
+    actions->remove(index);
+}
+
+QCoro::Task<> createBlocks(
+    QPointer<QWidget> host, TimeBlocksOwner owner, BlockCreationActions actions, QList<QJsonObject> payloads)
 {
     for (QJsonObject& payload : payloads) {
         // A room's block belongs to that room whatever the dialog held.
@@ -98,8 +123,8 @@ QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, QList<
     const bool go = co_await std::move(check);
     if (!go)
         throw SaveCancelled();
-    for (const QJsonObject& payload : std::as_const(payloads)) {
-        auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(seenConflicts(payload));
+    for (int i = 0; i < payloads.size(); ++i) {
+        auto create = createBlock(actions, i, payloads.at(i));
         co_await std::move(create);
     }
 }
@@ -109,8 +134,9 @@ QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, QList<
 // `lost` is set when a save's answer was lost: the blocks are read again even if the dialog is then left.
 BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner, std::shared_ptr<bool> lost)
 {
-    return [host = QPointer<QWidget>(host), owner, lost](QList<QJsonObject> payloads) {
-        return notingLostAnswer(createBlocks(host, owner, std::move(payloads)), lost);
+    return [host = QPointer<QWidget>(host), owner, lost, actions = std::make_shared<QHash<int, WriteAction>>()](
+               QList<QJsonObject> payloads) {
+        return notingLostAnswer(createBlocks(host, owner, actions, std::move(payloads)), lost);
     };
 }
 

@@ -1,11 +1,13 @@
 // One person's agenda configuration: the record saved with the dialog left open, the week and the dated
 // blocks working under the name last saved, the tabs of each mode and the defaults of a record.
 
+#include "core/api/error_texts.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -509,4 +511,89 @@ TEST_F(AgendaConfigDialogTest, ManagingRoomsOffersTheActiveRoomsAfterwardsAndKee
     ASSERT_GT(asked.size(), askedBefore);
     EXPECT_TRUE(std::any_of(asked.begin() + std::ptrdiff_t(askedBefore), asked.end(),
         [](const auto& request) { return request.queryValue("active") == u"1"; }));
+}
+
+// A new block whose answer was lost may be stored: pressed again it goes under the first send's key, so the
+// service stores it once, and a dialog then left reads the list again.
+TEST_F(AgendaConfigDialogTest, ANewBlockWhoseAnswerIsLostIsStoredOnceAndTheListReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool overAppointments;
+        bool retry;
+    };
+    const Case cases[] = {
+        { "pressed again", false, true },
+        { "over appointments, pressed again", true, true },
+        { "over appointments, left", true, false },
+    };
+    const QJsonObject under { { "id", 77 }, { "professional_name", "Dr. Bruno Lima" },
+        { "starts_at", "2026-12-16T12:00:00Z" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool retry = c.retry;
+        const QJsonArray conflicts = c.overAppointments ? QJsonArray { under } : QJsonArray {};
+        auto* blocks
+            = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dr. Bruno Lima") }));
+        ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+        const auto sends = std::make_shared<int>(0);
+        FakeService* fake = &service();
+        service().replace("POST", "/v1/agenda/time-blocks", [=](const RecordedRequest& r) {
+            const QJsonObject body = r.json().toObject();
+            if (body.value("dry_run").toBool())
+                return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
+            if (++*sends == 1)
+                fake->injectFault("POST", "/v1/agenda/time-blocks", { FakeFault::Kind::dropAfterWork });
+            return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+        });
+        const std::size_t reads = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
+        const int before = newestNotice();
+        const std::size_t posted = service().requestsTo("POST", "/v1/agenda/time-blocks").size();
+        blocks->createButton()->click();
+        BlockTimeDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; }));
+        const QPointer<BlockTimeDialog> open(dialog);
+        // The question over appointments underneath is a wait of its own, between the check and the creation.
+        const auto press = [&] {
+            if (!clickOnceEnabled(open, QStringLiteral("Bloquear")))
+                return false;
+            if (!c.overAppointments)
+                return true;
+            AppDialog* question = nullptr;
+            const bool asked = waitUntil([&] {
+                question = visibleDialog<AppDialog>({ open.data() });
+                return question && question->objectName() == "confirmDialog";
+            });
+            return asked && clickOnceEnabled(question, QStringLiteral("Bloquear mesmo assim"));
+        };
+        ASSERT_TRUE(press());
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(u'|').toStdString();
+        if (retry) {
+            ASSERT_TRUE(
+                waitUntil([&] { return open && button(open, "Bloquear") && button(open, "Bloquear")->isEnabled(); }));
+            ASSERT_TRUE(press());
+            ASSERT_TRUE(waitUntil([&open] { return open.isNull(); })) << notices().join(u'|').toStdString();
+            QList<QByteArray> keys;
+            const auto posts = service().requestsTo("POST", "/v1/agenda/time-blocks");
+            for (auto it = posts.begin() + std::ptrdiff_t(posted); it != posts.end(); ++it) {
+                if (!it->json().toObject().value(u"dry_run").toBool())
+                    keys.append(it->header("Idempotency-Key"));
+            }
+            ASSERT_EQ(keys.size(), 2);
+            EXPECT_FALSE(keys.at(0).isEmpty());
+            EXPECT_EQ(keys.at(1), keys.at(0)) << "the second press goes under the first's key";
+            EXPECT_EQ(*sends, 1) << "the block is stored once";
+        } else {
+            ASSERT_TRUE(
+                waitUntil([&] { return open && button(open, "Cancelar") && button(open, "Cancelar")->isEnabled(); }));
+            ASSERT_TRUE(clickOnceEnabled(open, QStringLiteral("Cancelar")));
+            ASSERT_TRUE(waitUntil([&open] { return open.isNull(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > reads; }))
+            << "the list is read again";
+        ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+        service().clearFaults();
+    }
 }
