@@ -10,7 +10,7 @@ namespace oravela {
 namespace {
 
 // Room between the text and the control, and between the control and the field's edge.
-constexpr int gap = 4;
+constexpr int trailingGap = 4;
 
 } // namespace
 
@@ -48,7 +48,7 @@ bool TrailingTextArea::eventFilter(QObject* watched, QEvent* event)
 void TrailingTextArea::placeTrailing()
 {
     const QSize size = m_trailing ? m_trailing->sizeHint() : QSize();
-    const QMargins margins(0, 0, m_trailing ? size.width() + gap : 0, 0);
+    const QMargins margins(0, 0, m_trailing ? size.width() + trailingGap : 0, 0);
     if (viewportMargins() != margins)
         setViewportMargins(margins);
     if (!m_trailing)
@@ -56,8 +56,9 @@ void TrailingTextArea::placeTrailing()
     // Beside the scroll bar when one shows, so the two never overlap.
     const int scrollBar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
     const QRect inside = contentsRect();
-    const int x = inside.right() - scrollBar - gap - size.width() + 1;
-    const int y = inside.bottom() - std::min(inside.height(), size.height() + 2 * gap) / 2 - size.height() / 2 + 1;
+    const int x = inside.right() - scrollBar - trailingGap - size.width() + 1;
+    const int y
+        = inside.bottom() - std::min(inside.height(), size.height() + 2 * trailingGap) / 2 - size.height() / 2 + 1;
     m_trailing->setGeometry(x, std::max(inside.top(), y), size.width(), size.height());
     m_trailing->raise();
 }
