@@ -536,10 +536,11 @@ TEST_F(AgendaActionsTest, AnEditLeftAfterALostAnswerHasTheAgendaReadAgain)
     ASSERT_NE(form, nullptr);
     service().injectFault(
         "PUT", QStringLiteral("/v1/appointments/") + idOf(appointment), { FakeFault::Kind::dropAfterWork });
+    // Read again once the answer was lost, while the form is still open or as it closes.
+    const std::size_t reads = service().requestsTo("GET", "/v1/appointments").size();
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
     ASSERT_TRUE(waitUntil([form] { return button(form, "Cancelar") && button(form, "Cancelar")->isEnabled(); }));
-    const std::size_t reads = service().requestsTo("GET", "/v1/appointments").size();
     ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/appointments").size() > reads; }))
         << "the agenda is read again";

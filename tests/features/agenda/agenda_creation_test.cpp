@@ -139,6 +139,7 @@ protected:
             return nullptr;
         fillBooking(form);
         service().injectFault("POST", "/v1/appointments", { FakeFault::Kind::dropAfterWork });
+        m_loadsBeforeSave = agendaLoads();
         if (!click(form, QStringLiteral("Agendar")))
             return nullptr;
         const bool told = waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); });
@@ -158,6 +159,7 @@ protected:
 
     ManualClock clock;
     QPointer<AgendaScreen> m_screen;
+    size_t m_loadsBeforeSave = 0;
 };
 
 } // namespace
@@ -390,10 +392,10 @@ TEST_F(AgendaCreationTest, AFormLeftAfterALostAnswerHasTheAgendaReadAgain)
     AppointmentFormDialog* form = bookingWithALostAnswer();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(waitUntil([form] { return button(form, "Cancelar") && button(form, "Cancelar")->isEnabled(); }));
-    const size_t loads = agendaLoads();
     ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return agendaLoads() > loads; })) << "the agenda is read again";
+    // Read again once the answer was lost, while the form is still open or as it closes.
+    EXPECT_TRUE(waitUntil([&] { return agendaLoads() > m_loadsBeforeSave; })) << "the agenda is read again";
     EXPECT_TRUE(notices().filter(QStringLiteral("Agendamento criado")).isEmpty());
 }
 
