@@ -235,12 +235,21 @@ TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndR
         readProvider(treatmentPlanApiProvider)
             .syncTreatmentPlanPayments(QStringLiteral("2"),
                 { QJsonObject { { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } }));
+    // The plans read again after the lost answer redraw the cards: the button is found on the card shown then.
     const auto approve = [&] {
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            AppSurfaceCard* shown = card(panel, QStringLiteral("2"));
+            button = shown ? named(shown, QStringLiteral("planCardApprove")) : nullptr;
+            return button && button->isVisible() && button->isEnabled();
+        }));
         answers().answerNext(confirmDialogKey, true);
         answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
-        named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+        button->click();
     };
     service().injectFault("POST", "/v1/treatment-plans/{id}/approve", { FakeFault::Kind::dropAfterWork });
+    // The plans read again after the lost answer would show the plan approved: held, the user presses before.
+    service().injectFault("GET", "/v1/treatment-plans", { FakeFault::Kind::late, std::chrono::milliseconds(6000) });
     approve();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
