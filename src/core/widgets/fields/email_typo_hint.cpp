@@ -26,6 +26,8 @@ EmailTypoHint::EmailTypoHint(QLineEdit* edit, QWidget* field, QWidget* parent)
     m_fix = makeTextButton(QStringLiteral("Corrigir"), m_line);
     auto* row = new QHBoxLayout(m_line);
     row->setContentsMargins(0, 0, 0, 0);
+    // The suggestion is built from what was typed: shown as written, never as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setProperty("textRole", QStringLiteral("caption"));
     m_text->setWordWrap(true);
     row->addWidget(m_text, 1);
