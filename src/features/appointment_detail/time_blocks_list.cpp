@@ -3,7 +3,6 @@
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
-#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -21,15 +20,16 @@
 #include "domain/appointments/service_instants.h"
 #include "features/appointment_detail/block_conflicts.h"
 #include "features/appointment_detail/block_time_dialog.h"
+#include "features/appointment_detail/time_block_creation.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,12 +47,6 @@ QString dayText(const QString& isoDay)
 {
     const QDate day = QDate::fromString(isoDay, Qt::ISODate);
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QJsonObject seenConflicts(QJsonObject payload)
-{
-    payload.insert(QStringLiteral("ignore_conflicts"), true);
-    return payload;
 }
 
 bool isProfessional(const TimeBlocksOwner& owner) { return owner.kind == TimeBlocksOwner::Kind::professional; }
@@ -90,53 +84,49 @@ QCoro::Task<> updateBlocks(QString id, QList<QJsonObject> payloads)
     }
 }
 
-// Each new block's own action, kept while its answer is unknown so that sending it again meets the first send.
-// A block is known by its place in the dialog's list, which a retouched time or reason leaves alone.
-using BlockCreationActions = std::shared_ptr<QHash<int, WriteAction>>;
-
-QCoro::Task<> createBlock(BlockCreationActions actions, int index, QJsonObject payload)
-{
-    std::optional<QCoro::Task<QJsonObject>> create;
-    {
-        const WriteActionGuard keys((*actions)[index]);
-        create.emplace(readProvider(agendaApiProvider).createAgendaTimeBlock(seenConflicts(payload)));
-    }
-    try {
-        co_await std::move(*create);
-    } catch (...) {
-        if (!isOutcomeUnknown(std::current_exception()))
-            (*actions)[index].renew();
-        throw;
-    }
-    actions->remove(index);
-}
-
-QCoro::Task<> createBlocks(
-    QPointer<QWidget> host, TimeBlocksOwner owner, BlockCreationActions actions, QList<QJsonObject> payloads)
+// New blocks, sent one after the other once the user saw what lies underneath. A block of this list is
+// known by its place in the dialog (they all block the same owner). Once some were stored a failure shows
+// them in the list and says how many; the dialog stays open for the rest either way.
+QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, std::shared_ptr<TimeBlockCreation> done,
+    std::function<void()> reread, QList<QJsonObject> payloads)
 {
     for (QJsonObject& payload : payloads) {
         // A room's block belongs to that room whatever the dialog held.
         if (owner.kind == TimeBlocksOwner::Kind::room)
             payload.insert(QStringLiteral("room"), owner.name);
     }
-    auto check = confirmBlockConflicts(host, payloads);
+    const QList<QJsonObject> missing = done->missing(payloads);
+    auto check = confirmBlockConflicts(host, missing);
     const bool go = co_await std::move(check);
     if (!go)
         throw SaveCancelled();
-    for (int i = 0; i < payloads.size(); ++i) {
-        auto create = createBlock(actions, i, payloads.at(i));
-        co_await std::move(create);
+    try {
+        for (int i = 0; i < payloads.size(); ++i) {
+            if (!missing.contains(payloads.at(i)))
+                continue;
+            auto create = createTimeBlock(done, QString::number(i), payloads.at(i));
+            co_await std::move(create);
+        }
+    } catch (...) {
+        if (done->created.isEmpty())
+            throw;
+        if (host) {
+            reread();
+            AppNotice::show(
+                host, partialTimeBlocksMessage(done->created.size(), payloads.size(), std::current_exception()));
+        }
+        throw SaveCancelled();
     }
 }
 
 // Made outside the coroutines that open the dialog: a lambda built inside a co_await expression is not
 // destroyed reliably by the compiler in use.
 // `lost` is set when a save's answer was lost: the blocks are read again even if the dialog is then left.
-BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner, std::shared_ptr<bool> lost)
+BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner, std::shared_ptr<TimeBlockCreation> done,
+    std::function<void()> reread, std::shared_ptr<bool> lost)
 {
-    return [host = QPointer<QWidget>(host), owner, lost, actions = std::make_shared<QHash<int, WriteAction>>()](
-               QList<QJsonObject> payloads) {
-        return notingLostAnswer(createBlocks(host, owner, actions, std::move(payloads)), lost);
+    return [host = QPointer<QWidget>(host), owner, done, reread, lost](QList<QJsonObject> payloads) {
+        return notingLostAnswer(createBlocks(host, owner, done, reread, std::move(payloads)), lost);
     };
 }
 
@@ -343,10 +333,16 @@ QCoro::Task<> TimeBlocksList::create()
     QPointer<TimeBlocksList> self(this);
     BlockTimeInputs inputs = blockInputs(m_owner);
     const auto lost = std::make_shared<bool>(false);
+    const auto done = std::make_shared<TimeBlockCreation>();
     try {
-        auto dialog = BlockTimeDialog::show(this, std::move(inputs), creationSave(this, m_owner, lost));
+        const auto reread = [self] {
+            if (self)
+                self->load();
+        };
+        auto dialog = BlockTimeDialog::show(this, std::move(inputs), creationSave(this, m_owner, done, reread, lost));
         const auto payloads = co_await std::move(dialog);
-        if (self && (payloads || *lost))
+        // Blocks stored before a failure are in the list even when the dialog is then left.
+        if (self && (payloads || *lost || !done->created.isEmpty()))
             load();
     } catch (...) {
         if (self) {

@@ -3,7 +3,6 @@
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/lost_answer_note.h"
-#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -15,8 +14,8 @@
 #include "features/agenda/widgets/agenda_block_removal_dialog.h"
 #include "features/appointment_detail/block_conflicts.h"
 #include "features/appointment_detail/block_time_dialog.h"
+#include "features/appointment_detail/time_block_creation.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -27,12 +26,6 @@ namespace oravela {
 
 namespace {
 
-QJsonObject withConflictsSeen(QJsonObject payload)
-{
-    payload.insert(QStringLiteral("ignore_conflicts"), true);
-    return payload;
-}
-
 // The edit of a tapped block, sent from its dialog.
 QCoro::Task<> agendaBlocksUpdate(QString id, QList<QJsonObject> payloads)
 {
@@ -40,59 +33,26 @@ QCoro::Task<> agendaBlocksUpdate(QString id, QList<QJsonObject> payloads)
     co_await std::move(update);
 }
 
-// What one dialog's creations did so far: the blocks stored, so that trying again after a failure sends only
-// the rest, and each block's own action, kept while its answer is unknown so that the retry meets the first
-// send. A block is known by whom it blocks, which a retouched time or reason leaves alone.
-struct AgendaBlocksCreation
-{
-    QList<QJsonObject> created;
-    QHash<QString, WriteAction> actions;
-};
-using AgendaBlocksCreated = std::shared_ptr<AgendaBlocksCreation>;
-
+// A block of the agenda's dialog is known by whom it blocks.
 QString agendaBlockTarget(const QJsonObject& payload)
 {
     return readText(payload, u"professional_name") + u'\n' + readText(payload, u"room");
 }
 
-// One new block, sent under its own action's keys.
-QCoro::Task<> agendaBlockCreateOne(AgendaBlocksCreated done, QJsonObject payload)
-{
-    WriteAction& action = done->actions[agendaBlockTarget(payload)];
-    std::optional<QCoro::Task<QJsonObject>> create;
-    {
-        const WriteActionGuard keys(action);
-        create.emplace(readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload)));
-    }
-    try {
-        co_await std::move(*create);
-    } catch (...) {
-        if (!isOutcomeUnknown(std::current_exception()))
-            done->actions[agendaBlockTarget(payload)].renew();
-        throw;
-    }
-    done->actions.remove(agendaBlockTarget(payload));
-    done->created.append(payload);
-}
-
 // New blocks, sent from their dialog: the question when appointments lie underneath, then one block after
 // the other, in order. Once some were stored a failure shows them on the page and says how many; the
 // dialog stays open for the rest either way.
-QCoro::Task<> agendaBlocksCreate(
-    QPointer<QWidget> host, QPointer<AgendaPageState> state, AgendaBlocksCreated done, QList<QJsonObject> payloads)
+QCoro::Task<> agendaBlocksCreate(QPointer<QWidget> host, QPointer<AgendaPageState> state,
+    std::shared_ptr<TimeBlockCreation> done, QList<QJsonObject> payloads)
 {
-    QList<QJsonObject> missing;
-    for (const QJsonObject& payload : payloads) {
-        if (!done->created.contains(payload))
-            missing.append(payload);
-    }
+    const QList<QJsonObject> missing = done->missing(payloads);
     auto check = confirmBlockConflicts(host, missing, state ? state->reference().members : JsonList {});
     const bool go = co_await std::move(check);
     if (!go)
         throw SaveCancelled();
     try {
         for (const QJsonObject& payload : missing) {
-            auto create = agendaBlockCreateOne(done, payload);
+            auto create = createTimeBlock(done, agendaBlockTarget(payload), payload);
             co_await std::move(create);
         }
     } catch (...) {
@@ -101,11 +61,8 @@ QCoro::Task<> agendaBlocksCreate(
         if (state)
             state->load();
         if (host)
-            AppNotice::show(host,
-                errorNotice(QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
-                                .arg(done->created.size())
-                                .arg(payloads.size()),
-                    std::current_exception()));
+            AppNotice::show(
+                host, partialTimeBlocksMessage(done->created.size(), payloads.size(), std::current_exception()));
         throw SaveCancelled();
     }
 }
@@ -144,7 +101,7 @@ QCoro::Task<> agendaBlocksEnsureMembers(QPointer<AgendaPageState> state)
 // `lost` is set when a save's answer was lost: the day is read again even if the dialog is then left.
 BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page, std::shared_ptr<bool> lost)
 {
-    return [host = page.host, state = page.state, created = std::make_shared<AgendaBlocksCreation>(), lost](
+    return [host = page.host, state = page.state, created = std::make_shared<TimeBlockCreation>(), lost](
                QList<QJsonObject> payloads) {
         return notingLostAnswer(agendaBlocksCreate(host, state, created, std::move(payloads)), lost);
     };

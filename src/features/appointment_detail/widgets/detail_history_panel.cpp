@@ -1,6 +1,7 @@
 #include "features/appointment_detail/widgets/detail_history_panel.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
