@@ -356,6 +356,28 @@ TEST_F(PatientPaymentsTabTest, ARenameLeftAsItWasWritesNothing)
     EXPECT_TRUE(service().requestsTo("PATCH", "/v1/billing/patient-payments/accounts/pa2").empty());
 }
 
+// A rename whose answer was lost may be stored: the dialog says so, and leaving it reads the accounts again.
+TEST_F(PatientPaymentsTabTest, ARenameLeftAfterALostAnswerReadsTheAccountsAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().injectFault(
+        "PATCH", QStringLiteral("/v1/billing/patient-payments/accounts/pa2"), { FakeFault::Kind::dropAfterWork });
+    iconButton(tileNamed(tab, QStringLiteral("Dr. Bruno (repasse)")), QStringLiteral("Renomear"))->click();
+    const QPointer<AccountNameDialog> dialog = visibleDialog<AccountNameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Repasse do Bruno"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return dialog && noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Repasse do Bruno"));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog && button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_NE(tileNamed(tab, QStringLiteral("Repasse do Bruno")), nullptr) << "the name the service took is shown";
+}
+
 TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
 {
     PatientPaymentsSettingsTab* tab = openTab();

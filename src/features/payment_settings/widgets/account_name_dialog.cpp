@@ -51,11 +51,15 @@ void AccountNameDialog::save()
     });
 }
 
-QCoro::Task<bool> showAccountNameDialog(QWidget* context, QString accountId, QString label)
+std::shared_ptr<const bool> AccountNameDialog::answerLost() const { return m_save->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showAccountNameDialog(QWidget* context, QString accountId, QString label)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new AccountNameDialog(context, std::move(accountId), label), QStringLiteral("account_name"));
-    co_return answer && answer->toBool();
+    auto* dialog = new AccountNameDialog(context, std::move(accountId), label);
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, "account_name", lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

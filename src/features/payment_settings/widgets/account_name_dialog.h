@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class QLineEdit;
 
@@ -20,6 +23,8 @@ public:
     AccountNameDialog(QWidget* context, QString accountId, const QString& label);
 
     QLineEdit* nameField() const { return m_name; }
+    // Set once a save's answer was lost: the account may carry the new name.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();
@@ -30,7 +35,7 @@ private:
     SaveAction* m_save;
 };
 
-// True once the account was renamed.
-QCoro::Task<bool> showAccountNameDialog(QWidget* context, QString accountId, QString label);
+// Saved once the account was renamed; unconfirmed when left after a lost answer.
+QCoro::Task<FormDialogEnd> showAccountNameDialog(QWidget* context, QString accountId, QString label);
 
 } // namespace oravela

@@ -437,8 +437,9 @@ QCoro::Task<> PatientPaymentsSettingsTab::rename(QJsonObject account)
     // The dialog sends the new name itself, so it stays open until the service took it.
     const auto id = accountId(account);
     const QString label = readText(account, u"label");
-    const bool renamed = co_await showAccountNameDialog(this, id, label);
-    if (self && renamed)
+    const FormDialogEnd end = co_await showAccountNameDialog(this, id, label);
+    // Left after a lost answer, the account may carry the new name: the list shows what the service holds.
+    if (self && end != FormDialogEnd::left)
         load();
 }
 
