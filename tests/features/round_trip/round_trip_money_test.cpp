@@ -1432,7 +1432,8 @@ void openAccountName(const RoundTripHost& on, const QString& id)
 {
     const std::optional<QJsonObject> account = on.store.find(QStringLiteral("patient_payment_accounts"), id);
     ASSERT_TRUE(account.has_value());
-    whileAlive(on.window, showAccountNameDialog(on.window, id, account->value(u"label").toString()), [](FormDialogEnd) {});
+    whileAlive(
+        on.window, showAccountNameDialog(on.window, id, account->value(u"label").toString()), [](FormDialogEnd) {});
 }
 
 // ---- An anticipation of the first pending card receivable, chosen on its section -----------------------
