@@ -21,6 +21,8 @@
 #include "widget_driver.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -319,6 +321,28 @@ TEST_F(MedicalRecordFiltersTabTest, TagSectionsAndTheEditorsAlignment)
     EXPECT_FALSE(readProvider(textAlignmentPreferenceProvider).value());
     EXPECT_FALSE(readProvider(preferencesProvider).contains(TextAlignmentPreferenceNotifier::key));
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/record-filter-preferences").empty());
+}
+
+// An alignment this computer cannot keep still applies, and the user is told it lasts only this run.
+TEST_F(MedicalRecordFiltersTabTest, AnAlignmentThePreferencesFileCannotKeepIsTold)
+{
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    click(tab, "recordFiltersSection_editor");
+    auto* alignment = tab->findChild<AppSegmentedBar*>("recordTextAlignment");
+    ASSERT_NE(alignment, nullptr);
+    ASSERT_TRUE(waitUntil([alignment] { return alignment->isVisible(); }));
+    // A folder where the preferences file should be: the file can no longer be written.
+    const QString file = readProvider(preferencesProvider).filePath();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    QTest::mouseClick(alignment->segments().at(2), Qt::LeftButton);
+    EXPECT_EQ(readProvider(textAlignmentPreferenceProvider).value(), std::optional<QString>(QStringLiteral("justify")));
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral(
+            "Não foi possível guardar esta preferência neste computador: ela vale até o Oravela ser fechado."));
+    }));
+    QDir(file).removeRecursively();
 }
 
 } // namespace

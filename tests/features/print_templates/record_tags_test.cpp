@@ -12,7 +12,9 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/print_templates/models/record_tags.h"
 #include "features/print_templates/widgets/document_types_tab.h"
 #include "features/print_templates/widgets/name_dialog.h"
@@ -303,6 +305,37 @@ TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)
     EXPECT_FALSE(notes->mayCreate());
     EXPECT_FALSE(button(notes, QStringLiteral("Nova tag")));
     EXPECT_EQ(recordTagsEmptyText(false, std::nullopt), u"Peça ao administrador para cadastrar tags.");
+}
+
+// Whoever may change the clinic's settings manages the document types from a document tag's form.
+TEST_F(RecordTagsTest, TheDocumentTypesEntryFollowsTheSettingsRight)
+{
+    const struct
+    {
+        const char* name;
+        QJsonArray permissions;
+        bool enabled;
+    } cases[] = { { "settings", QJsonArray { "settings.write" }, true },
+        { "documents only", QJsonArray { "documents.write" }, false } };
+    openTags();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser({ { "role", "staff" }, { "permissions", c.permissions } });
+        auto* dialog = new RecordTagDialog(&window(), std::nullopt, QStringLiteral("document"), {});
+        dialog->show();
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->documentTypeField()->isVisible(); }));
+        dialog->documentTypeField()->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->isEnabled(), c.enabled);
+        // Off, the entry says why instead of its label.
+        EXPECT_EQ(entry->text() == u"Gerenciar tipos de documento", c.enabled) << entry->text().toStdString();
+        menu->close();
+        dialog->reject();
+        delete dialog;
+    }
 }
 
 // A clinic without tags of a kind sees the empty state headed by a tag, with the way to create one.

@@ -20,14 +20,14 @@ TextAlignmentPreferenceNotifier::TextAlignmentPreferenceNotifier(Preferences& pr
         m_value = *stored;
 }
 
-void TextAlignmentPreferenceNotifier::set(std::optional<QString> value)
+bool TextAlignmentPreferenceNotifier::set(std::optional<QString> value)
 {
     if (value && value->isEmpty())
         value.reset();
     m_value = std::move(value);
     notifyChanged();
     // A file that cannot be written keeps the choice for this run only.
-    [[maybe_unused]] const bool kept = m_value ? m_preferences.setValue(key, *m_value) : m_preferences.remove(key);
+    return m_value ? m_preferences.setValue(key, *m_value) : m_preferences.remove(key);
 }
 
 QJsonObject TextAlignmentPreferenceNotifier::attribute() const

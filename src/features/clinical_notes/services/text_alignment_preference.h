@@ -24,8 +24,8 @@ public:
     explicit TextAlignmentPreferenceNotifier(Preferences& preferences, QObject* parent = nullptr);
 
     const std::optional<QString>& value() const { return m_value; }
-    // Changes it at once and keeps it (none removes the stored value).
-    void set(std::optional<QString> value);
+    // Changes it at once and keeps it (none removes the stored value); false when the file could not keep it.
+    bool set(std::optional<QString> value);
     // The editor's block attribute for it: {"align": …} for the three texts, empty otherwise.
     QJsonObject attribute() const;
 

@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/unkept_preference_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_notes/services/text_alignment_preference.h"
@@ -336,7 +337,10 @@ void MedicalRecordFiltersTab::showAlignment()
     QList<AppSegmentedItem> items;
     for (const auto& choice : choices) {
         items.append({ choice.label, current == choice.value,
-            [value = choice.value] { readProvider(textAlignmentPreferenceProvider).set(value); }, choice.icon });
+            [this, value = choice.value] {
+                warnUnlessPreferenceKept(this, readProvider(textAlignmentPreferenceProvider).set(value));
+            },
+            choice.icon });
     }
     m_alignment->setItems(items);
 }

@@ -89,7 +89,8 @@ RecordTagDialog::RecordTagDialog(
             return QStringLiteral("Escolha o tipo de documento da tag.");
         return std::nullopt;
     });
-    const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write"));
+    // Who keeps the tags keeps their document types (the list itself still guards its own changes).
+    const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
     m_documentTypeField->setManage(AppSelectManage { [this] { whileAlive(this, manageDocumentTypes(), [] {}); },
         mayManage, QStringLiteral("Gerenciar tipos de documento") });
     fields()->addFullWidthField(m_documentTypeField);

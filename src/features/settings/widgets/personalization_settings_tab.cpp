@@ -19,6 +19,7 @@
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/unkept_preference_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -62,15 +63,6 @@ QCoro::Task<> savePersonalization(
 }
 
 bool personalizationByAdmin() { return isAdminRole(readProvider(authProvider).user()); }
-
-// A choice applies at once; when this computer could not keep it, the user learns it lasts only this run.
-void warnUnlessKept(QWidget* context, bool kept)
-{
-    if (!kept)
-        AppNotice::warning(context,
-            QStringLiteral("Não foi possível guardar esta preferência neste computador: ela vale até o Oravela ser "
-                           "fechado."));
-}
 
 } // namespace
 
@@ -192,7 +184,7 @@ void PersonalizationSettingsTab::showAppearance()
     ThemeModeNotifier& theme = readProvider(themeModeProvider);
     const auto mode = [this, &theme](const QString& label, ThemeMode value, AppIconKind icon) {
         return AppSegmentedItem { label, theme.mode() == value,
-            [this, &theme, value] { warnUnlessKept(this, theme.set(value)); }, icon };
+            [this, &theme, value] { warnUnlessPreferenceKept(this, theme.set(value)); }, icon };
     };
     m_themeBar->setItems({ mode(QStringLiteral("Claro"), ThemeMode::light, AppIconKind::lightMode),
         mode(QStringLiteral("Escuro"), ThemeMode::dark, AppIconKind::darkMode),
@@ -200,7 +192,7 @@ void PersonalizationSettingsTab::showAppearance()
     FontFamilyNotifier& font = readProvider(fontFamilyProvider);
     const auto family = [this, &font](const QString& label, std::optional<QString> value) {
         return AppSegmentedItem { label, font.family() == value,
-            [this, &font, value] { warnUnlessKept(this, font.set(value)); }, AppIconKind::textFields };
+            [this, &font, value] { warnUnlessPreferenceKept(this, font.set(value)); }, AppIconKind::textFields };
     };
     m_fontBar->setItems({ family(QStringLiteral("Padrão"), std::nullopt),
         family(QStringLiteral("Calibri"), QStringLiteral("Calibri")) });
