@@ -856,6 +856,34 @@ TEST_F(PatientSettingsHubTest, APartnershipFormLeftAfterALostAnswerReadsTheListA
     EXPECT_FALSE(notices().contains(QStringLiteral("Parceria removida.")));
 }
 
+// The form shows a stored phone in the phone mask and sends its digits; a number stored with the country's 55
+// keeps it, so a save that did not touch the phone sends it as stored.
+TEST_F(PatientSettingsHubTest, APartnershipPhoneOpensInTheMaskAndIsSentAsItsDigits)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        const char* sent;
+    } cases[] = {
+        { "5511987654321", "+55 (11) 98765-4321", "5511987654321" },
+        { "11987654321", "(11) 98765-4321", "11987654321" },
+        { "", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto opening = showPartnershipForm(
+            hub, QJsonObject { { "id", "9" }, { "name", "Yoga Sol" }, { "phone", QString::fromUtf8(c.stored) } });
+        PartnershipFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<PartnershipFormDialog>()) != nullptr; }));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("partnershipPhone"))->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(form->body().value(u"phone").toString(), QString::fromUtf8(c.sent));
+        ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PartnershipFormDialog>() == nullptr; }));
+    }
+}
+
 TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
 {
     const struct
