@@ -32,6 +32,7 @@
 
 #include "hurried_deletion.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -833,6 +834,54 @@ TEST_F(PatientSettingsHubTest, APartnershipRemovalWhoseAnswerWasLostIsToldAsUnkn
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a parceria.")));
     EXPECT_TRUE(waitUntil([&named] { return !named(QStringLiteral("Farmácia Vida")); }))
         << "the removal was done: the list read again no longer shows it";
+}
+
+// A new partnership whose answer was lost is sent again under its key, and the form left then reads the list
+// again: the partnership stored once shows without a word of success.
+TEST_F(PatientSettingsHubTest, APartnershipFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    PatientPartnershipsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientPartnershipsTab*>()) && !tab->isLoading(); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 3; }));
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova parceria")));
+    PartnershipFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<PartnershipFormDialog>()) != nullptr; }));
+    type(form->findChild<QLineEdit*>(QStringLiteral("partnershipName")), QStringLiteral("Clube Vida Ativa"));
+    const QString path = QStringLiteral("/v1/patient-partnerships");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Salvar"), "POST", path));
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 4; })) << "stored once, and shown";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Parceria removida.")));
+}
+
+// The form shows a stored phone in the phone mask and sends its digits; a number stored with the country's 55
+// keeps it, so a save that did not touch the phone sends it as stored.
+TEST_F(PatientSettingsHubTest, APartnershipPhoneOpensInTheMaskAndIsSentAsItsDigits)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        const char* sent;
+    } cases[] = {
+        { "5511987654321", "+55 (11) 98765-4321", "5511987654321" },
+        { "11987654321", "(11) 98765-4321", "11987654321" },
+        { "", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto opening = showPartnershipForm(
+            hub, QJsonObject { { "id", "9" }, { "name", "Yoga Sol" }, { "phone", QString::fromUtf8(c.stored) } });
+        PartnershipFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<PartnershipFormDialog>()) != nullptr; }));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("partnershipPhone"))->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(form->body().value(u"phone").toString(), QString::fromUtf8(c.sent));
+        ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PartnershipFormDialog>() == nullptr; }));
+    }
 }
 
 TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)

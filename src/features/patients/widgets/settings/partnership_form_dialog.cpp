@@ -80,11 +80,15 @@ void PartnershipFormDialog::save()
         m_saveAction->run([&api, sent, id = m_id] { return discardValue(api.updatePatientPartnership(id, sent)); });
 }
 
-QCoro::Task<bool> showPartnershipForm(QWidget* context, std::optional<QJsonObject> partnership)
+std::shared_ptr<const bool> PartnershipFormDialog::answerLost() const { return m_saveAction->answerLost(); }
+
+QCoro::Task<FormDialogEnd> showPartnershipForm(QWidget* context, std::optional<QJsonObject> partnership)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new PartnershipFormDialog(context, partnership), PartnershipFormDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new PartnershipFormDialog(context, partnership);
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, PartnershipFormDialog::dialogKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

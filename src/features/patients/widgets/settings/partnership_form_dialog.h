@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -26,6 +28,7 @@ public:
 
     // What is sent: the five texts trimmed, the phone as its digits.
     QJsonObject body() const;
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();
@@ -39,7 +42,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// True when a partnership was saved.
-QCoro::Task<bool> showPartnershipForm(QWidget* context, std::optional<QJsonObject> partnership);
+// Saved, left, or left after a save whose answer was lost (the partnership may be stored).
+QCoro::Task<FormDialogEnd> showPartnershipForm(QWidget* context, std::optional<QJsonObject> partnership);
 
 } // namespace oravela

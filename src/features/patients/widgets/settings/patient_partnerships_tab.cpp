@@ -14,6 +14,7 @@
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -167,8 +168,9 @@ void PatientPartnershipsTab::redraw()
 
 void PatientPartnershipsTab::edit(const std::optional<QJsonObject>& partnership)
 {
-    whileAlive(this, showPartnershipForm(this, partnership), [this](bool saved) {
-        if (saved)
+    // A form left after a lost answer may have stored the partnership: the list is read again too.
+    whileAlive(this, showPartnershipForm(this, partnership), [this](FormDialogEnd end) {
+        if (end != FormDialogEnd::left)
             load();
     });
 }
