@@ -149,6 +149,9 @@ TEST_F(FinancialNoticesTest, TheListsAreCountedAndANoticeHandsBackWhereItLeads)
     EXPECT_EQ(dialog->table()->model()->data(rows->index(1, 1)).toString(), QStringLiteral("Sem paciente"));
     EXPECT_EQ(dialog->table()->model()->data(rows->index(0, 4)).toString(), QStringLiteral("R$\u00a0400,00"));
     EXPECT_EQ(dialog->table()->model()->data(rows->index(1, 3)).toString(), QStringLiteral("A combinar"));
+    EXPECT_TRUE(Qt::Alignment(rows->data(rows->index(0, 4), Qt::TextAlignmentRole).toInt()) & Qt::AlignRight)
+        << "amounts line up at the right";
+    EXPECT_EQ(rows->data(rows->index(0, 3), Qt::ForegroundRole).value<QColor>(), appColors().inkMuted);
     ASSERT_TRUE(waitUntil([&] { return dialog->segments()->segments().first()->isVisible(); }));
     settleLayouts();
     grabToPng(dialog, "financial_notices");

@@ -170,6 +170,12 @@ TEST(StockHistoryFiles, CsvQuotingAndJsonKeepTheColumnOrder)
         ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
         EXPECT_TRUE(QString::fromUtf8(csv.mid(3)).endsWith(u';' + c.written)) << c.notes.toStdString();
     }
+    // Balances below zero stay numbers in the file; a note that starts like a formula is still guarded.
+    const QByteArray figures
+        = stockHistoryCsv({ QJsonObject { { "type", "out" }, { "previous_quantity", 1 }, { "quantity", 2.5 },
+                              { "new_quantity", "-1,5" }, { "notes", "-x" } } },
+            stockHistoryColumns(StockHistoryMode::medium, false, false));
+    EXPECT_TRUE(QString::fromUtf8(figures).endsWith(u"\n;Saída;1;2,5;-1,5;;;;;'-x")) << figures.toStdString();
     const QByteArray empty = stockHistoryCsv({}, columns);
     EXPECT_EQ(QString::fromUtf8(empty.mid(3)),
         u"Data/hora;Movimentação;Quantidade;Atividade;Paciente;Responsável;Observações");

@@ -20,6 +20,7 @@
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -161,7 +162,11 @@ void DataTable::measureWholeTextsOf(int rows)
         const DataColumn& shown = m_model->column(column);
         if (!shown.keepsWholeText)
             continue;
-        WidestTextMeter meter(m_view->font());
+        // Semi-bold texts run wider than the view's font measures them.
+        QFont font = m_view->font();
+        if (shown.strongText || shown.strongAmounts)
+            font.setWeight(QFont::DemiBold);
+        WidestTextMeter meter(font);
         for (int row = 0; row < rows; ++row) {
             const int record = all ? row : m_proxy->mapToSource(m_proxy->index(row, 0)).row();
             if (record < 0)

@@ -138,6 +138,25 @@ DataColumn noticeActionsColumn(QList<RecordAction> actions, int width)
     return column;
 }
 
+// The amount owed, at the right and in semi-bold, as money columns read elsewhere.
+DataColumn noticeValueColumn(RecordReader read)
+{
+    DataColumn column
+        = DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor")).readBy(std::move(read)).withWidth(108);
+    column.keepsWholeText = true;
+    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return column.withStrongText();
+}
+
+DataColumn noticePaymentColumn()
+{
+    DataColumn column = DataColumn::text(QStringLiteral("payment"), QStringLiteral("Pagamento"))
+                            .readBy([](const QJsonObject& entry) { return noticePaymentText(entry); })
+                            .withShare(2);
+    column.textColor = [](const QJsonObject&) { return appColors().inkMuted; };
+    return column;
+}
+
 QList<DataColumn> noticeEntryColumns(bool receivable, bool offerCharge)
 {
     return {
@@ -145,18 +164,16 @@ QList<DataColumn> noticeEntryColumns(bool receivable, bool offerCharge)
             .readBy([](const QJsonObject& entry) { return noticeDueText(entry); })
             .withWidth(noticeDayWidth),
         DataColumn::text(QStringLiteral("holder"), noticeEntryHolderTitle(receivable))
-            .readBy([receivable](const QJsonObject& entry) { return noticeHolderName(entry, receivable); }),
+            .readBy([receivable](const QJsonObject& entry) { return noticeHolderName(entry, receivable); })
+            .withShare(3),
         DataColumn::text(QStringLiteral("description"), QStringLiteral("Descrição"))
             .readBy([](const QJsonObject& entry) {
                 const QString text = readText(entry, u"description");
                 return text.isEmpty() ? QStringLiteral("—") : text;
-            }),
-        DataColumn::text(QStringLiteral("payment"), QStringLiteral("Pagamento")).readBy([](const QJsonObject& entry) {
-            return noticePaymentText(entry);
-        }),
-        DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
-            .readBy([](const QJsonObject& entry) { return noticeValueText(entry); })
-            .withWidth(108),
+            })
+            .withShare(4),
+        noticePaymentColumn(),
+        noticeValueColumn([](const QJsonObject& entry) { return noticeValueText(entry); }),
         noticeActionsColumn(noticeEntryActions(receivable, offerCharge), receivable ? (offerCharge ? 144 : 96) : 48),
     };
 }
@@ -190,11 +207,9 @@ QList<DataColumn> noticePlanColumns()
             .readBy(
                 [](const QJsonObject& plan) { return noticePlanCreatedText(plan, readProvider(clinicClockProvider)); })
             .withWidth(noticeDayWidth),
-        DataColumn::text(QStringLiteral("patient"), QStringLiteral("Paciente")).readBy(noticePlanPatient),
-        DataColumn::text(QStringLiteral("title"), QStringLiteral("Plano")).readBy(noticePlanTitle),
-        DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
-            .readBy([](const QJsonObject& plan) { return noticePlanValueText(plan); })
-            .withWidth(108),
+        DataColumn::text(QStringLiteral("patient"), QStringLiteral("Paciente")).readBy(noticePlanPatient).withShare(3),
+        DataColumn::text(QStringLiteral("title"), QStringLiteral("Plano")).readBy(noticePlanTitle).withShare(4),
+        noticeValueColumn([](const QJsonObject& plan) { return noticePlanValueText(plan); }),
         noticeActionsColumn({ open }, 48),
     };
 }

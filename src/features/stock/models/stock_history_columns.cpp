@@ -191,15 +191,15 @@ QList<StockHistoryColumn> stockHistoryColumns(StockHistoryMode mode, bool genera
         columns.append({ QStringLiteral("Item"), keyText("item_name"), 14 });
     if (detailed)
         columns.append({ QStringLiteral("Saldo antes"),
-            [](const QJsonObject& m) { return quantityText(m, "previous_quantity"); }, 7 });
+            [](const QJsonObject& m) { return quantityText(m, "previous_quantity"); }, 7, true });
     columns.append({ advanced ? QStringLiteral("Qtd") : QStringLiteral("Quantidade"),
-        [](const QJsonObject& m) { return quantityText(m, "quantity"); }, 7 });
+        [](const QJsonObject& m) { return quantityText(m, "quantity"); }, 7, true });
     if (seesCosts)
         columns.append({ QStringLiteral("Valor unit."),
             [](const QJsonObject& m) { return stockUnitCostDisplay(m.value(u"unit_cost")).shown; }, 8 });
     if (detailed)
-        columns.append(
-            { QStringLiteral("Saldo após"), [](const QJsonObject& m) { return quantityText(m, "new_quantity"); }, 7 });
+        columns.append({ QStringLiteral("Saldo após"),
+            [](const QJsonObject& m) { return quantityText(m, "new_quantity"); }, 7, true });
     if (advanced) {
         columns.append({ QStringLiteral("Lote"), [](const QJsonObject& m) { return lotText(m, "batch_number"); }, 7 });
         columns.append({ QStringLiteral("Validade"), expiryText, 7 });
@@ -291,9 +291,11 @@ QByteArray stockHistoryCsv(const JsonList& movements, const QList<StockHistoryCo
     lines.append(csvLine(titles));
     for (const QJsonObject& movement : movements) {
         QStringList cells;
-        for (const StockHistoryColumn& column : columns)
-            cells.append(column.value(movement));
-        lines.append(csvLine(cells));
+        for (const StockHistoryColumn& column : columns) {
+            const QString value = column.value(movement);
+            cells.append(column.figures ? value : csvCell(value));
+        }
+        lines.append(cells.join(u';'));
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(u'\n').toUtf8();
 }

@@ -23,6 +23,9 @@ struct StockHistoryColumn
     QString title;
     std::function<QString(const QJsonObject&)> value;
     int weight = 1;
+    // Its values are quantities written here ("-2,5"): a file keeps them as numbers, never guarded as a
+    // formula.
+    bool figures = false;
 };
 
 QList<StockHistoryColumn> stockHistoryColumns(StockHistoryMode mode, bool general, bool seesCosts);
