@@ -759,11 +759,11 @@ QCoro::Task<> RecordingAiDialog::openPromptForm(std::optional<QJsonObject> promp
     auto created = std::make_shared<std::optional<QString>>();
     auto asked = askPromptForm(
         this, prompt, [editedId, created](PromptFormAnswer answer) { return savePrompt(editedId, answer, created); });
-    const std::optional<PromptFormAnswer> answer = co_await std::move(asked);
-    if (!self || !answer)
+    const FormDialogEnd end = co_await std::move(asked);
+    if (!self || end == FormDialogEnd::left)
         co_return;
-    // A new prompt becomes the summary's style.
-    if (*created)
+    // A new prompt becomes the summary's style; after a lost answer the list tells whether it was stored.
+    if (end == FormDialogEnd::saved && *created)
         m_state.selectedStyleId = *created;
     auto reload = loadPrompts();
     co_await std::move(reload);
