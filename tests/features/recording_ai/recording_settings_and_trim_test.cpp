@@ -100,6 +100,21 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
     EXPECT_TRUE(notices().contains("Autoanálise salva."));
 }
 
+// Left after a save whose answer was lost, the settings may be stored: the caller is told to read them again.
+TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsLeftAfterALostAnswerAreReadAgain)
+{
+    service().replace("PUT", "/v1/profile/recording-analyses", FakeAnswer::dropped());
+    auto shown = answerOf(showRecordingAnalysesSettings(page));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Comercial"); }));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvar") && button(dialog, "Salvar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(finish(shown));
+}
+
 // While the save is on its way the settings cannot be changed: the dialog closes with what was sent.
 TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsAreLockedWhileTheySave)
 {
