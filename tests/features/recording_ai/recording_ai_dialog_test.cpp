@@ -648,6 +648,35 @@ TEST_F(RecordingAiDialogTest, AStyleLeftAfterALostAnswerReadsTheStylesAgain)
     EXPECT_EQ(shown->state().selectedStyleId, std::nullopt);
 }
 
+// A prompt deleted whose answer was lost may be gone: the prompts are read again.
+TEST_F(RecordingAiDialogTest, APromptDeletedWhoseAnswerWasLostReadsThePromptsAgain)
+{
+    const QString prompts = QStringLiteral("/v1/settings/medical-record-ai-prompts");
+    service().replace("GET", prompts,
+        FakeAnswer::json(QJsonObject { { "prompts",
+            QJsonArray { QJsonObject { { "id", "p2" }, { "name", "Retorno" }, { "prompt", "Monte o retorno" } } } } }));
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts; }));
+    shown->setTab(RecordingTab::conversation);
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        remove = nullptr;
+        for (auto* row : shown->findChildren<AppInteractiveListRow*>(QStringLiteral("recordingPromptRow")))
+            for (auto* candidate : row->findChildren<AppIconButton*>())
+                if (row->isVisible() && candidate->toolTip() == u"Excluir")
+                    remove = candidate;
+        return remove != nullptr;
+    }));
+    service().injectFault("DELETE", prompts + QStringLiteral("/p2"), { FakeFault::Kind::dropAfterWork });
+    const std::size_t reads = service().requestsTo("GET", prompts).size();
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying(ErrorTexts::unconfirmedSave) == 1; }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", prompts).size() > reads; }))
+        << "the prompts are read again";
+}
+
 // The versions list every finished summary under its caption; one taken back becomes the summary and is
 // saved at once. A reader sees them without the choice.
 TEST_F(RecordingAiDialogTest, AnEarlierSummaryVersionComesBackAndIsSaved)

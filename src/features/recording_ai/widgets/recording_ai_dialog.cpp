@@ -795,8 +795,13 @@ QCoro::Task<> RecordingAiDialog::deletePrompt(QJsonObject prompt)
             m_state.selectedStyleId.reset();
         render();
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir o prompt"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir o prompt"), failure));
+        // After a lost answer the prompt may be gone: the list read again shows which.
+        if (isOutcomeUnknown(failure))
+            loadPrompts();
     }
 }
 
