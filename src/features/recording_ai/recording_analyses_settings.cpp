@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -36,8 +38,9 @@ bool exactlyTrue(const QJsonValue& value) { return value == QJsonValue(true); }
 class RecordingAnalysesSettingsDialog : public AppFormDialog
 {
 public:
-    explicit RecordingAnalysesSettingsDialog(QWidget* context)
+    RecordingAnalysesSettingsDialog(QWidget* context, std::shared_ptr<bool> answerLost)
         : AppFormDialog(context, QStringLiteral("Autoanálise da consulta"), { .baseWidth = 640, .cap = 640 })
+        , m_answerLost(std::move(answerLost))
     {
         setObjectName(QStringLiteral("recordingAnalysesSettings"));
         fields()->addFullWidthField(makeWrappedLabel(
@@ -178,6 +181,8 @@ private:
         } catch (...) {
             if (!self)
                 co_return;
+            if (isOutcomeUnknown(std::current_exception()))
+                *m_answerLost = true;
             AppNotice::error(this,
                 recording_ai::failureText(std::current_exception(),
                     QStringLiteral("Não consegui salvar a autoanálise."),
@@ -187,6 +192,7 @@ private:
         render();
     }
 
+    std::shared_ptr<bool> m_answerLost;
     bool m_loading = true;
     bool m_saving = false;
     std::optional<QString> m_loadError;
@@ -201,10 +207,11 @@ private:
 
 QCoro::Task<bool> showRecordingAnalysesSettings(QWidget* context)
 {
+    auto lost = std::make_shared<bool>(false);
     auto shown
-        = runAppDialog(new RecordingAnalysesSettingsDialog(context), QStringLiteral("recordingAnalysesSettings"));
+        = runAppDialog(new RecordingAnalysesSettingsDialog(context, lost), QStringLiteral("recordingAnalysesSettings"));
     const std::optional<QVariant> answer = co_await std::move(shown);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 RecordingAnalysesCard::RecordingAnalysesCard(QWidget* parent)

@@ -14,7 +14,8 @@ namespace oravela {
 class AppSwitch;
 
 // "Autoanálise da consulta": which private analyses the AI writes about the user's recordings, with
-// which instructions, and whether they run by themselves. True once a save succeeded.
+// which instructions, and whether they run by themselves. True once a save succeeded, or when it was left
+// after a save whose answer was lost (it may be stored): the caller reads the settings again.
 QCoro::Task<bool> showRecordingAnalysesSettings(QWidget* context);
 
 // The profile page's card: the analyses in one sentence, the way to their settings and the switch that

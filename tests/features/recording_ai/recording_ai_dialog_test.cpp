@@ -20,6 +20,7 @@
 
 #include "../recording/recording_bench.h"
 #include "cut_texts.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -199,6 +200,16 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     QTest::keyClick(input, Qt::Key_Return);
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+    // What was typed while the refused one travelled stays, after the message given back.
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat",
+        std::move(FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422).after(3500ms)));
+    input->clear();
+    type(input, "Monte a evolução");
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.sending && input->toPlainText().isEmpty(); }));
+    type(input, "e a receita");
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.sending; }));
+    EXPECT_EQ(input->toPlainText(), "Monte a evolução\ne a receita");
 }
 
 // A request whose answer was lost is told as unknown, and asked again it carries the key it had, so the service
@@ -613,6 +624,57 @@ TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
     EXPECT_EQ(sent.back().json().toObject(),
         (QJsonObject { { "name", "Retorno curto" }, { "prompt", "Resuma em três linhas." } }));
     EXPECT_EQ(shown->state().selectedStyleId, std::optional<QString>(QStringLiteral("p9")));
+}
+
+// A new style whose answer was lost goes again under its key; left then, the styles are read again, as it
+// may be stored, and none is chosen on a guess.
+TEST_F(RecordingAiDialogTest, AStyleLeftAfterALostAnswerReadsTheStylesAgain)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts && button(shown, "Novo estilo"); }));
+    const QString prompts = QStringLiteral("/v1/settings/medical-record-ai-prompts");
+    ASSERT_TRUE(click(shown, "Novo estilo"));
+    AppDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (form = findNamed<AppDialog>(&window(), "recordingPromptForm")) && form->isVisible(); }));
+    type(findNamed<QLineEdit>(form, "promptName"), QStringLiteral("Retorno curto"));
+    findNamed<QPlainTextEdit>(form, "promptText")->setPlainText(QStringLiteral("Resuma em três linhas."));
+    service().injectFault("POST", prompts, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Salvar"), "POST", prompts));
+    const std::size_t reads = service().requestsTo("GET", prompts).size();
+    ASSERT_TRUE(click(form, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", prompts).size() > reads; }))
+        << "the styles are read again";
+    EXPECT_EQ(shown->state().selectedStyleId, std::nullopt);
+}
+
+// A prompt deleted whose answer was lost may be gone: the prompts are read again.
+TEST_F(RecordingAiDialogTest, APromptDeletedWhoseAnswerWasLostReadsThePromptsAgain)
+{
+    const QString prompts = QStringLiteral("/v1/settings/medical-record-ai-prompts");
+    service().replace("GET", prompts,
+        FakeAnswer::json(QJsonObject { { "prompts",
+            QJsonArray { QJsonObject { { "id", "p2" }, { "name", "Retorno" }, { "prompt", "Monte o retorno" } } } } }));
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts; }));
+    shown->setTab(RecordingTab::conversation);
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        remove = nullptr;
+        for (auto* row : shown->findChildren<AppInteractiveListRow*>(QStringLiteral("recordingPromptRow")))
+            for (auto* candidate : row->findChildren<AppIconButton*>())
+                if (row->isVisible() && candidate->toolTip() == u"Excluir")
+                    remove = candidate;
+        return remove != nullptr;
+    }));
+    service().injectFault("DELETE", prompts + QStringLiteral("/p2"), { FakeFault::Kind::dropAfterWork });
+    const std::size_t reads = service().requestsTo("GET", prompts).size();
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying(ErrorTexts::unconfirmedSave) == 1; }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", prompts).size() > reads; }))
+        << "the prompts are read again";
 }
 
 // The versions list every finished summary under its caption; one taken back becomes the summary and is

@@ -61,6 +61,22 @@ protected:
             detail::processEventsOrSleep();
         ScreenTest::TearDown();
     }
+    // The analyses settings once their analyses arrived; none when they did not open.
+    static AppDialog* settingsDialog()
+    {
+        AppDialog* dialog = nullptr;
+        const bool open
+            = waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Comercial"); });
+        return open ? dialog : nullptr;
+    }
+    // Opens the analyses settings, their save answered with `answer`, and presses "Salvar".
+    AppDialog* savedAnswered(FakeAnswer answer, std::shared_ptr<SettingsTrimAnswer<bool>>& shown)
+    {
+        service().replace("PUT", "/v1/profile/recording-analyses", std::move(answer));
+        shown = answerOf(showRecordingAnalysesSettings(page));
+        AppDialog* dialog = settingsDialog();
+        return dialog && click(dialog, "Salvar") ? dialog : nullptr;
+    }
     template <typename T> static const T& finish(const std::shared_ptr<SettingsTrimAnswer<T>>& answer)
     {
         EXPECT_TRUE(waitUntil([&] { return answer->done; }));
@@ -75,8 +91,8 @@ protected:
 TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogShows)
 {
     auto shown = answerOf(showRecordingAnalysesSettings(page));
-    AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Comercial"); }));
+    AppDialog* dialog = settingsDialog();
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, "Com o texto padrão"));
     findNamed<AppSwitch>(dialog, "analysesAuto")->click();
     dialog->findChildren<QCheckBox*>().last()->click();
@@ -100,14 +116,25 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
     EXPECT_TRUE(notices().contains("Autoanálise salva."));
 }
 
+// Left after a save whose answer was lost, the settings may be stored: the caller is told to read them again.
+TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsLeftAfterALostAnswerAreReadAgain)
+{
+    std::shared_ptr<SettingsTrimAnswer<bool>> shown;
+    AppDialog* dialog = savedAnswered(FakeAnswer::dropped(), shown);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvar") && button(dialog, "Salvar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(finish(shown));
+}
+
 // While the save is on its way the settings cannot be changed: the dialog closes with what was sent.
 TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsAreLockedWhileTheySave)
 {
-    service().replace("PUT", "/v1/profile/recording-analyses", FakeAnswer::hanging());
-    auto shown = answerOf(showRecordingAnalysesSettings(page));
-    AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Comercial"); }));
-    ASSERT_TRUE(click(dialog, "Salvar"));
+    std::shared_ptr<SettingsTrimAnswer<bool>> shown;
+    AppDialog* dialog = savedAnswered(FakeAnswer::hanging(), shown);
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/profile/recording-analyses").size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando…") != nullptr; }));
     for (QWidget* control : { static_cast<QWidget*>(findNamed<AppSwitch>(dialog, "analysesAuto")),

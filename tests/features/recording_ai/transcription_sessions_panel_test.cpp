@@ -23,6 +23,7 @@
 #include "../recording/recording_bench.h"
 #include "answered.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -456,6 +457,35 @@ TEST_F(TranscriptionSessionsPanelTest, AChangeWhoseAnswerIsLostIsToldAsUnknownAn
     ASSERT_TRUE(click(trash, "Restaurar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); })) << "the list was not read again";
+    // Pressed again, it is the same restore.
+    QAbstractButton* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (again = button(trash, "Restaurar")) && again->isEnabled(); }));
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", sessionPath("5909", "restore")).size() == 2; }));
+    const auto restores = service().requestsTo("POST", sessionPath("5909", "restore"));
+    EXPECT_EQ(restores[0].header("Idempotency-Key"), restores[1].header("Idempotency-Key"));
+}
+
+// A deletion asked for whose answer was lost goes again under its key; the dialog left then, the list is
+// read again, as the request may have been taken, and nothing is told as done.
+TEST_F(TranscriptionSessionsPanelTest, ADeletionLeftAfterALostAnswerReadsTheListAgain)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    ASSERT_TRUE(menu(panel, "5906", "Excluir"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (dialog = findNamed<AppDialog>(&window(), "recordingDeletionDialog")) && dialog->isVisible(); }));
+    findNamed<QPlainTextEdit>(dialog, "deletionReason")->setPlainText(QStringLiteral("Gravação de outra pessoa"));
+    const QString path = sessionPath("5906", "deletion-requests");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Excluir"), "POST", path));
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/transcription-sessions").size();
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/transcription-sessions").size() > reads;
+    })) << "the list is read again";
+    EXPECT_FALSE(notices().contains("Solicitação enviada ao proprietário."));
+    EXPECT_FALSE(notices().contains("Gravação excluída. Fica na lixeira por 7 dias."));
 }
 
 // Duplicating or cutting again after a lost answer is the same request under the same key, so the service does

@@ -2,6 +2,7 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -14,8 +15,7 @@
 
 namespace oravela {
 
-QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
-    QWidget* context, std::optional<QJsonObject> prompt, PromptSave save)
+QCoro::Task<FormDialogEnd> askPromptForm(QWidget* context, std::optional<QJsonObject> prompt, PromptSave save)
 {
     auto* dialog = new AppFormDialog(
         context, prompt ? QStringLiteral("Editar prompt") : QStringLiteral("Novo prompt"), { .baseWidth = 760 });
@@ -50,16 +50,14 @@ QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
         if (!complete())
             return;
         const PromptFormAnswer answer { name->text().trimmed(), text->toPlainText().trimmed() };
-        saving->run([save, answer] { return save(answer); }, QVariant::fromValue(answer));
+        saving->run([save, answer] { return save(answer); });
     });
     dialog->setActions({ cancel, confirm });
     if (!prompt)
         name->setFocus();
-    auto shown = runAppDialog(dialog, promptFormDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer || !answer->canConvert<PromptFormAnswer>())
-        co_return std::nullopt;
-    co_return answer->value<PromptFormAnswer>();
+    auto shown = runFormDialog(dialog, promptFormDialogKey, saving->answerLost());
+    const FormDialogEnd end = co_await std::move(shown);
+    co_return end;
 }
 
 } // namespace oravela

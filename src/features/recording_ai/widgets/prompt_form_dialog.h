@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/dialogs/form_dialog_end.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -24,10 +26,7 @@ inline const QString promptFormDialogKey = QStringLiteral("recordingPromptForm")
 using PromptSave = std::function<QCoro::Task<>(PromptFormAnswer)>;
 
 // "Novo prompt" or "Editar prompt": the name and the instruction, stored by `save` before the form closes;
-// none when cancelled, or when either text was left blank (nothing is stored then).
-QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
-    QWidget* context, std::optional<QJsonObject> prompt, PromptSave save);
+// saved once stored, unconfirmed when left after a lost answer (it may be stored), else left.
+QCoro::Task<FormDialogEnd> askPromptForm(QWidget* context, std::optional<QJsonObject> prompt, PromptSave save);
 
 } // namespace oravela
-
-Q_DECLARE_METATYPE(oravela::PromptFormAnswer)

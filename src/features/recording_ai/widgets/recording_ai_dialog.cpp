@@ -759,11 +759,11 @@ QCoro::Task<> RecordingAiDialog::openPromptForm(std::optional<QJsonObject> promp
     auto created = std::make_shared<std::optional<QString>>();
     auto asked = askPromptForm(
         this, prompt, [editedId, created](PromptFormAnswer answer) { return savePrompt(editedId, answer, created); });
-    const std::optional<PromptFormAnswer> answer = co_await std::move(asked);
-    if (!self || !answer)
+    const FormDialogEnd end = co_await std::move(asked);
+    if (!self || end == FormDialogEnd::left)
         co_return;
-    // A new prompt becomes the summary's style.
-    if (*created)
+    // A new prompt becomes the summary's style; after a lost answer the list tells whether it was stored.
+    if (end == FormDialogEnd::saved && *created)
         m_state.selectedStyleId = *created;
     auto reload = loadPrompts();
     co_await std::move(reload);
@@ -795,8 +795,13 @@ QCoro::Task<> RecordingAiDialog::deletePrompt(QJsonObject prompt)
             m_state.selectedStyleId.reset();
         render();
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir o prompt"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir o prompt"), failure));
+        // After a lost answer the prompt may be gone: the list read again shows which.
+        if (isOutcomeUnknown(failure))
+            loadPrompts();
     }
 }
 

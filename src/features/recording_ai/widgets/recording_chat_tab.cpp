@@ -191,11 +191,7 @@ QPlainTextEdit* RecordingChatTab::input() const { return m_composer->editor(); }
 
 void RecordingChatTab::clearInput() { m_composer->clear(); }
 
-void RecordingChatTab::restoreInput(const QString& text)
-{
-    if (m_composer->text().trimmed().isEmpty())
-        m_composer->setText(text);
-}
+void RecordingChatTab::restoreInput(const QString& text) { m_composer->giveBack(text); }
 
 bool RecordingChatTab::wide() const { return window()->width() >= chatWideFrom; }
 

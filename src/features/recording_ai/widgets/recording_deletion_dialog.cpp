@@ -28,7 +28,7 @@ QCoro::Task<> sendRecordingDeletion(
 
 } // namespace
 
-QCoro::Task<std::optional<QJsonObject>> askRecordingDeletion(QWidget* context, QString patientId, QString sessionId)
+QCoro::Task<RecordingDeletion> askRecordingDeletion(QWidget* context, QString patientId, QString sessionId)
 {
     auto* dialog = new AppFormDialog(
         context, QStringLiteral("Excluir gravação"), { .requestedWidth = 480, .heightFraction = 0.5 });
@@ -56,14 +56,15 @@ QCoro::Task<std::optional<QJsonObject>> askRecordingDeletion(QWidget* context, Q
         save->run([=] { return sendRecordingDeletion(patientId, sessionId, text, reply); });
     });
     reason->setFocus();
+    const std::shared_ptr<const bool> lost = save->answerLost();
     auto shown = runAppDialog(dialog, recordingDeletionDialogKey);
     const std::optional<QVariant> answer = co_await std::move(shown);
     if (!answer)
-        co_return std::nullopt;
+        co_return RecordingDeletion { *lost ? FormDialogEnd::unconfirmed : FormDialogEnd::left, {} };
     // A test may answer the dialog with the reply it stands for.
     if (answer->canConvert<QJsonObject>() && answer->typeId() == QMetaType::QJsonObject)
-        co_return answer->toJsonObject();
-    co_return *reply;
+        co_return RecordingDeletion { FormDialogEnd::saved, answer->toJsonObject() };
+    co_return RecordingDeletion { FormDialogEnd::saved, *reply };
 }
 
 } // namespace oravela

@@ -1,6 +1,8 @@
 #include "features/recording_ai/widgets/recording_trash_dialog.h"
 
+#include "core/api/retried_write.h"
 #include "core/api/transcription/transcription_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -96,9 +100,14 @@ private:
         const QPointer<QPushButton> pressed(button);
         button->setEnabled(false);
         try {
-            auto sent
-                = readProvider(transcriptionApiProvider).restorePatientTranscriptionSession(m_patientId, sessionId);
-            co_await std::move(sent);
+            std::optional<QCoro::Task<QJsonObject>> sent;
+            {
+                // A restore asked again after a lost answer goes under the key it had.
+                const WriteActionGuard keys(m_restores.begin(sessionId));
+                sent.emplace(
+                    readProvider(transcriptionApiProvider).restorePatientTranscriptionSession(m_patientId, sessionId));
+            }
+            co_await std::move(*sent);
             if (!self)
                 co_return;
             m_trashed.erase(std::remove_if(m_trashed.begin(), m_trashed.end(),
@@ -112,6 +121,7 @@ private:
             if (!self)
                 co_return;
             const std::exception_ptr failure = std::current_exception();
+            m_restores.failed(sessionId, failure);
             if (pressed)
                 pressed->setEnabled(true);
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao restaurar"), failure));
@@ -124,6 +134,7 @@ private:
     QString m_patientId;
     JsonList m_trashed;
     std::function<void()> m_restored;
+    RetriedWrite<QString> m_restores;
     QVBoxLayout* m_rows = nullptr;
 };
 

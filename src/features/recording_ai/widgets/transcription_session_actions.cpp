@@ -323,14 +323,15 @@ QCoro::Task<> TranscriptionSessionActions::requestDeletion(QJsonObject session)
 {
     const QPointer<TranscriptionSessionActions> self(this);
     auto asked = askRecordingDeletion(context(), m_panel.patientId(), idOf(session));
-    const std::optional<QJsonObject> reply = co_await std::move(asked);
-    if (!self || !reply)
+    const RecordingDeletion asking = co_await std::move(asked);
+    if (!self || asking.end == FormDialogEnd::left)
         co_return;
     auto reload = m_panel.load();
     co_await std::move(reload);
-    if (self)
+    // After a lost answer the list read again shows whether the recording went.
+    if (self && asking.end == FormDialogEnd::saved)
         AppNotice::info(context(),
-            reply->value(u"executed") == QJsonValue(true)
+            asking.reply.value(u"executed") == QJsonValue(true)
                 ? QStringLiteral("Gravação excluída. Fica na lixeira por 7 dias.")
                 : QStringLiteral("Solicitação enviada ao proprietário."));
 }
