@@ -695,8 +695,8 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
     waitForTask(actions->requestSignature(appointment));
     EXPECT_EQ(moves.size(), 1);
     EXPECT_EQ(router.stack().size(), pages + 1);
-    EXPECT_EQ(router.current().location(),
-        "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
+    EXPECT_EQ(
+        router.current().location(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
 
     struct Room
     {
