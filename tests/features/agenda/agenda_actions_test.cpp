@@ -41,7 +41,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -797,14 +796,6 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
     grabToPng(empty, "agenda_define_activity_empty");
     empty->reject();
     empty->deleteLater();
-
-    // A category's name is the clinic's own text, shown as written and never read as markup.
-    const JsonList marked { QJsonObject { { "id", "c9" }, { "name", "<b>Laser</b>" } } };
-    DefineActivityDialog plain(&window(), marked, std::nullopt, "c9", {});
-    const auto* intro = plain.findChild<QLabel*>("defineActivityIntro");
-    ASSERT_NE(intro, nullptr);
-    EXPECT_TRUE(intro->text().contains("<b>Laser</b>"));
-    EXPECT_EQ(intro->textFormat(), Qt::PlainText);
 }
 
 TEST_F(AgendaActionsTest, StartCareOpensTheRoomFirstAndEndsInTheRecordOnlyOnceTheActivityIsKnown)

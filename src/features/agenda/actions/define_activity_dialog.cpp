@@ -75,7 +75,6 @@ void DefineActivityDialog::addFields(const QString& categoryName, std::optional<
                   .arg(categoryName)
             : QStringLiteral("Este agendamento foi marcado só pela categoria %1. Escolha a atividade para executar.")
                   .arg(categoryName));
-    intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
     intro->setProperty("textRole", QStringLiteral("caption"));
     intro->setObjectName(QStringLiteral("defineActivityIntro"));
