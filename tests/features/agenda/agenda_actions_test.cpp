@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
@@ -685,11 +686,16 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
     appointment.insert("patient_id", "7/../x");
     appointment.insert("service", QStringLiteral("Limpeza de pele"));
     actions->openMedicalRecord(appointment);
-    waitForTask(actions->requestSignature(appointment));
-    ASSERT_EQ(moves.size(), 2);
+    ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), "/pacientes/7%2F..%2Fx/prontuario?tab=evolucao");
+    // The new term goes over the agenda: leaving it comes back.
+    const AppRouter& router = readProvider(appRouterProvider);
+    const qsizetype pages = router.stack().size();
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(router.stack().size(), pages + 1);
     EXPECT_EQ(
-        moves.at(1).at(0).toString(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
+        router.current().location(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
 
     struct Room
     {
