@@ -1031,8 +1031,8 @@ TEST_F(AgendaActionsTest, APartlyPaidReceivableIsOfferedForWhatIsStillOpen)
                     { "status", "partial" }, { "amount_cents", 120000 }, { "paid_amount_cents", 40000 } } } } }));
         ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
         const QString name = blankName ? QStringLiteral("o paciente") : appointment.value("patient_name").toString();
-        const QString question
-            = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ") + name + QStringLiteral(" agora?");
+        const QString question = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ") + name
+            + QStringLiteral(" agora?");
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, question); }));
         ASSERT_TRUE(click(dialog, "Receber agora"));
