@@ -727,7 +727,8 @@ QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
     if (!entry || !self || !m_page.isAlive())
         co_return;
     const QString amount = formatCents(remainingCentsOf(*entry));
-    const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
+    const QString patientName = readText(appointment, u"patient_name").trimmed();
+    const QString name = patientName.isEmpty() ? QStringLiteral("o paciente") : patientName;
     auto question = confirmAction(m_page.host,
         { QStringLiteral("Atendimento executado"),
             QStringLiteral("Receber ") + amount + QStringLiteral(" de ") + name + QStringLiteral(" agora?"),
