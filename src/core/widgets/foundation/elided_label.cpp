@@ -1,6 +1,5 @@
 #include "core/widgets/foundation/elided_label.h"
 
-
 #include <QPainter>
 #include <QTextLayout>
 
