@@ -17,6 +17,7 @@
 #include "features/agenda_settings/models/temporary_assignments.h"
 #include "features/agenda_settings/widgets/temporary_assignments_screen.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -133,13 +134,36 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     EXPECT_EQ(screen->countBadge()->label(), u"2 substituições");
 }
 
+// A form left after its answers were lost may have stored the substitution: the page reads the list again.
+TEST_F(TemporaryAssignmentsTest, AFormLeftAfterALostAnswerHasTheListReadAgain)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    ASSERT_EQ(screen->assignments().size(), 1);
+    screen->openForm();
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(form, QStringLiteral("assignmentOriginal")), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(form, QStringLiteral("assignmentSubstitute")), QStringLiteral("Dr. Bruno Lima")));
+    findNamed<AppDateField>(form, QStringLiteral("assignmentStart"))->setValue(QDate(2030, 3, 4));
+    findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(QDate(2030, 3, 8));
+    const QString path = QStringLiteral("/v1/agenda/temporary-assignments");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Salvar"), "POST", path));
+    const std::size_t reads = service().requestsTo("GET", path).size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", path).size() > reads && screen->assignments().size() == 2; }));
+}
+
 // With no member to choose both create buttons wait; "Atualizar" waits while the first list is read.
 TEST_F(TemporaryAssignmentsTest, WithoutMembersNothingCanBeCreated)
 {
     service().replace(
         "GET", "/v1/agenda/temporary-assignments", FakeAnswer::json(QJsonObject { { "assignments", QJsonArray {} } }));
     service().replace("GET", "/v1/access/members",
-        FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(std::chrono::milliseconds(3500)));
     session();
     auto* screen = show(new TemporaryAssignmentsScreen);
     ASSERT_TRUE(screen->isLoading());

@@ -400,7 +400,7 @@ QList<RoundTripField> agendaProfessionalFields()
 void openSubstitution(const RoundTripHost& on, const QString&)
 {
     JsonList members = waitForTask(readProvider(accessMemberApiProvider).getMembers());
-    whileAlive(on.window, showTemporaryAssignmentForm(on.window, std::move(members)), [](bool) {});
+    whileAlive(on.window, showTemporaryAssignmentForm(on.window, std::move(members)), [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> substitutionFields()
