@@ -96,6 +96,36 @@ TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
     EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "email", "ana@clinica.dev" } }));
 }
 
+// A resend whose answer was lost may have sent the e-mail: the page says so, and pressing again goes under the
+// first key, so the service sends one e-mail.
+TEST_F(AuthScreenTest, AResendWhoseAnswerWasLostSendsOneEmail)
+{
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 410));
+    int sent = 0;
+    service().on("POST", "/v1/auth/email/resend", [&sent](const RecordedRequest&) {
+        ++sent;
+        return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    service().injectFault("POST", "/v1/auth/email/resend", { FakeFault::Kind::dropAfterWork });
+    VerifyEmailScreen screen("velho", "ana@clinica.dev");
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return button(&screen, "Reenviar e-mail de verificação") != nullptr; }));
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&screen, "Não foi possível reenviar. Tente novamente."));
+    ASSERT_TRUE(waitUntil([&] {
+        const QAbstractButton* again = button(&screen, "Reenviar e-mail de verificação");
+        return again && again->isEnabled();
+    }));
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Enviamos um novo link para ana@clinica.dev."); }));
+    const auto resends = service().requestsTo("POST", "/v1/auth/email/resend");
+    ASSERT_EQ(resends.size(), 2u);
+    EXPECT_FALSE(resends.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(resends.back().header("Idempotency-Key"), resends.front().header("Idempotency-Key"));
+    EXPECT_EQ(sent, 1) << "one e-mail";
+}
+
 TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
 {
     AuthNotifier& session = auth();
