@@ -890,6 +890,36 @@ TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
 }
 
 // A status whose answer was lost may be stored: said as unconfirmed (not as done), and the board read again.
+// A card's menu entry chosen again while its first write travels sends nothing: a second status change, or a
+// second conversation window over the first.
+TEST_F(CrmFunnelTest, AMenuEntryChosenAgainWhileItsWriteTravelsSendsNothing)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* entry;
+        QByteArray method;
+        QString path;
+    };
+    const Case cases[] = {
+        { "Marcar como ganho", "PATCH", QStringLiteral("/v1/crm/leads/l1/status") },
+        { "Conversar no WhatsApp", "POST", QStringLiteral("/v1/crm/leads/l1/whatsapp-conversation") },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        service().replace(
+            c.method, c.path, FakeAnswer::json(QJsonObject { { "message", "Lead bloqueado." } }, 422).after(3500ms));
+        const qsizetype told = notices().filter(u"Lead bloqueado.").size();
+        ASSERT_TRUE(chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), c.entry));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(c.method, c.path).size() == 1; }));
+        ASSERT_TRUE(chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), c.entry));
+        ASSERT_TRUE(waitUntil([&] { return notices().filter(u"Lead bloqueado.").size() > told; }));
+        EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        EXPECT_EQ(notices().filter(u"Lead bloqueado.").size(), told + 1);
+    }
+}
+
 TEST_F(CrmFunnelTest, AStatusWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
 {
     open();

@@ -691,6 +691,28 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     grabToPng(&window(), QStringLiteral("social_inbox_light"));
 }
 
+// A tag put on whose answer was lost may be on: the conversation is read again and its chips show it, so the
+// next press takes it off rather than putting it on twice.
+TEST_F(SocialInboxScreenTest, ATagWhoseAnswerWasLostShowsTheConversationReadAgain)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+    const auto tagIds = [screen] {
+        QStringList ids;
+        for (const QJsonObject& tag : readList(*screen->state().selected(), u"tags"))
+            ids.append(tag.value(u"id").toString());
+        return ids;
+    };
+    ASSERT_FALSE(tagIds().contains(u"tg_social_3"));
+    service().injectFault("POST", path + "/tags", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(screen->chat()->header()->tagButton(), QStringLiteral("Novo paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tagIds().contains(u"tg_social_3"); })) << "the tag the service put on shows";
+    EXPECT_EQ(service().requestsTo("POST", path + "/tags").size(), 1u);
+}
+
 // The second click of a double click came before the first one's answer: it read the old status and sent the
 // same change again, or with a quick answer between the clicks opened the conversation it had just closed.
 TEST_F(SocialInboxScreenTest, ADoubleClickOnTheStatusButtonChangesTheStatusOnce)

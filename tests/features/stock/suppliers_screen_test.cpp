@@ -4,6 +4,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/http_client.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -235,6 +236,54 @@ TEST_F(SuppliersTest, ARefusedDeletionKeepsTheListAndALostAnswerIsToldAsUnconfir
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(notices().filter(QStringLiteral("Não foi possível excluir o fornecedor.")).size(), 1);
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
+}
+
+// A second "Excluir" for a supplier whose removal travels asks nothing and sends nothing: it would only be
+// told "not found" while the first succeeds. Both lists that offer the removal are driven.
+TEST_F(SuppliersTest, ASecondRemovalWhileTheFirstTravelsAsksAndSendsNothing)
+{
+    using namespace std::chrono_literals;
+    struct Host
+    {
+        const char* name;
+        bool manager;
+    };
+    for (const Host host : { Host { "page", false }, Host { "manager", true } }) {
+        SCOPED_TRACE(host.name);
+        SuppliersScreen* page = nullptr;
+        SuppliersManagerDialog* manager = nullptr;
+        DataCardList* list = nullptr;
+        if (host.manager) {
+            whileAlive(&window(), showSuppliersManagerDialog(&window()), [](std::optional<QString>) {});
+            ASSERT_TRUE(waitUntil([&manager] {
+                manager = visibleDialog<SuppliersManagerDialog>();
+                return manager && manager->hasLoaded();
+            }));
+            list = manager->list();
+        } else {
+            page = openPage();
+            list = page->cards();
+        }
+        ASSERT_GT(list->model()->rowCount(), 0);
+        const QJsonObject first = list->model()->record(0);
+        const QString path = QStringLiteral("/v1/suppliers/") + first.value(u"id").toVariant().toString();
+        service().replace("DELETE", path, FakeAnswer::empty(204).after(3500ms));
+        const size_t reads = service().requestsTo("GET", "/v1/suppliers").size();
+        const size_t sent = service().requestsTo("DELETE", path).size();
+        answers().answerNext(confirmDialogKey, true);
+        answers().answerNext(confirmDialogKey, true);
+        Q_EMIT list->actionTriggered(first, QStringLiteral("delete"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == sent + 1; }));
+        Q_EMIT list->actionTriggered(first, QStringLiteral("delete"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > reads; }));
+        EXPECT_EQ(service().requestsTo("DELETE", path).size(), sent + 1);
+        EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked nothing";
+        answers().take(confirmDialogKey);
+        if (manager) {
+            ASSERT_TRUE(click(manager, QStringLiteral("Fechar")));
+            ASSERT_TRUE(waitUntil([] { return !visibleDialog<SuppliersManagerDialog>(); }));
+        }
+    }
 }
 
 // In the details, a removal or a link runs once while it travels, and one whose answer was lost may have been

@@ -188,6 +188,7 @@ QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString fail
     QPointer<SocialInboxState> self(this);
     const QString id = selectedId();
     const OpenConversation::Ticket ticket = m_thread->opening().ticket();
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
         const QJsonObject answer = co_await std::move(saving);
@@ -195,11 +196,30 @@ QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString fail
             co_return;
         takeSelected(id, ticket, answer);
     } catch (...) {
-        if (self)
-            Q_EMIT noticeRequested(errorNotice(failureContext, std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        load();
         co_return;
     }
-    load();
+    Q_EMIT noticeRequested(errorNotice(failureContext, failure));
+    QCoro::Task<> reading = readAgainAfter(failure);
+    co_await std::move(reading);
+}
+
+QCoro::Task<> SocialInboxState::readAgainAfter(std::exception_ptr failure)
+{
+    if (!isOutcomeUnknown(failure))
+        co_return;
+    QPointer<SocialInboxState> self(this);
+    QCoro::Task<> loading = load();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    QCoro::Task<> refreshing = m_thread->refresh();
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
@@ -217,26 +237,32 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
     const bool has = std::any_of(current.cbegin(), current.cend(),
         [&tagId](const QJsonObject& held) { return conversationRecordId(held) == tagId; });
     m_tagsChanging.insert(change);
+    std::exception_ptr failure;
+    std::optional<JsonList> tags;
     try {
         const InboxApi& inbox = readProvider(inboxApiProvider);
         QCoro::Task<JsonList> changing
             = has ? inbox.detachConversationTag(id, tagId) : inbox.attachConversationTag(id, tagId);
-        const JsonList tags = co_await std::move(changing);
-        if (!self)
-            co_return;
-        m_tagsChanging.remove(change);
-        if (!selected())
-            co_return;
-        QJsonObject changed = *selected();
-        changed.insert(QStringLiteral("tags"), toJsonArray(tags));
-        takeSelected(id, ticket, changed);
+        auto answered = co_await std::move(changing);
+        tags = std::move(answered);
     } catch (...) {
-        if (self) {
-            m_tagsChanging.remove(change);
-            Q_EMIT noticeRequested(errorNotice(QStringLiteral("Erro ao alterar tag"), std::current_exception()));
-        }
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_tagsChanging.remove(change);
+    if (failure) {
+        Q_EMIT noticeRequested(errorNotice(QStringLiteral("Erro ao alterar tag"), failure));
+        // The tag may be on (or off) already: a press on the old chip would send it again.
+        QCoro::Task<> reading = readAgainAfter(failure);
+        co_await std::move(reading);
         co_return;
     }
+    if (!selected())
+        co_return;
+    QJsonObject changed = *selected();
+    changed.insert(QStringLiteral("tags"), toJsonArray(*tags));
+    takeSelected(id, ticket, changed);
     load();
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -83,6 +84,8 @@ private:
     QCoro::Task<> pollOnce();
     // Sends a change of the selected conversation and takes the answer; a failure says "<failureContext>: why".
     QCoro::Task<> changeSelected(QJsonObject changes, QString failureContext);
+    // After a change whose answer was lost: the list and the open conversation as the service now holds them.
+    QCoro::Task<> readAgainAfter(std::exception_ptr failure);
     void setConversations(JsonList conversations);
     void bumpToTop(const QString& conversationId);
     // The service's answer about a conversation, taken only while the opening it was asked under lasts.
