@@ -27,6 +27,7 @@
 #include "stock_screen_fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QFile>
@@ -172,8 +173,21 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
 
     devService().store().update(
         QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"), { { "fail_scan", true } });
-    answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    // The question itself, answered through the button automation finds by its name.
+    QPushButton* same = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->objectName() == u"confirmDialog")
+                same = top->findChild<QPushButton*>(QStringLiteral("davidadudo-mesma-nota"));
+        }
+        return same && same->isVisible();
+    }));
+    EXPECT_EQ(same->text(), u"São da mesma nota");
+    EXPECT_TRUE(shows(same->window(),
+        QStringLiteral("Você escolheu 2 fotos. Elas precisam ser as folhas da MESMA nota (folha 1, folha 2...). Para "
+                       "outra compra, faça uma nova leitura depois desta.")));
+    QTest::mouseClick(same, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Não conseguimos ler esta nota agora."); }));
     EXPECT_EQ(dialog->step(), StockAiImportDialog::Step::intro) << "a failed reading goes back to the intro";
     const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/stock/scan-invoice");
