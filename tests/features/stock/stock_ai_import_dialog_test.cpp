@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -119,18 +121,36 @@ protected:
             QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse_item_id", itemId } });
     }
 
-    // Confirms the check before approval with `reason`, as typed.
-    void approveWithReason(StockAiImportDialog* dialog, const QString& reason)
+    // The check before approval, once it shows (null when it does not).
+    static QWidget* openCheck(StockAiImportDialog* dialog)
     {
-        ASSERT_TRUE(click(dialog, "Aprovado"));
+        if (!click(dialog, "Aprovado"))
+            return nullptr;
         QWidget* check = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
+        waitUntil([&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->objectName() == u"stockAiImportCheck" && widget->isVisible())
                     check = widget;
             }
             return check != nullptr;
-        }));
+        });
+        return check;
+    }
+
+    // Confirms the check before approval with `reason`, as typed; its close button first answers no.
+    void approveWithReason(StockAiImportDialog* dialog, const QString& reason)
+    {
+        const qsizetype sent = bodiesOf("POST", "/v1/stock/movements").size();
+        QPointer<QWidget> closed = openCheck(dialog);
+        ASSERT_TRUE(closed);
+        AppDialogTitle* title = closed->findChild<AppDialogTitle*>();
+        ASSERT_TRUE(title && title->closeButton() && title->closeButton()->isVisible()) << "the check has its close";
+        QTest::mouseClick(title->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !closed || !closed->isVisible(); }));
+        EXPECT_FALSE(dialog->isApproving());
+        EXPECT_EQ(bodiesOf("POST", "/v1/stock/movements").size(), sent) << "closed, the check answers no";
+        QWidget* check = openCheck(dialog);
+        ASSERT_TRUE(check);
         EXPECT_TRUE(shows(check, "Confira antes de lançar"));
         QPushButton* go = check->findChild<QPushButton*>("stockAiImportGo");
         ASSERT_TRUE(go);
