@@ -86,10 +86,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 16);
         column->setSpacing(10);
-        auto* title = new AppDialogTitle(QStringLiteral("Confira antes de lançar"), this);
-        title->setShowCloseButton(true);
-        title->setCloseAction([this] { reject(); });
-        column->addWidget(title);
+        column->addWidget(new AppDialogTitle(QStringLiteral("Confira antes de lançar"), this));
         for (const QString& warning : warnings)
             column->addWidget(stockAiImportLabel(u"• " + warning, this));
         auto* go = makeFilledButton(QStringLiteral("Lançar mesmo assim"), this);
