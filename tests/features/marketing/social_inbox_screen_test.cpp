@@ -736,6 +736,47 @@ TEST_F(SocialInboxScreenTest, ADoubleClickOnTheStatusButtonChangesTheStatusOnce)
     EXPECT_EQ(status->toolTip(), u"Reabrir conversa");
 }
 
+// A header change pressed again after its answer was lost goes under the key it first had, so the service does
+// it once; the press after a definite answer is a new change. The lost answer is said as unknown and the
+// conversations are read again.
+TEST_F(SocialInboxScreenTest, AHeaderChangeWhoseAnswerWasLostGoesAgainUnderItsKey)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatHeader* header = screen->chat()->header();
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+    const QList<PressedWrite> cases {
+        { "status", "PUT", path,
+            [header] {
+                QTest::mouseClick(header->statusButton(), Qt::LeftButton);
+                return true;
+            } },
+        { "tag", "POST", path + QStringLiteral("/tags"),
+            [header] { return chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")); } },
+    };
+    for (const PressedWrite& write : cases) {
+        SCOPED_TRACE(write.name);
+        const QJsonObject kept = *screen->state().selected();
+        // Answered, the conversation stays as it was, so each press sends the same change.
+        auto calls = std::make_shared<int>(0);
+        service().replace(write.method, write.path, [calls, kept](const RecordedRequest&) {
+            return ++*calls == 1
+                ? FakeAnswer::dropped()
+                : FakeAnswer::json(QJsonObject { { "conversation", kept }, { "tags", QJsonArray {} } });
+        });
+        const int shown = newestNotice();
+        for (int press = 1; press <= 3; ++press) {
+            const std::size_t listed = lists().size();
+            ASSERT_TRUE(waitUntil([header] { return header->statusButton()->isEnabled(); }));
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] { return *calls == press && lists().size() > listed; }));
+            ASSERT_TRUE(waitUntil([screen] { return !screen->state().list().isLoading(); }));
+        }
+        EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
+}
+
 // A poll's thread read asked before a change from the header carries the conversation as it was then: its late
 // answer keeps the messages but not that older state.
 TEST_F(SocialInboxScreenTest, APollsLateThreadAnswerDoesNotUndoAHeaderChange)
@@ -810,6 +851,24 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     dialog->reject();
     ASSERT_TRUE(waitUntil([screen] { return screen->chip(QStringLiteral("VIP")) != nullptr; }));
     EXPECT_FALSE(screen->chip(QStringLiteral("Reclamação")));
+}
+
+// The name field stays open while a tag is created: what is typed meanwhile is the next tag, not cleared by the
+// answer.
+TEST_F(SocialInboxScreenTest, WhatIsTypedWhileATagIsCreatedStaysInTheField)
+{
+    SocialTagManagerDialog* dialog = openTagManager(open());
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/atendimento/conversation-tags", { FakeFault::Kind::late, 3500ms });
+    dialog->nameField()->setText(QStringLiteral("VIP"));
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty(); }));
+    EXPECT_FALSE(dialog->addButton()->isEnabled());
+    dialog->nameField()->setText(QStringLiteral("Retorno"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->addButton()->isEnabled(); }));
+    EXPECT_EQ(dialog->tags().back().value(u"name").toString(), u"VIP");
+    EXPECT_EQ(dialog->nameField()->text(), u"Retorno");
 }
 
 TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARefusalCanBeTriedAgain)

@@ -13,6 +13,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/empty_state.h"
@@ -49,6 +50,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace oravela;
@@ -318,8 +320,11 @@ TEST_F(SuppliersTest, ADetailsRemovalOrLinkRunsOnceAndALostAnswerReadsTheListsAg
     const size_t catalogReads = service().requestsTo("GET", "/v1/suppliers/su1/catalog").size();
     service().injectFault("POST", "/v1/suppliers/su1/catalog", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(SupplierCatalogPickerDialog::dialogKey, picked);
+    // A double press reads the items and opens the picker once.
+    details->addCatalogItem();
     details->addCatalogItem();
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*details).count(ErrorTexts::unconfirmedSave) == 2; }));
+    EXPECT_FALSE(visibleDialog<SupplierCatalogPickerDialog>()) << "no second picker";
     ASSERT_TRUE(waitUntil([&] {
         return service().requestsTo("GET", "/v1/suppliers/su1/catalog").size() > catalogReads
             && rowOf(details->items(), "name", QStringLiteral("Fio dental (brinde)")) >= 0;
@@ -568,6 +573,62 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     page->load();
     ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
     EXPECT_FALSE(visibleDialog<SupplierDetailsDialog>()) << "the address opens the supplier once";
+}
+
+// A purchase or attachment form left after saves whose answers were lost: the record may be stored, so the
+// details read their lists again and show it.
+TEST_F(SuppliersTest, ADetailsFormLeftAfterALostAnswerReadsTheListsAgain)
+{
+    openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = waitForDetails();
+    ASSERT_TRUE(details);
+    const struct
+    {
+        const char* tab;
+        const char* create;
+        const char* path;
+        const char* key;
+        const char* value;
+        DataCardList* list;
+        std::function<AppDialog*()> fill;
+    } forms[] = {
+        { "Histórico de compras", "Nova compra", "/v1/suppliers/su1/purchases", "description", "Brocas",
+            details->purchases(),
+            [] {
+                SupplierPurchaseDialog* form = nullptr;
+                if (!waitUntil([&form] { return (form = visibleDialog<SupplierPurchaseDialog>()) != nullptr; }))
+                    return static_cast<AppDialog*>(nullptr);
+                type(form->findChild<QLineEdit*>(QStringLiteral("purchaseDescription")), QStringLiteral("Brocas"));
+                type(form->findChild<QLineEdit*>(QStringLiteral("purchaseAmount")), QStringLiteral("12345"));
+                return static_cast<AppDialog*>(form);
+            } },
+        { "Anexos", "Novo anexo", "/v1/suppliers/su1/attachments", "name", "Contrato", details->attachments(),
+            [] {
+                SupplierAttachmentDialog* form = nullptr;
+                if (!waitUntil([&form] { return (form = visibleDialog<SupplierAttachmentDialog>()) != nullptr; }))
+                    return static_cast<AppDialog*>(nullptr);
+                type(form->findChild<QLineEdit*>(QStringLiteral("attachmentName")), QStringLiteral("Contrato"));
+                type(form->findChild<QLineEdit*>(QStringLiteral("attachmentUrl")),
+                    QStringLiteral("https://loja.exemplo/c.pdf"));
+                return static_cast<AppDialog*>(form);
+            } },
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.create);
+        ASSERT_TRUE(click(details, QString::fromUtf8(form.tab)));
+        ASSERT_TRUE(click(details, QString::fromUtf8(form.create)));
+        AppDialog* dialog = form.fill();
+        ASSERT_TRUE(dialog);
+        const QString path = QString::fromUtf8(form.path);
+        const std::size_t reads = service().requestsTo("GET", path).size();
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", path));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", path).size() > reads
+                && rowOf(form.list, QString::fromUtf8(form.key), QString::fromUtf8(form.value)) >= 0;
+        })) << "the list read again shows what the lost answer stored";
+    }
 }
 
 TEST_F(SuppliersTest, AFailedFirstLoadOfTheDetailsOffersARetryInsteadOfEmptyLists)
