@@ -406,7 +406,7 @@ TEST_F(LegalAcceptanceScreenTest, TheDemoContractOpensOnItsGraceNoticeWithTheDea
 // "Sair" pressed twice while the logout is on its way logs out once, and the page holds still meanwhile.
 TEST_F(LegalAcceptanceScreenTest, SairPressedTwiceLogsOutOnce)
 {
-    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(3s));
     auto* screen = show(new LegalAcceptanceScreen());
     QSignalSpy navigation(screen, &LegalAcceptanceScreen::navigationRequested);
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
@@ -472,6 +472,33 @@ TEST_F(LegalAcceptanceScreenTest, APostponementWhoseAnswerWasLostIsNotCountedTwi
     ASSERT_TRUE(waitUntil([&] { return result; }));
     EXPECT_EQ(postponements, 1);
     const auto sends = service().requestsTo("POST", "/v1/legal/postpone");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+}
+
+// An acceptance whose answer was lost may be stored: the page says it cannot tell, and "Continuar" pressed again
+// resends the first key, so the service records the acceptance once.
+TEST_F(LegalAcceptanceScreenTest, AnAcceptanceWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    serveStatus({ legalTestDocument("a") });
+    int acceptances = 0;
+    service().replace("POST", "/v1/legal/accept", [&](const RecordedRequest&) {
+        ++acceptances;
+        return FakeAnswer::json(QJsonObject { { "user", scope().read(authProvider).user().value_or(QJsonObject()) } });
+    });
+    service().injectFault("POST", "/v1/legal/accept", FakeFault { FakeFault::Kind::dropAfterWork });
+    bool result = false;
+    auto* screen = show(new LegalAcceptanceScreen([&result](bool value) { result = value; }));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar") != nullptr; }));
+    tick(screen, "Li e aceito Contrato a")->click();
+    click(screen, "Continuar");
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(result);
+    click(screen, "Continuar");
+    ASSERT_TRUE(waitUntil([&] { return result; }));
+    EXPECT_EQ(acceptances, 1);
+    const auto sends = service().requestsTo("POST", "/v1/legal/accept");
     ASSERT_EQ(sends.size(), 2u);
     EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
