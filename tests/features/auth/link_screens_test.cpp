@@ -183,6 +183,41 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     expectRetriedUnderOneKey(service().requestsTo("POST", "/v1/access/invite/accept"));
 }
 
+// The invitation was accepted but the session could not start (its token could not be kept): the page stays
+// for another try, which resends the first key, so the service answers that session again instead of refusing
+// the invitation as used.
+TEST_F(AuthScreenTest, AnInvitationAcceptedWithoutASessionStartsItOnTheNextPress)
+{
+    AuthNotifier& session = auth();
+    int uses = 0;
+    service().on("POST", "/v1/access/invite/accept", [&](const RecordedRequest&) {
+        return ++uses == 1 ? FakeAnswer::json(QJsonObject { { "token", "TI" }, { "user", sampleUser(1, 10) } })
+                           : FakeAnswer::json(QJsonObject {}, 410);
+    });
+    answerTenants(1);
+    AppOverlay root;
+    auto* screen = new InviteAcceptScreen("conv/4");
+    root.setContent(screen);
+    root.resize(1366, 768);
+    root.show();
+    type(field(screen, "Nome"), "Ana");
+    type(field(screen, "Senha"), "12345678");
+    type(field(screen, "Confirmar senha"), "12345678");
+    QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
+    secureStore().failWrites = true;
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return shows(&root, "Falha ao iniciar sessão."); }));
+    EXPECT_FALSE(session.isAuthenticated());
+    secureStore().failWrites = false;
+    auto* submit = screen->findChild<BusyPushButton*>();
+    ASSERT_TRUE(waitUntil([&] { return submit->isEnabled(); }));
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_TRUE(session.isAuthenticated());
+    EXPECT_EQ(uses, 1);
+    expectRetriedUnderOneKey(service().requestsTo("POST", "/v1/access/invite/accept"));
+}
+
 TEST_F(AuthScreenTest, WhileTheInvitationIsSentNeitherButtonReacts)
 {
     service().on("POST", "/v1/access/invite/accept", FakeAnswer::hanging());
