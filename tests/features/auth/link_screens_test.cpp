@@ -29,6 +29,19 @@ namespace {
 const QString incompleteLink
     = QStringLiteral("Link de verificação incompleto. Abra o link mais recente que enviamos por e-mail.");
 
+// An invitation page shown in `root`, its name and both passwords filled in.
+InviteAcceptScreen* openFilledInvitation(AppOverlay& root, const QString& token)
+{
+    auto* screen = new InviteAcceptScreen(token);
+    root.setContent(screen);
+    root.resize(1366, 768);
+    root.show();
+    type(field(screen, "Nome"), "Ana");
+    type(field(screen, "Senha"), "12345678");
+    type(field(screen, "Confirmar senha"), "12345678");
+    return screen;
+}
+
 // Two sends of one write, the retry under the first one's key.
 void expectRetriedUnderOneKey(const std::vector<RecordedRequest>& sends)
 {
@@ -160,13 +173,7 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     service().injectFault("POST", "/v1/access/invite/accept", FakeFault { FakeFault::Kind::dropAfterWork });
     answerTenants(1);
     AppOverlay root;
-    auto* screen = new InviteAcceptScreen("conv/3");
-    root.setContent(screen);
-    root.resize(1366, 768);
-    root.show();
-    type(field(screen, "Nome"), "Ana");
-    type(field(screen, "Senha"), "12345678");
-    type(field(screen, "Confirmar senha"), "12345678");
+    InviteAcceptScreen* screen = openFilledInvitation(root, "conv/3");
     QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
     auto* submit = screen->findChild<BusyPushButton*>();
     ASSERT_NE(submit, nullptr);
@@ -196,13 +203,7 @@ TEST_F(AuthScreenTest, AnInvitationAcceptedWithoutASessionStartsItOnTheNextPress
     });
     answerTenants(1);
     AppOverlay root;
-    auto* screen = new InviteAcceptScreen("conv/4");
-    root.setContent(screen);
-    root.resize(1366, 768);
-    root.show();
-    type(field(screen, "Nome"), "Ana");
-    type(field(screen, "Senha"), "12345678");
-    type(field(screen, "Confirmar senha"), "12345678");
+    InviteAcceptScreen* screen = openFilledInvitation(root, "conv/4");
     QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
     secureStore().failWrites = true;
     click(screen, "Aceitar convite");
