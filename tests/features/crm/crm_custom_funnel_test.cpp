@@ -1174,6 +1174,18 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
+
+    // Another stage added meanwhile reads the rows again: the new row of the stage on its way out stays off.
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    const QList<AppIconButton*> deletes = stages->findChildren<AppIconButton*>("crmFunnelStageDelete");
+    ASSERT_EQ(deletes.size(), 2);
+    EXPECT_FALSE(deletes.first()->isEnabled()) << "the stage whose deletion runs";
+    EXPECT_TRUE(deletes.last()->isEnabled()) << "the new stage";
+    QTest::mouseClick(deletes.first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
 }
 
 // A stage whose answer was lost may be made: the rows are read again, and the same stage added again goes

@@ -112,9 +112,13 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
         remove->setIconName(QStringLiteral("delete"));
         remove->setObjectName(QStringLiteral("crmFunnelStageDelete"));
         const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+        remove->setEnabled(!m_removing.contains(id));
         connect(remove, &AppIconButton::clicked, this, [this, id, remove] {
+            if (m_removing.contains(id))
+                return;
+            m_removing.insert(id);
             remove->setEnabled(false);
-            whileAlive(this, this->remove(id, remove), [] {});
+            whileAlive(this, this->remove(id), [] {});
         });
         line->addWidget(remove);
     }
@@ -170,7 +174,7 @@ QCoro::Task<> CrmFunnelStagesDialog::edit(QJsonObject stage)
         m_state.load();
 }
 
-QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> button)
+QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
 {
     QPointer<CrmFunnelStagesDialog> self(this);
     std::optional<QCoro::Task<void>> deleting;
@@ -182,15 +186,17 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> b
         co_await std::move(*deleting);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
-        if (button)
-            button->setEnabled(true);
+        if (!self)
+            co_return;
+        m_removing.remove(stageId);
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
+        redraw();
         // It may be gone though the answer was lost: the rows read again show what the service keeps.
-        if (self && isOutcomeUnknown(failure))
+        if (isOutcomeUnknown(failure))
             m_state.load();
         co_return;
     }
+    // The id stays marked: until the rows are read again the stage still shows, and it is gone.
     if (self)
         m_state.load();
 }

@@ -4,7 +4,8 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
-#include <QPointer>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 class QLineEdit;
@@ -37,8 +38,7 @@ private:
     QWidget* stageRow(const QJsonObject& stage);
     QCoro::Task<> add();
     QCoro::Task<> edit(QJsonObject stage);
-    // `button` stays off while the deletion runs, so a double click sends one.
-    QCoro::Task<> remove(QString stageId, QPointer<QWidget> button);
+    QCoro::Task<> remove(QString stageId);
 
     CrmFunnelState& m_state;
     CrmListBody* m_body;
@@ -46,6 +46,8 @@ private:
     AppColorPickerField* m_color;
     QPushButton* m_add;
     RetriedWrite<QJsonObject> m_creates;
+    // Stages whose deletion is on its way or done: their rows, however often drawn again, offer no second one.
+    QSet<QString> m_removing;
 };
 
 // True when the user asked to restore the default stages.
