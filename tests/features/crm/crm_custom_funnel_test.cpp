@@ -1217,6 +1217,28 @@ TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMade
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 6) << "one Pós-venda";
 }
 
+// The next stage typed and coloured while the first one travels is not cleared by the first one's answer.
+TEST_F(CrmCustomFunnelTest, AStageTypedWhileTheLastOneTravelsStaysInTheField)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    service().replace("POST", "/v1/crm/stages",
+        FakeAnswer::json(QJsonObject { { "id", "cs9" }, { "name", "Pós-venda" } }, 201).after(3500ms));
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/stages").empty(); }));
+    retype(stages->newNameField(), "Retorno");
+    stages->newColorField()->setColor(QStringLiteral("#22c55e"));
+    QAbstractButton* add = findNamed<QAbstractButton>(stages, "crmStagesAdd");
+    ASSERT_FALSE(add->isEnabled()) << "off while the first stage travels";
+    ASSERT_TRUE(waitUntil([add] { return add->isEnabled(); }));
+    EXPECT_EQ(stages->newNameField()->text(), "Retorno");
+    EXPECT_EQ(stages->newColorField()->color(), "#22c55e");
+}
+
 // "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its
 // place: it must not advance that one too.
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)

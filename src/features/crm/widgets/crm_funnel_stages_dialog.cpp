@@ -131,9 +131,10 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     if (name.isEmpty() || !m_add->isEnabled())
         co_return;
     QPointer<CrmFunnelStagesDialog> self(this);
+    const QString color = m_color->color();
     QJsonObject stage { { "name", name } };
-    if (!m_color->color().isEmpty())
-        stage.insert("color", m_color->color());
+    if (!color.isEmpty())
+        stage.insert("color", color);
     m_add->setEnabled(false);
     std::optional<QCoro::Task<QJsonObject>> creating;
     {
@@ -160,8 +161,11 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     if (!self)
         co_return;
     m_add->setEnabled(true);
-    m_name->clear();
-    m_color->setColor(newStageColor);
+    // Only what was sent is cleared: a next stage typed or coloured while this one travelled stays.
+    if (m_name->text().trimmed() == name)
+        m_name->clear();
+    if (m_color->color() == color)
+        m_color->setColor(newStageColor);
     m_state.load();
 }
 
