@@ -961,6 +961,7 @@ TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
     ASSERT_GE(entries.size(), 2);
     EXPECT_EQ(entries.mid(0, 2), (QStringList { "Registrar ligação", "|" }));
     EXPECT_EQ(entries.last(), "Resolver (sair do funil)");
+    EXPECT_EQ(entries.at(entries.size() - 2), "|") << "the resolve is set apart from the moves, as with the mouse";
     QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
     menu->actions().first()->trigger();
     menu->close();

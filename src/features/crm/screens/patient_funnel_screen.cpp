@@ -166,7 +166,7 @@ void PatientFunnelScreen::openMenu(const QJsonObject& card, const QString& colum
     menu->setObjectName(QStringLiteral("patientFunnelCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const BoardCardMenuEntry& entry : m_painter->menuEntries(card)) {
-        if (entry.part == patientFunnelCardPart::resolve)
+        if (entry.dividerBefore)
             menu->addSeparator();
         menu->addAction(entry.label, this, [this, card, part = entry.part] { choose(card, part); });
     }
