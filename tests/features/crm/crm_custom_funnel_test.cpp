@@ -246,6 +246,16 @@ protected:
         ADD_FAILURE() << "no chip " << label.toStdString();
     }
 
+    // Opens the lead funnel's "Estágios" once its five demo stages show.
+    CrmFunnelStagesDialog* openLeadFunnelStages(CrmFunnelScreen* screen)
+    {
+        EXPECT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+        QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+        CrmFunnelStagesDialog* stages = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+        return stages;
+    }
+
     // Opens the patient funnel's "Gerenciar colunas" and adds the column "Pós-operatório" to its three.
     PatientFunnelColumnsDialog* openPatientColumnsWithANewOne(PatientFunnelScreen* screen)
     {
@@ -1075,10 +1085,8 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
 TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpty)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 5);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").size(), 1) << "only Reativação is empty";
     grabDialogToPng(stages, "crm_funnel_stages_dialog");
@@ -1117,10 +1125,8 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
 TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgain)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     const auto lostNoticeShown
         = [this](int before) { return waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }); };
 
@@ -1161,10 +1167,8 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAg
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     service().replace("DELETE", "/v1/crm/stages/{id}", FakeAnswer::hanging());
     AppIconButton* remove = stages->findChild<AppIconButton*>("crmFunnelStageDelete");
     ASSERT_TRUE(remove);
@@ -1193,10 +1197,8 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
 TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMadeOnce)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     type(stages->newNameField(), "Pós-venda");
     service().injectFault("POST", "/v1/crm/stages", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(stages, "Adicionar"));
@@ -1221,10 +1223,8 @@ TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMade
 TEST_F(CrmCustomFunnelTest, AStageTypedWhileTheLastOneTravelsStaysInTheField)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     service().replace("POST", "/v1/crm/stages",
         FakeAnswer::json(QJsonObject { { "id", "cs9" }, { "name", "Pós-venda" } }, 201).after(3500ms));
     type(stages->newNameField(), "Pós-venda");
