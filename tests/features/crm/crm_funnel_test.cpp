@@ -555,6 +555,27 @@ TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostReadsTheBoardAgain)
     EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
 }
 
+// A restore on its way is not offered again: the stages dialog opened meanwhile has "Restaurar padrão" off.
+TEST_F(CrmFunnelTest, ARestoreOnItsWayIsNotOfferedAgain)
+{
+    open();
+    service().replace("POST", "/v1/crm/stages/restore-default", FakeAnswer::hanging());
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/stages/restore-default").empty(); }));
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    QAbstractButton* restore = findNamed<QAbstractButton>(stages, "crmStagesRestore");
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled());
+    EXPECT_TRUE(findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled()) << "the rest of the dialog works";
+    ASSERT_TRUE(click(stages, "Fechar"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/stages/restore-default").size(), 1u);
+}
+
 TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 {
     open();

@@ -40,7 +40,7 @@ const QString newStageColor = QStringLiteral("#6366f1");
 
 } // namespace
 
-CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring)
     : AppDialog(dialogParentFor(context))
     , m_state(state)
     , m_body(new CrmListBody(QStringLiteral("Nenhum estágio ainda.")))
@@ -66,6 +66,7 @@ CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& s
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     QPushButton* restore = makeTextButton(QStringLiteral("Restaurar padrão"));
     restore->setObjectName(QStringLiteral("crmStagesRestore"));
+    restore->setEnabled(!restoring);
     m_add = makeFilledButton(QStringLiteral("Adicionar"));
     m_add->setObjectName(QStringLiteral("crmStagesAdd"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -205,10 +206,10 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
         m_state.load();
 }
 
-QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring)
 {
     QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmFunnelStagesDialog(context, state), QStringLiteral("crmFunnelStages"));
+        = runAppDialog(new CrmFunnelStagesDialog(context, state, restoring), QStringLiteral("crmFunnelStages"));
     const std::optional<QVariant> answer = co_await std::move(asking);
     co_return answer && answer->toString() == CrmFunnelStagesDialog::restoreChoice;
 }

@@ -28,7 +28,8 @@ public:
     // The value the dialog closes with when the user chose to restore the default stages.
     static inline const QString restoreChoice = QStringLiteral("restore");
 
-    CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+    // `restoring`: a restore of the default stages is on its way, so "Restaurar padrão" is off.
+    CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring = false);
 
     QLineEdit* newNameField() const { return m_name; }
     AppColorPickerField* newColorField() const { return m_color; }
@@ -51,6 +52,6 @@ private:
 };
 
 // True when the user asked to restore the default stages.
-QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring = false);
 
 } // namespace oravela
