@@ -1219,6 +1219,33 @@ TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMade
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 6) << "one Pós-venda";
 }
 
+// A stage deleted again after a lost answer, while the rows are still being read, goes under the first key: the
+// service answers as it did, and no failure is told for a stage that is gone.
+TEST_F(CrmCustomFunnelTest, AStageDeletedAgainAfterALostAnswerKeepsItsKey)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::hanging());
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/stages/{id}"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChild<AppIconButton*>("crmFunnelStageDelete"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        remove = stages->findChild<AppIconButton*>("crmFunnelStageDelete");
+        return remove && remove->isVisible() && remove->isEnabled();
+    })) << "the rows not read yet still offer the stage";
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/crm/stages/cs5").size() == 2; }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("DELETE", "/v1/crm/stages/cs5");
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/crm/stages").size() >= 3; }))
+        << "read again after the second answer too";
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir estágio")) << notices().join(u'|').toStdString();
+}
+
 // The next stage typed and coloured while the first one travels is not cleared by the first one's answer.
 TEST_F(CrmCustomFunnelTest, AStageTypedWhileTheLastOneTravelsStaysInTheField)
 {

@@ -185,6 +185,8 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
     std::optional<QCoro::Task<void>> deleting;
     {
         const RequestOwnerGuard owner(this);
+        // Deleted again after a lost answer, the stage goes under the first key: the service answers as it did.
+        const WriteActionGuard keys(m_deletions.begin(stageId));
         deleting.emplace(readProvider(crmFunnelApiProvider).deleteCrmStage(stageId));
     }
     try {
@@ -193,6 +195,7 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return;
+        m_deletions.failed(stageId, failure);
         m_removing.remove(stageId);
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
         redraw();

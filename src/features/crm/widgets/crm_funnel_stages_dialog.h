@@ -47,6 +47,7 @@ private:
     AppColorPickerField* m_color;
     QPushButton* m_add;
     RetriedWrite<QJsonObject> m_creates;
+    RetriedWrite<QString> m_deletions;
     // Stages whose deletion is on its way or done: their rows, however often drawn again, offer no second one.
     QSet<QString> m_removing;
 };
