@@ -1021,3 +1021,37 @@ TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoa
     EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     ASSERT_TRUE(waitUntil([this] { return !cards("pf1").contains("pc1"); })) << cards("pf1").join(u',').toStdString();
 }
+
+// Chosen again after a lost answer while the board is still being read, the same resolve or move goes under its
+// first key: the service answers as it did, and no failure is told for a change that was made.
+TEST_F(PatientFunnelTest, ACardChangeChosenAgainAfterALostAnswerKeepsItsKey)
+{
+    const struct
+    {
+        const char* entry;
+        QByteArray method;
+        QString path;
+    } cases[] = {
+        { "Mover p/ Agendado", "PATCH", QStringLiteral("/v1/crm/patient-funnel/cards/pc1/move") },
+        { "Resolver (sair do funil)", "POST", QStringLiteral("/v1/crm/patient-funnel/cards/pc1/resolve") },
+    };
+    service().replace("GET", "/v1/crm/patient-funnel/board", FakeAnswer::hanging());
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        // A choice made while the card's last change still runs is ignored: chosen until it is sent.
+        const auto chooseUntilSent = [&](size_t count) {
+            return waitUntil([&] {
+                chooseMenuEntry(first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), c.entry);
+                return service().requestsTo(c.method, c.path).size() >= count;
+            });
+        };
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        ASSERT_TRUE(chooseUntilSent(1));
+        ASSERT_TRUE(chooseUntilSent(2)) << "chosen again once its answer was lost";
+        const std::vector<RecordedRequest> sent = service().requestsTo(c.method, c.path);
+        EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    }
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao")) << notices().join(u'|').toStdString();
+}
