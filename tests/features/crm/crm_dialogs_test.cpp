@@ -829,7 +829,7 @@ TEST_F(CrmDialogsTest, ASuggestionPlacedWhileANoteIsSavedStaysAndIsNotReportedAs
         << "the note saved, the history read again";
     EXPECT_EQ(dialog->descriptionField()->toPlainText(), suggestion);
     EXPECT_EQ(dialog->pendingSuggestionId(), std::optional<QString>(QStringLiteral("sg9")));
-    EXPECT_TRUE(sent("POST", "/v1/concierge/suggest-reply/{id}/feedback").empty());
+    EXPECT_TRUE(sent("POST", "/v1/concierge/suggest-reply/sg9/feedback").empty());
 }
 
 TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)
