@@ -573,6 +573,31 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
     })) << "the removal the service did shows, so it is not pressed again";
 }
 
+// Confirmed again after a lost answer, before the certificate was read again, the removal goes under its first key.
+TEST_F(SelfProfileScreenTest, ACertificateRemovalConfirmedAgainAfterALostAnswerKeepsItsKey)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && button(card, "Remover");
+    }));
+    service().replace("GET", "/v1/profile/certificate", FakeAnswer::hanging());
+    service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    for (size_t asked = 1; asked <= 2; ++asked) {
+        SCOPED_TRACE(asked);
+        ASSERT_TRUE(waitUntil([card] { return button(card, "Remover") && button(card, "Remover")->isEnabled(); }))
+            << "the certificate not read yet is still offered";
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(click(card, "Remover"));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("DELETE", "/v1/profile/certificate").size() == asked; }));
+    }
+    const std::vector<RecordedRequest> sent = service().requestsTo("DELETE", "/v1/profile/certificate");
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+}
+
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
 TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
 {
