@@ -741,6 +741,32 @@ TEST_F(StockScreenTest, PedidoFeitoSendsTheMarksOnceAndARefusalKeepsTheTicks)
     EXPECT_TRUE(settled(screen, loads + 1)) << "a silent reload";
     EXPECT_TRUE(screen->state().requests().isOn());
     EXPECT_TRUE(shows(screen, "1 item marcado"));
+
+    // Sent again, the same ticks go under the lost send's key, so the service marks them once; other ticks are
+    // another request with a key of its own.
+    const auto sentKeys = [this] {
+        QList<QByteArray> keys;
+        for (const RecordedRequest& sent : service().requestsTo("POST", "/v1/stock/items/requested"))
+            keys.append(sent.header("Idempotency-Key"));
+        return keys;
+    };
+    const auto pressSubmit = [&](qsizetype sends) {
+        QAbstractButton* again = nullptr;
+        EXPECT_TRUE(
+            waitUntil([&] { return (again = button(screen, "Marcar como solicitado")) && again->isEnabled(); }));
+        if (again)
+            QTest::mouseClick(again, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return sentKeys().size() == sends; }));
+        EXPECT_TRUE(waitUntil([&] { return !screen->state().requests().isSending(); }));
+    };
+    pressSubmit(3);
+    ASSERT_EQ(sentKeys().size(), 3);
+    EXPECT_FALSE(sentKeys().at(2).isEmpty());
+    EXPECT_EQ(sentKeys().at(2), sentKeys().at(1)) << "the retry drew a new key";
+    clickCell(screen, "si4", "name");
+    pressSubmit(4);
+    ASSERT_EQ(sentKeys().size(), 4);
+    EXPECT_NE(sentKeys().at(3), sentKeys().at(2)) << "other ticks are another request";
 }
 
 namespace {

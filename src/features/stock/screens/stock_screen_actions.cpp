@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -33,6 +34,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -307,14 +309,21 @@ void StockScreenActions::submitRequested()
         return;
     const QStringList ids(marks.selection().cbegin(), marks.selection().cend());
     marks.setSending(true);
+    std::optional<QCoro::Task<QString>> marking;
+    {
+        // Sending the same ticks again after a lost answer is the same request to the service.
+        const WriteActionGuard keys(m_requestWrites.begin(ids));
+        marking.emplace(readProvider(stockApiProvider).markStockItemsRequested(ids, true));
+    }
     whileAlive(
-        this, readProvider(stockApiProvider).markStockItemsRequested(ids, true),
+        this, std::move(*marking),
         [this](const QString& message) {
             m_state.requests().clear();
             AppNotice::success(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
             m_state.load(true);
         },
-        [this](const std::exception_ptr& error) {
+        [this, ids](const std::exception_ptr& error) {
+            m_requestWrites.failed(ids, error);
             m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
             // The marks may be stored: the list shows them, and the ticks stay for another send.
@@ -339,14 +348,20 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             m_unmarking.erase(id);
             return;
         }
+        std::optional<QCoro::Task<QString>> unmarking;
+        {
+            const WriteActionGuard keys(m_unmarkWrites.begin(id));
+            unmarking.emplace(readProvider(stockApiProvider).markStockItemsRequested({ id }, false));
+        }
         whileAlive(
-            this, readProvider(stockApiProvider).markStockItemsRequested({ id }, false),
+            this, std::move(*unmarking),
             [this, id](const QString& message) {
                 m_unmarking.erase(id);
                 AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
                 m_state.load(true);
             },
             [this, id](const std::exception_ptr& error) {
+                m_unmarkWrites.failed(id, error);
                 m_unmarking.erase(id);
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
                 if (isOutcomeUnknown(error))

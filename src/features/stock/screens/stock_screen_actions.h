@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/stock/models/stock_report_csv.h"
 #include "features/stock/stock_settings.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -68,6 +70,9 @@ private:
     StockScreenState& m_state;
     // Items whose un-marking is asked or on its way.
     std::set<QString> m_unmarking;
+    // The keys of a marking or un-marking whose answer was lost, kept for its retry.
+    RetriedWrite<QStringList> m_requestWrites;
+    RetriedWrite<QString> m_unmarkWrites;
     // A row's movement or deletion dialog is being opened (its lots fetched) or is open: a press meanwhile
     // would stack a second one.
     bool m_rowDialog = false;
