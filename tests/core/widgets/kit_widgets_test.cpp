@@ -1696,3 +1696,40 @@ TEST_F(KitWidgetsTest, SafeFilePickerTurnsUnreadableFilesIntoACancel)
     SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList { m_folder.filePath("missing.pdf") }));
     EXPECT_FALSE(waitForTask(unreadable.pickFiles(m_page, {})).has_value());
 }
+
+namespace {
+
+// From the keyboard: the filters put in the card follow the search field and its toggle in the Tab order
+// (not after the page's next control), Tab out of the open card closes it rather than leaving it over the
+// control reached, and "Recolher filtros" pressed with Space keeps the focus.
+TEST_F(FilterBarTest, ItsFiltersAreWalkedByTabRightAfterItsSearch)
+{
+    auto* after = place(new QLineEdit);
+    auto* chip = new AppMultiChipSelect(QStringLiteral("Categoria"));
+    chip->setOptions(
+        { labeledValueOption(QStringLiteral("Cat 1"), 1), labeledValueOption(QStringLiteral("Cat 2"), 2) });
+    bar->setFilters({ chip });
+    QCoreApplication::processEvents();
+    const auto tabFromFocus = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == bar->searchField(); }));
+    ASSERT_TRUE(bar->isMerged());
+    EXPECT_EQ(tabFromFocus(), bar->toggleButton());
+    EXPECT_EQ(tabFromFocus(), chip);
+    EXPECT_TRUE(bar->isMerged());
+    EXPECT_EQ(tabFromFocus(), after);
+    EXPECT_FALSE(bar->isMerged()) << "Tab left the card";
+
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == bar->searchField(); }));
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    EXPECT_FALSE(bar->isMerged());
+    EXPECT_EQ(QApplication::focusWidget(), bar->toggleButton());
+    EXPECT_EQ(tabFromFocus(), after);
+}
+
+} // namespace
