@@ -953,6 +953,20 @@ TEST_F(KitWidgetsTest, SegmentsWithAnActionAreReachedFromTheKeyboard)
     EXPECT_EQ(tapped, 1);
 }
 
+// Segments that arrive after the page was made (a list loaded later) stand where the bar stands in the Tab order.
+TEST_F(KitWidgetsTest, SegmentsGivenLaterKeepTheBarsPlaceInTheTabOrder)
+{
+    auto* before = place(new QLineEdit);
+    auto* bar = place(new AppSegmentedBar({}));
+    auto* after = place(new QLineEdit);
+    const auto tap = [] {};
+    bar->setItems({ { QStringLiteral("Todas"), true, tap }, { QStringLiteral("Injetáveis"), false, tap } });
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(
+        tabStops(bar->window()).mid(0, 3), (QList<QWidget*> { bar->segments().at(0), bar->segments().at(1), after }));
+}
+
 // A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
 TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
 {
