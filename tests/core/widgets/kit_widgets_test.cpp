@@ -23,6 +23,7 @@
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/email_typo_hint.h"
@@ -78,6 +79,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 using namespace oravela;
 using oravela::tests::grabDialogToPng;
@@ -572,35 +574,67 @@ TEST_F(KitWidgetsTest, ChipsArePressedWithEnterOrSpace)
     }
 }
 
-// "Limpar" comes with a value; Tab reaches it right after its field, not after every control of the window.
-TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
+// The clear button comes with a value; Tab reaches it right after its field, not after every control of the
+// window: the picker field's "Limpar" and the date field's "remover <rótulo>".
+TEST_F(KitWidgetsTest, AFieldsClearButtonIsTheTabStopAfterItsField)
 {
-    auto* column = place(new QWidget);
-    auto* layout = new QVBoxLayout(column);
-    auto* before = new QLineEdit(column);
-    auto* picker
-        = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, column);
-    auto* after = new QLineEdit(column);
-    for (QWidget* widget :
-        { static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after) })
-        layout->addWidget(widget);
-    QSignalSpy cleared(picker, &AppPickerField::clearRequested);
-    picker->setClearable(true);
-    picker->setValueText(QStringLiteral("12/03/2027"));
-    QAbstractButton* clear = buttonWithTip(picker, QStringLiteral("Limpar"));
-    ASSERT_NE(clear, nullptr);
-    QWidget* window = column->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    before->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tabTo(window, picker->box(), 3));
-    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), clear);
-    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), after);
-    clear->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(clear, Qt::Key_Space);
-    EXPECT_EQ(cleared.count(), 1);
+    struct Made
+    {
+        QWidget* field;
+        QWidget* box;
+        std::function<void()> giveValue;
+        std::function<bool()> cleared;
+    };
+    const struct
+    {
+        const char* clearTip;
+        std::function<Made(QWidget*)> make;
+    } cases[] = {
+        { "Limpar",
+            [](QWidget* parent) {
+                auto* picker = new AppPickerField(
+                    QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, parent);
+                picker->setClearable(true);
+                auto asked = std::make_shared<int>(0);
+                QObject::connect(picker, &AppPickerField::clearRequested, picker, [asked] { ++*asked; });
+                return Made { picker, picker->box(), [picker] { picker->setValueText(QStringLiteral("12/03/2027")); },
+                    [asked] { return *asked == 1; } };
+            } },
+        { "remover vencimento",
+            [](QWidget* parent) {
+                auto* date = new AppDateField(QStringLiteral("Vencimento"), parent);
+                return Made { date, date->box(), [date] { date->setValue(QDate(2027, 3, 12)); },
+                    [date] { return !date->value().isValid(); } };
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clearTip);
+        auto* column = place(new QWidget);
+        auto* layout = new QVBoxLayout(column);
+        auto* before = new QLineEdit(column);
+        const Made made = c.make(column);
+        auto* after = new QLineEdit(column);
+        for (QWidget* widget : { static_cast<QWidget*>(before), made.field, static_cast<QWidget*>(after) })
+            layout->addWidget(widget);
+        QCoreApplication::processEvents();
+        made.giveValue();
+        QAbstractButton* clear = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (clear = buttonWithTip(made.field, QString::fromUtf8(c.clearTip))) != nullptr; }));
+        QWidget* window = column->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        before->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(window, made.box, 3));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), clear);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), after);
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Space);
+        EXPECT_TRUE(made.cleared());
+        delete column;
+    }
 }
 
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)

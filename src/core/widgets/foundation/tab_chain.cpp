@@ -31,7 +31,8 @@ void keepTabStopsInPlace(QWidget* place, QWidget* parts)
     QList<QWidget*> others;
     QWidget* next = place;
     do {
-        if (parts->isAncestorOf(next) && isStop(next))
+        // A holder that takes the focus itself stays the first of its stops.
+        if ((parts->isAncestorOf(next) && isStop(next)) || (next == place && parts == place && isStop(place)))
             stops.append(next);
         else if (first && isStop(next) && !inside(next))
             others.append(next);
