@@ -244,7 +244,7 @@ TEST_F(WeekdayHoursTest, ARedrawnWeekKeepsItsTabOrderAndTheFocus)
         const char* key;
         QStringList following;
     } cases[] = {
-        { "tue", { "wed" } }, // opened: its buttons come alive
+        { "wed", {} }, // opened: its buttons and chip come alive
         { "mon", { "tue", "wed" } }, // closed: its chips go
     };
     for (const auto& c : cases) {
