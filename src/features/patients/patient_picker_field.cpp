@@ -9,12 +9,14 @@
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/select/app_select_option_row.h"
 #include "features/patients/recent_patients_notifier.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -70,14 +72,24 @@ void PatientPickerField::changeEvent(QEvent* event)
 
 void PatientPickerField::rebuild()
 {
-    if (m_content) {
-        // Later: the rebuild may come from a press that is still being delivered inside the old content.
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    QPointer<QWidget> old = m_content;
+    const bool hadFocus = old && old->isAncestorOf(QApplication::focusWidget());
     m_inlineShown = showsInlineSearch();
     m_content = m_inlineShown ? buildInline() : buildReadOnly();
     layout()->addWidget(m_content);
+    keepTabStopsInPlace(this);
+    if (hadFocus) {
+        // A choice or a removal made from the keyboard stays in the field rather than jumping to the next one.
+        m_content->show();
+        QWidget* focus = m_inline ? m_inline->focusProxy() : static_cast<QWidget*>(m_box);
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (old) {
+        // Later: the rebuild may come from a press that is still being delivered inside the old content.
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 QWidget* PatientPickerField::buildInline()

@@ -23,6 +23,7 @@
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/email_typo_hint.h"
@@ -78,6 +79,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 using namespace oravela;
 using oravela::tests::grabDialogToPng;
@@ -572,35 +574,67 @@ TEST_F(KitWidgetsTest, ChipsArePressedWithEnterOrSpace)
     }
 }
 
-// "Limpar" comes with a value; Tab reaches it right after its field, not after every control of the window.
-TEST_F(KitWidgetsTest, APickerFieldsClearButtonIsTheTabStopAfterItsField)
+// The clear button comes with a value; Tab reaches it right after its field, not after every control of the
+// window: the picker field's "Limpar" and the date field's "remover <rótulo>".
+TEST_F(KitWidgetsTest, AFieldsClearButtonIsTheTabStopAfterItsField)
 {
-    auto* column = place(new QWidget);
-    auto* layout = new QVBoxLayout(column);
-    auto* before = new QLineEdit(column);
-    auto* picker
-        = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, column);
-    auto* after = new QLineEdit(column);
-    for (QWidget* widget :
-        { static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after) })
-        layout->addWidget(widget);
-    QSignalSpy cleared(picker, &AppPickerField::clearRequested);
-    picker->setClearable(true);
-    picker->setValueText(QStringLiteral("12/03/2027"));
-    QAbstractButton* clear = buttonWithTip(picker, QStringLiteral("Limpar"));
-    ASSERT_NE(clear, nullptr);
-    QWidget* window = column->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    before->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tabTo(window, picker->box(), 3));
-    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), clear);
-    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), after);
-    clear->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(clear, Qt::Key_Space);
-    EXPECT_EQ(cleared.count(), 1);
+    struct Made
+    {
+        QWidget* field;
+        QWidget* box;
+        std::function<void()> giveValue;
+        std::function<bool()> cleared;
+    };
+    const struct
+    {
+        const char* clearTip;
+        std::function<Made(QWidget*)> make;
+    } cases[] = {
+        { "Limpar",
+            [](QWidget* parent) {
+                auto* picker = new AppPickerField(
+                    QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar, parent);
+                picker->setClearable(true);
+                auto asked = std::make_shared<int>(0);
+                QObject::connect(picker, &AppPickerField::clearRequested, picker, [asked] { ++*asked; });
+                return Made { picker, picker->box(), [picker] { picker->setValueText(QStringLiteral("12/03/2027")); },
+                    [asked] { return *asked == 1; } };
+            } },
+        { "remover vencimento",
+            [](QWidget* parent) {
+                auto* date = new AppDateField(QStringLiteral("Vencimento"), parent);
+                return Made { date, date->box(), [date] { date->setValue(QDate(2027, 3, 12)); },
+                    [date] { return !date->value().isValid(); } };
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clearTip);
+        auto* column = place(new QWidget);
+        auto* layout = new QVBoxLayout(column);
+        auto* before = new QLineEdit(column);
+        const Made made = c.make(column);
+        auto* after = new QLineEdit(column);
+        for (QWidget* widget : { static_cast<QWidget*>(before), made.field, static_cast<QWidget*>(after) })
+            layout->addWidget(widget);
+        QCoreApplication::processEvents();
+        made.giveValue();
+        QAbstractButton* clear = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (clear = buttonWithTip(made.field, QString::fromUtf8(c.clearTip))) != nullptr; }));
+        QWidget* window = column->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        before->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(window, made.box, 3));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), clear);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), after);
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Space);
+        EXPECT_TRUE(made.cleared());
+        delete column;
+    }
 }
 
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
@@ -951,6 +985,20 @@ TEST_F(KitWidgetsTest, SegmentsWithAnActionAreReachedFromTheKeyboard)
     grabToPng(bar, QStringLiteral("segmented_bar_focused"));
     QTest::keyClick(segments.at(1), Qt::Key_Space);
     EXPECT_EQ(tapped, 1);
+}
+
+// Segments that arrive after the page was made (a list loaded later) stand where the bar stands in the Tab order.
+TEST_F(KitWidgetsTest, SegmentsGivenLaterKeepTheBarsPlaceInTheTabOrder)
+{
+    auto* before = place(new QLineEdit);
+    auto* bar = place(new AppSegmentedBar({}));
+    auto* after = place(new QLineEdit);
+    const auto tap = [] {};
+    bar->setItems({ { QStringLiteral("Todas"), true, tap }, { QStringLiteral("Injetáveis"), false, tap } });
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(
+        tabStops(bar->window()).mid(0, 3), (QList<QWidget*> { bar->segments().at(0), bar->segments().at(1), after }));
 }
 
 // A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
@@ -1696,3 +1744,40 @@ TEST_F(KitWidgetsTest, SafeFilePickerTurnsUnreadableFilesIntoACancel)
     SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList { m_folder.filePath("missing.pdf") }));
     EXPECT_FALSE(waitForTask(unreadable.pickFiles(m_page, {})).has_value());
 }
+
+namespace {
+
+// From the keyboard: the filters put in the card follow the search field and its toggle in the Tab order
+// (not after the page's next control), Tab out of the open card closes it rather than leaving it over the
+// control reached, and "Recolher filtros" pressed with Space keeps the focus.
+TEST_F(FilterBarTest, ItsFiltersAreWalkedByTabRightAfterItsSearch)
+{
+    auto* after = place(new QLineEdit);
+    auto* chip = new AppMultiChipSelect(QStringLiteral("Categoria"));
+    chip->setOptions(
+        { labeledValueOption(QStringLiteral("Cat 1"), 1), labeledValueOption(QStringLiteral("Cat 2"), 2) });
+    bar->setFilters({ chip });
+    QCoreApplication::processEvents();
+    const auto tabFromFocus = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == bar->searchField(); }));
+    ASSERT_TRUE(bar->isMerged());
+    EXPECT_EQ(tabFromFocus(), bar->toggleButton());
+    EXPECT_EQ(tabFromFocus(), chip);
+    EXPECT_TRUE(bar->isMerged());
+    EXPECT_EQ(tabFromFocus(), after);
+    EXPECT_FALSE(bar->isMerged()) << "Tab left the card";
+
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == bar->searchField(); }));
+    oravela::tests::pressFromKeyboard(bar->toggleButton());
+    EXPECT_FALSE(bar->isMerged());
+    EXPECT_EQ(QApplication::focusWidget(), bar->toggleButton());
+    EXPECT_EQ(tabFromFocus(), after);
+}
+
+} // namespace

@@ -8,10 +8,12 @@
 #include "features/patients/models/patient_result_model.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_result_list.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 
+#include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -203,7 +206,7 @@ TEST_F(PatientPickerTest, ALateAnswerToAnOlderTextIsIgnored)
     const JsonList newer { pickerPatient(2, QStringLiteral("Resposta nova")) };
     service().replace("GET", "/v1/patients", [older, newer](const RecordedRequest& request) {
         if (request.queryValue(QStringLiteral("q")) == u"ana")
-            return FakeAnswer::json(pickerPatientsReply(older)).after(std::chrono::milliseconds(600));
+            return FakeAnswer::json(pickerPatientsReply(older)).after(std::chrono::seconds(3));
         return FakeAnswer::json(pickerPatientsReply(newer));
     });
     const auto answered = [] {
@@ -212,6 +215,8 @@ TEST_F(PatientPickerTest, ALateAnswerToAnOlderTextIsIgnored)
             count += entry.contains(QStringLiteral("/v1/patients")) && entry.contains(QStringLiteral("200"));
         return count;
     };
+    // The suggestions' own load is answered before counting.
+    ASSERT_TRUE(waitUntil([] { return !readProvider(latestPatientsProvider).isLoading(); }));
     const qsizetype before = answered();
     type(box(), QStringLiteral("ana"));
     ASSERT_TRUE(waitUntil([this] { return searches().size() == 1; }));
@@ -337,6 +342,74 @@ TEST_F(PatientPickerTest, SaysWhyNothingIsListedInThePanelAndTheDialog)
         retype(search, QString::fromUtf8(c.text));
         EXPECT_TRUE(waitUntil([&] { return shows(dialog, QString::fromUtf8(c.dialogLine)); }));
     }
+    QTest::keyClick(search, Qt::Key_Escape);
+}
+
+} // namespace
+
+namespace {
+
+// The field builds its parts again on every choice; the new parts keep its place in the form's Tab order
+// instead of coming after "Salvar", and a choice or a removal made from the keyboard leaves the focus in
+// the field.
+TEST_F(PatientPickerTest, TheFieldKeepsItsPlaceInTheTabOrderAfterEveryChoice)
+{
+    auto* form = show(new QWidget);
+    auto* column = new QVBoxLayout(form);
+    auto* before = new QLineEdit(form);
+    column->addWidget(before);
+    auto* picker = new PatientPickerField(QStringLiteral("Paciente"), false, form);
+    column->addWidget(picker);
+    auto* after = new QLineEdit(form);
+    column->addWidget(after);
+    column->addWidget(new QPushButton(QStringLiteral("Salvar"), form));
+    settleLayouts();
+    const auto shownBox = [picker] { return pickerPart<AppFieldBox>(picker, "patientPickerBox"); };
+    const auto shownRemove = [picker] { return pickerPart<AppIconButton>(picker, "patientPickerRemove"); };
+    const auto shownSearch = [picker] { return pickerPart<QLineEdit>(picker, "patientInlineSearchBox"); };
+    const auto stopsFromBefore = [&](qsizetype count) {
+        before->setFocus(Qt::TabFocusReason);
+        return tabStops(form).mid(0, count);
+    };
+
+    picker->setPatient(pickerPatient(3, QStringLiteral("Ana Beatriz Souza")));
+    ASSERT_TRUE(waitUntil([&] { return shownBox() && shownBox()->isVisible(); }));
+    EXPECT_EQ(stopsFromBefore(3), (QList<QWidget*> { shownBox(), shownRemove(), after })) << "a patient given";
+
+    pressFromKeyboard(shownRemove());
+    ASSERT_TRUE(waitUntil([&] { return shownSearch() && shownSearch()->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), shownSearch()) << "removed from the keyboard";
+    EXPECT_EQ(stopsFromBefore(2), (QList<QWidget*> { shownSearch(), after }));
+
+    ASSERT_TRUE(choosePatientInPicker(picker, QStringLiteral("maria")));
+    ASSERT_TRUE(waitUntil([&] { return shownBox() && shownBox()->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), shownBox()) << "chosen with Enter";
+    EXPECT_EQ(stopsFromBefore(3), (QList<QWidget*> { shownBox(), shownRemove(), after }));
+}
+
+// "Tente de novo": a failed search is asked again by the next keystroke, even one that leaves the trimmed
+// text as it was, in the panel and in the dialog.
+TEST_F(PatientPickerTest, AFailedSearchIsAskedAgainByTheNextKeystroke)
+{
+    const QJsonObject found = pickerPatientsReply({ pickerPatient(4, QStringLiteral("Ana Lúcia Prado")) });
+    const auto failThenFind = [&](QWidget* root, QLineEdit* search, const char* failure) {
+        service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "error", "falhou" } }, 500));
+        retype(search, QStringLiteral("ana"));
+        ASSERT_TRUE(waitUntil([&] { return shows(root, QString::fromUtf8(failure)); }));
+        const size_t asked = searches().size();
+        service().replace("GET", "/v1/patients", FakeAnswer::json(found));
+        type(search, QStringLiteral(" "));
+        EXPECT_TRUE(
+            waitUntil([&] { return shownPatientNames(root) == QStringList { QStringLiteral("Ana Lúcia Prado") }; }));
+        EXPECT_EQ(searches().size(), asked + 1);
+        EXPECT_EQ(searches().back().queryValue(QStringLiteral("q")), QStringLiteral("ana"));
+    };
+    failThenFind(&window(), box(), "Não foi possível buscar pacientes. Tente de novo.");
+    PatientSearchDialog* dialog = openDialogOnCompactWindow();
+    ASSERT_NE(dialog, nullptr);
+    auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("patientSearchBox"));
+    ASSERT_TRUE(search);
+    failThenFind(dialog, search, "Não foi possível buscar pacientes. Tente novamente.");
     QTest::keyClick(search, Qt::Key_Escape);
 }
 

@@ -12,9 +12,11 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/notices/app_notice_host.h"
 
+#include "keyboard_focus.h"
 #include "kit_test.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +219,49 @@ TEST_F(WeekdayHoursTest, CopyOffersTheOtherDaysAndSendsOnlyTicked)
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(WeekdayCopyDialog::dialogKey); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_copies.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The owner redraws the week after every change: the new rows keep the editor's place in the Tab order
+// (before the owner's "Salvar", made after it) and a switch moved from the keyboard keeps the focus.
+TEST_F(WeekdayHoursTest, ARedrawnWeekKeepsItsTabOrderAndTheFocus)
+{
+    auto* save = place(new QPushButton(QStringLiteral("Salvar")));
+    QCoreApplication::processEvents();
+    const auto tabbable = [](const QList<QWidget*>& widgets) {
+        QList<QWidget*> kept;
+        for (QWidget* widget : widgets) {
+            if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+                kept.append(widget);
+        }
+        return kept;
+    };
+    const struct
+    {
+        const char* key;
+        QStringList following;
+    } cases[] = {
+        { "wed", {} }, // opened: its buttons and chip come alive
+        { "mon", { "tue", "wed" } }, // closed: its chips go
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        SCOPED_TRACE(c.key);
+        const bool wasOpen = day(key).active;
+        oravela::tests::pressFromKeyboard(m_editor->controlsOf(key).toggle);
+        ASSERT_NE(day(key).active, wasOpen);
+        const WeekdayHoursEditor::DayControls redrawn = m_editor->controlsOf(key);
+        EXPECT_EQ(QApplication::focusWidget(), redrawn.toggle);
+        // From the switch Tab walks the rest of the week, then "Salvar".
+        QList<QWidget*> expected = tabbable(redrawn.stops()).mid(1);
+        for (const QString& later : c.following)
+            expected += tabbable(m_editor->controlsOf(later).stops());
+        expected.append(save);
+        EXPECT_EQ(oravela::tests::tabStops(save->window()).mid(0, expected.size()), expected);
+    }
 }
 
 } // namespace

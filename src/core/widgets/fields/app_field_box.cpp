@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_widget_style.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,8 +95,11 @@ void AppFieldBox::replaceSlot(QWidget*& slot, QWidget* widget, int index)
         slot->deleteLater();
     }
     slot = widget;
-    if (widget)
-        m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
+    if (!widget)
+        return;
+    m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
+    // A button given later ("Limpar", "Remover") is the stop right after the box, not the window's last one.
+    keepTabStopsInPlace(this);
 }
 
 void AppFieldBox::setLeading(QWidget* leading) { replaceSlot(m_leading, leading, 0); }

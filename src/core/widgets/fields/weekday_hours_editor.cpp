@@ -2,13 +2,16 @@
 
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/weekday_copy_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -72,11 +75,8 @@ WeekdayHoursEditor::DayControls WeekdayHoursEditor::controlsOf(const QString& da
 
 void WeekdayHoursEditor::rebuild()
 {
-    // The owner usually hands new days from inside a control's own signal: the old rows go later.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    const std::optional<FocusedStop> focused = focusedStop();
+    QWidget* old = m_body;
     m_controls.clear();
     m_body = new QWidget(this);
     auto* rows = new QVBoxLayout(m_body);
@@ -87,6 +87,50 @@ void WeekdayHoursEditor::rebuild()
         addDayRow(day);
     // Rows made while the editor is already on screen are not shown by their parent.
     m_body->show();
+    keepTabStopsInPlace(this);
+    if (focused)
+        giveFocusBack(*focused);
+    // The owner usually hands new days from inside a control's own signal: the old rows go later.
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+QList<QWidget*> WeekdayHoursEditor::DayControls::stops() const
+{
+    QList<QWidget*> stops { toggle, editWork, duplicate, addBreak };
+    for (IntervalChip* chip : chips) {
+        stops.append(chip->pill());
+        if (chip->removeButton())
+            stops.append(chip->removeButton());
+    }
+    return stops;
+}
+
+std::optional<WeekdayHoursEditor::FocusedStop> WeekdayHoursEditor::focusedStop() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_body || !focus || !m_body->isAncestorOf(focus))
+        return std::nullopt;
+    for (auto day = m_controls.cbegin(); day != m_controls.cend(); ++day) {
+        if (const qsizetype index = day->stops().indexOf(focus); index >= 0)
+            return FocusedStop { day.key(), index };
+    }
+    return std::nullopt;
+}
+
+void WeekdayHoursEditor::giveFocusBack(const FocusedStop& focused)
+{
+    // The same control of the same day; the day's switch when that control is gone or now locked (a removed
+    // chip, a day just closed).
+    const QList<QWidget*> stops = m_controls.value(focused.dayKey).stops();
+    if (stops.isEmpty())
+        return;
+    QWidget* target = stops.value(focused.index);
+    if (!target || !target->isEnabled())
+        target = stops.first();
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void WeekdayHoursEditor::addDayRow(const WeekdayHoursDay& day)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -60,11 +61,22 @@ public:
         AppIconButton* addBreak = nullptr;
         QList<IntervalChip*> chips;
         QString hint;
+        // What Tab reaches in the day, in order.
+        QList<QWidget*> stops() const;
     };
     DayControls controlsOf(const QString& dayKey) const;
 
 private:
+    // The control holding the keyboard focus, as its day and its place among the day's stops.
+    struct FocusedStop
+    {
+        QString dayKey;
+        qsizetype index = 0;
+    };
+
     void rebuild();
+    std::optional<FocusedStop> focusedStop() const;
+    void giveFocusBack(const FocusedStop& focused);
     void addDayRow(const WeekdayHoursDay& day);
     QWidget* chipsOf(const WeekdayHoursDay& day, DayControls& controls);
     void editWork(const WeekdayHoursDay& day);

@@ -10,4 +10,10 @@ namespace oravela {
 // rebuilt: their new entries would otherwise come after everything created before them.
 void chainTabOrder(const QList<QWidget*>& widgets);
 
+// Puts the Tab stops inside `parts` (by default `place` itself) right after the last stop before `place`. A holder
+// that builds its parts again keeps its own place in the order, but the new parts would come after everything
+// made before them; parts shown elsewhere (floating over the page) are walked where their place is. A place that
+// takes the focus itself comes before its parts.
+void keepTabStopsInPlace(QWidget* place, QWidget* parts = nullptr);
+
 } // namespace oravela

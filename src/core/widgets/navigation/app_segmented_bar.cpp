@@ -1,5 +1,6 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -108,6 +109,8 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         lineLayout->setContentsMargins(0, 0, 0, 0);
         lineLayout->addWidget(m_track);
         m_strip->setContent(line);
+        // Segments made after the page (a list loaded later) would come after all of it in the Tab order.
+        keepTabStopsInPlace(this);
         m_lastCenteredIndex = -1;
         m_highlightedIndex = -1;
     }

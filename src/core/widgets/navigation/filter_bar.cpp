@@ -6,12 +6,14 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/filter_bar_card.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/filter_strip.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -268,6 +270,10 @@ void FilterBar::refreshLook()
 void FilterBar::setCardFloating(bool floating)
 {
     QWidget* host = floating ? filterBarCardHost(this) : nullptr;
+    // Moving the card hides it for a moment, which would send the keyboard focus on to the page.
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_card->isAncestorOf(focused))
+        focused = nullptr;
     if (floating && host && m_card->parentWidget() != host) {
         // The bar keeps its closed height in the page; the open card covers the rows instead of pushing them.
         setFixedHeight(m_collapsedHeight);
@@ -281,6 +287,10 @@ void FilterBar::setCardFloating(bool floating)
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    // Filters put in the card after it was made would come after the whole page.
+    keepTabStopsInPlace(this, m_card);
+    if (focused && QApplication::focusWidget() != focused)
+        (focused->isVisible() ? focused : static_cast<QWidget*>(m_search))->setFocus(Qt::OtherFocusReason);
     placeCard();
 }
 
@@ -303,11 +313,23 @@ bool FilterBar::isInsideTapGroup(QWidget* widget) const
     return false;
 }
 
+bool FilterBar::tabbedOutOfCard(QObject* watched, QEvent* event) const
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    return !widget->isWindow() && widget->window() == window() && !isInsideTapGroup(widget);
+}
+
 bool FilterBar::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress && watched->isWidgetType() && !m_alwaysExpanded
         && !isInsideTapGroup(static_cast<QWidget*>(watched)))
+        setExpanded(false);
+    // Tab out of the open card closes it as a click elsewhere does: the card would cover the control reached.
+    else if (type == QEvent::FocusIn && watched->isWidgetType() && !m_alwaysExpanded && tabbedOutOfCard(watched, event))
         setExpanded(false);
     // The open card floats over the page: a bar that leaves the screen (its tab switched) closes it, or the
     // card would stay over the page that took its place.

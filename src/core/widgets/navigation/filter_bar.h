@@ -83,6 +83,8 @@ private:
     AppActionChip* clearFiltersChip();
     void refreshLook();
     bool isInsideTapGroup(QWidget* widget) const;
+    // A focus event that Tab carried from the open card to another control of the window.
+    bool tabbedOutOfCard(QObject* watched, QEvent* event) const;
     void setCardFloating(bool floating);
     void placeCard();
 

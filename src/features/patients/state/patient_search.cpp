@@ -35,7 +35,8 @@ PatientSearch::PatientSearch(QObject* parent)
 void PatientSearch::setText(const QString& text)
 {
     const QString query = text.trimmed();
-    if (query == m_query)
+    // After a failed search any keystroke asks again, one that only adds a space too.
+    if (query == m_query && !(hasError() && isSearching()))
         return;
     m_query = query;
     if (isSearching()) {

@@ -54,6 +54,7 @@ PatientInlineSearch::PatientInlineSearch(const QString& label, bool autofocus, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new AppFieldFrame(label, m_edit, this));
     m_edit->installEventFilter(this);
+    setFocusProxy(m_edit);
     connect(m_edit, &QLineEdit::textEdited, m_search, &PatientSearch::setText);
     connect(m_search, &PatientSearch::changed, this, &PatientInlineSearch::refresh);
     // Suggestions that arrive while the panel is open are shown at once.
