@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -307,14 +308,20 @@ void StockScreenActions::submitRequested()
         return;
     const QStringList ids(marks.selection().cbegin(), marks.selection().cend());
     marks.setSending(true);
+    std::optional<QCoro::Task<QString>> sending;
+    {
+        const WriteActionGuard keys(m_markWrites.begin(ids));
+        sending.emplace(readProvider(stockApiProvider).markStockItemsRequested(ids, true));
+    }
     whileAlive(
-        this, readProvider(stockApiProvider).markStockItemsRequested(ids, true),
+        this, std::move(*sending),
         [this](const QString& message) {
             m_state.requests().clear();
             AppNotice::success(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
             m_state.load(true);
         },
-        [this](const std::exception_ptr& error) {
+        [this, ids](const std::exception_ptr& error) {
+            m_markWrites.failed(ids, error);
             m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
             // The marks may be stored: the list shows them, and the ticks stay for another send.
@@ -339,8 +346,13 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             m_unmarking.erase(id);
             return;
         }
+        std::optional<QCoro::Task<QString>> sending;
+        {
+            const WriteActionGuard keys(m_unmarkWrites.begin(id));
+            sending.emplace(readProvider(stockApiProvider).markStockItemsRequested({ id }, false));
+        }
         whileAlive(
-            this, readProvider(stockApiProvider).markStockItemsRequested({ id }, false),
+            this, std::move(*sending),
             [this, id](const QString& message) {
                 m_unmarking.erase(id);
                 AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
@@ -348,6 +360,7 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             },
             [this, id](const std::exception_ptr& error) {
                 m_unmarking.erase(id);
+                m_unmarkWrites.failed(id, error);
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
                 if (isOutcomeUnknown(error))
                     m_state.load(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/stock/models/stock_report_csv.h"
 #include "features/stock/stock_settings.h"
 
@@ -68,6 +69,9 @@ private:
     StockScreenState& m_state;
     // Items whose un-marking is asked or on its way.
     std::set<QString> m_unmarking;
+    // The marks and un-markings sent again after a lost answer go under their first keys.
+    RetriedWrite<QStringList> m_markWrites;
+    RetriedWrite<QString> m_unmarkWrites;
     // A row's movement or deletion dialog is being opened (its lots fetched) or is open: a press meanwhile
     // would stack a second one.
     bool m_rowDialog = false;
