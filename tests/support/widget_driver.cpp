@@ -248,6 +248,8 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
         ADD_FAILURE() << "no chip";
         return false;
     }
+    // Read now: a page may build its chip anew once a value is taken.
+    const QList<AppSelectOption> options = chip->options();
     QSignalSpy taken(chip, &AppChipSelect::valueChanged);
     chip->open();
     AppSelectSearchMenu* menu = nullptr;
@@ -265,7 +267,6 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
         ADD_FAILURE() << "the chip did not take the option " << label.toStdString();
         return false;
     }
-    const QList<AppSelectOption>& options = chip->options();
     const int chosen = indexOfOptionValue(options, taken.first().first());
     if (chosen < 0 || options.at(chosen).label != label) {
         ADD_FAILURE() << "the chip took " << (chosen < 0 ? "no option" : options.at(chosen).label.toStdString())
