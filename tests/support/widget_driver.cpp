@@ -248,12 +248,13 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
         ADD_FAILURE() << "no chip";
         return false;
     }
-    // Read now: a page may build its chip anew once a value is taken.
-    const QList<AppSelectOption> options = chip->options();
     QSignalSpy taken(chip, &AppChipSelect::valueChanged);
     chip->open();
     AppSelectSearchMenu* menu = nullptr;
     waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+    // Read once the menu is open (a page may fill them only then) and before a choice: a page may build its
+    // chip anew once a value is taken.
+    const QList<AppSelectOption> options = chip->options();
     // A person clicks a menu already laid out at its place.
     QCoreApplication::processEvents();
     const bool offered = menu && clickRow(menu->list(), label);
