@@ -1,5 +1,6 @@
 #include "core/rich_text/delta_sanitizer.h"
 
+#include "core/rich_text/ascii_chars.h"
 #include "core/rich_text/document_table_data.h"
 #include "core/rich_text/rich_text_safety.h"
 
@@ -82,9 +83,9 @@ bool isFadedColor(const QJsonValue& value)
     const QString color = value.toString();
     if (!value.isString() || color.size() != 9 || !color.startsWith(u'#'))
         return false;
-    bool isHex = false;
-    const int alpha = QStringView(color).mid(1, 2).toInt(&isHex, 16);
-    return (isHex ? alpha : 255) < 128;
+    // Both digits are tested: the number parser would also take a sign or a blank.
+    const bool isHex = rich_text::isHexDigit(color.at(1)) && rich_text::isHexDigit(color.at(2));
+    return isHex && QStringView(color).mid(1, 2).toInt(nullptr, 16) < 128;
 }
 
 bool isUnsafeLink(const QJsonObject& attributes)

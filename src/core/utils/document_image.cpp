@@ -18,8 +18,10 @@ QImage documentImageDecoded(const QByteArray& bytes, bool boundHeight)
     if (size.isValid()) {
         const bool larger = boundHeight ? size.height() > kDocumentImageMaxSide : size.width() > kDocumentImageMaxSide;
         if (larger) {
-            reader.setScaledSize(boundHeight ? size.scaled(QSize(INT_MAX, kDocumentImageMaxSide), Qt::KeepAspectRatio)
-                                             : size.scaled(QSize(kDocumentImageMaxSide, INT_MAX), Qt::KeepAspectRatio));
+            // A thin strip keeps at least one pixel across: a size of 0 makes the reader give nothing.
+            const QSize scaled = boundHeight ? size.scaled(QSize(INT_MAX, kDocumentImageMaxSide), Qt::KeepAspectRatio)
+                                             : size.scaled(QSize(kDocumentImageMaxSide, INT_MAX), Qt::KeepAspectRatio);
+            reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
         }
     }
     return reader.read();

@@ -1,7 +1,9 @@
 #include "features/auth/forgot_password_screen.h"
 
 #include "core/api/auth/auth_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
@@ -112,16 +114,24 @@ void ForgotPasswordScreen::submit()
     m_busy = true;
     m_error.clear();
     render();
+    QCoro::Task<QJsonObject> requesting = [&] {
+        const WriteActionGuard keys(m_request.begin(email));
+        return readProvider(authApiProvider).forgotPassword(email);
+    }();
     whileAlive(
-        this, readProvider(authApiProvider).forgotPassword(email),
+        this, std::move(requesting),
         [this, email](QJsonObject) {
             m_busy = false;
             m_sentAddress = email;
             render();
         },
-        [this](std::exception_ptr error) {
+        [this, email](std::exception_ptr error) {
             m_busy = false;
-            m_error = authFailureText(error, QStringLiteral("Não foi possível enviar o e-mail. Tente novamente."));
+            m_request.failed(email, error);
+            // The link may well be on its way: a lost answer is not told as a refusal.
+            m_error = isOutcomeUnknown(error)
+                ? unconfirmedSaveText(error)
+                : authFailureText(error, QStringLiteral("Não foi possível enviar o e-mail. Tente novamente."));
             render();
         });
 }

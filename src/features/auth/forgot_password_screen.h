@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -43,6 +45,9 @@ private:
     bool m_busy = false;
     std::optional<QString> m_sentAddress;
     QString m_error;
+    // The address asked for: asked again after a lost answer, the request goes under its first key, so the
+    // service does not send a second link.
+    RetriedWrite<QString> m_request;
 };
 
 } // namespace oravela

@@ -124,13 +124,14 @@ void InviteAcceptScreen::submit()
         this, std::move(accepting),
         [this, auth](bool signedIn) {
             m_busy = false;
-            m_writes.renew();
             render();
             if (signedIn) {
+                m_writes.renew();
                 Q_EMIT navigationRequested(sessionLandingPath(auth->user()));
                 return;
             }
-            // The invitation was accepted but the session could not start: the page stays for another try.
+            // The invitation was accepted but the session could not start: the page stays for another try,
+            // under the same key, which the service answers with that session rather than as a used invitation.
             AppNotice::show(this, auth->error());
         },
         [this](std::exception_ptr error) {

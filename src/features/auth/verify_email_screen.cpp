@@ -2,6 +2,7 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "features/auth/auth_form_parts.h"
@@ -123,16 +124,24 @@ void VerifyEmailScreen::resend()
         return;
     m_resending = true;
     render();
+    QCoro::Task<QJsonObject> sending = [this] {
+        const WriteActionGuard keys(m_resendWrites);
+        return readProvider(authApiProvider).resendVerificationEmail(m_email);
+    }();
     whileAlive(
-        this, readProvider(authApiProvider).resendVerificationEmail(m_email),
+        this, std::move(sending),
         [this](QJsonObject) {
             m_resending = false;
             m_resent = true;
+            m_resendWrites.renew();
             render();
         },
-        [this](std::exception_ptr) {
+        [this](std::exception_ptr error) {
             m_resending = false;
-            m_error = QStringLiteral("Não foi possível reenviar. Tente novamente.");
+            // A lost answer may have sent the e-mail: said as unknown, and the next press keeps the key.
+            if (!isOutcomeUnknown(error))
+                m_resendWrites.renew();
+            m_error = refusedOrUnconfirmed(error, QStringLiteral("Não foi possível reenviar. Tente novamente."));
             render();
         });
 }

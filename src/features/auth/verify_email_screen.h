@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +45,8 @@ private:
     bool m_verified = false;
     bool m_resending = false;
     bool m_resent = false;
+    // A resend tried again after a lost answer goes under the first key: the service sends one e-mail.
+    WriteAction m_resendWrites;
     QString m_error;
 };
 

@@ -466,21 +466,31 @@ QCoro::Task<> DocumentFormScreen::runSave()
         = m_state.body(m_title->text(), RichTextEditor::plainTextFromController(*m_body), documentFormOps(*m_body));
     std::optional<QString> id = m_inputs.documentId;
     bool viewersWritten = true;
-    if (body != m_unconfirmed)
+    // A template whose creation lost its answer may exist: it is created again under its first key (the
+    // service answers with the one it made), and text edited since then follows as its update.
+    const QJsonObject lostCreation = isNew ? m_unconfirmed : QJsonObject();
+    if (body != m_unconfirmed && lostCreation.isEmpty())
         m_writes.renew();
     try {
         const DocumentApi& documents = readProvider(documentApiProvider);
         // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own; the
         // viewers' write after the answer belongs to this try.
+        const QJsonObject sent = lostCreation.isEmpty() ? body : lostCreation;
         QCoro::Task<QJsonObject> write = [&] {
             const WriteActionGuard keys(m_writes);
-            return isNew ? documents.createDocument(body) : documents.updateDocument(*id, body);
+            return isNew ? documents.createDocument(sent) : documents.updateDocument(*id, body);
         }();
         const QJsonObject answer = co_await std::move(write);
         if (isNew)
             id = jsonIdAsString(readMap(answer, u"document").value(u"id"));
         if (!self)
             co_return;
+        if (id && sent != body) {
+            auto editing = documents.updateDocument(*id, body);
+            co_await std::move(editing);
+            if (!self)
+                co_return;
+        }
         if (id) {
             auto viewers = writeViewers(*id, isNew);
             viewersWritten = co_await std::move(viewers);
@@ -488,7 +498,9 @@ QCoro::Task<> DocumentFormScreen::runSave()
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
-            m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
+            // Once created, the template is sent again as first created, whatever ended its update.
+            const bool mayExist = isOutcomeUnknown(failure) || (isNew && id);
+            m_unconfirmed = mayExist ? (lostCreation.isEmpty() ? body : lostCreation) : QJsonObject();
             if (isOutcomeUnknown(failure))
                 *m_answerLost = true;
             m_saving = false;

@@ -661,10 +661,11 @@ QCoro::Task<> ExecuteAppointmentDialog::submitAndSign()
     if (!stored || !self)
         co_return;
     QStringList extraIds;
-    QStringList services { readText(m_appointment, u"service", QStringLiteral("atendimento")) };
+    const QString service = readText(m_appointment, u"service").trimmed();
+    QStringList services { service.isEmpty() ? QStringLiteral("atendimento") : service };
     for (const QJsonObject& extra : std::as_const(m_form.extras)) {
         extraIds.append(jsonIdAsString(extra.value(u"id")).value_or(QString()));
-        services.append(readText(extra, u"service"));
+        services.append(readText(extra, u"service").trimmed());
     }
     std::optional<QString> signUrl;
     try {

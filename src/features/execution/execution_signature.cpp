@@ -81,7 +81,7 @@ QCoro::Task<> deliverExecutionSignature(QWidget* context, ExecutionSignatureDeli
     if (patientId.isEmpty())
         throw PlainFailure(QStringLiteral("Agendamento sem paciente para enviar a guia."));
     auto chat = WhatsAppQuickChatDialog::show(context, patientId,
-        patientName.isEmpty() ? QStringLiteral("Paciente") : patientName,
+        patientName.trimmed().isEmpty() ? QStringLiteral("Paciente") : patientName,
         QStringLiteral("Segue a guia do seu atendimento de ") + service + QStringLiteral(" para assinatura: ")
             + signUrl);
     co_await std::move(chat);

@@ -86,7 +86,7 @@ QCoro::Task<bool> moveDocumentToTab(QWidget* context, QString documentId)
         co_return isOutcomeUnknown(error);
     }
     if (guard)
-        AppNotice::info(guard, QStringLiteral("Documento movido para ") + readText(type, u"name") + u'.');
+        AppNotice::info(guard, QStringLiteral("Documento movido para ") + documentTabName(type) + u'.');
     co_return true;
 }
 

@@ -707,7 +707,8 @@ QCoro::Task<> PatientContractsPanel::openSignedPdf(QJsonObject contract)
 
 QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
 {
-    if (!contractIsDraft(contract))
+    // A second press while a deletion travels would delete what is already gone, and say it failed.
+    if (!contractIsDraft(contract) || isBusy())
         co_return;
     QPointer<PatientContractsPanel> self(this);
     QCoro::Task<bool> asking = confirmAction(this, contractRemovalQuestion(contract));

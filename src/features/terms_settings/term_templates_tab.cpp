@@ -273,12 +273,15 @@ RecordCardContent TermTemplatesTab::cardContent() const
             badges.append({ layout, BadgeTone::info, QStringLiteral("print") });
         return badges;
     };
+    // Looking and copying change nothing: they stay for those who may not write.
+    const auto writes = [this](const QJsonObject&) { return canWrite(); };
     content.actions = {
         RecordAction { QStringLiteral("preview"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
-        RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
-        RecordAction { QStringLiteral("duplicate"), QStringLiteral("note_add"), QStringLiteral("Duplicar") },
+        RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar"), false, writes },
+        RecordAction {
+            QStringLiteral("duplicate"), QStringLiteral("note_add"), QStringLiteral("Duplicar"), false, writes },
         RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copiar conteúdo") },
-        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, writes },
     };
     content.actionsInMenu = true;
     return content;
@@ -377,7 +380,6 @@ void TermTemplatesTab::redraw()
     m_scaffold->setStatus(pageStatusOf(m_state, total == 0));
     refreshPrintFilter();
     const JsonList shown = filteredTemplates();
-    m_cards->setShowActions(canWrite());
     m_cards->setRecords(shown);
     m_cards->setVisible(!shown.isEmpty());
     m_noMatch->setVisible(shown.isEmpty() && total > 0);

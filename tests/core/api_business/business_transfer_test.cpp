@@ -139,7 +139,7 @@ TEST_F(BusinessTransferTest, LongCallsCarryTheirOwnTimeouts)
         { "stock insights", [](Api a) { return result(a.stockAssistant().getStockInsights()); },
             CallOptions::standard() },
         { "one invoice file", [](Api a) { return result(a.stockAssistant().scanStockInvoice(businessScan)); },
-            businessTimeouts(seconds(180), seconds(300), seconds(900)) },
+            businessTimeouts(seconds(15), seconds(300), seconds(900)) },
         { "invoice pages", [](Api a) { return result(a.stockAssistant().scanStockInvoicePages(businessPages)); },
             assistant },
         { "clock file", [](Api a) { return result(a.timeClock().importTimeClockAfd(businessScan, "2026-03-01")); },

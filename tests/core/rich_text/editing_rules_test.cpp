@@ -185,6 +185,8 @@ TEST(DocumentImage, BoundsThePictureAndItsFile)
     EXPECT_EQ(documentImageSizeOf(documentImageDataUri(documentImageTestPng(4000, 3000))), QSize(1200, 900));
     EXPECT_EQ(documentImageSizeOf(documentImageDataUri(documentImageTestPng(3000, 4000))), QSize(900, 1200));
     EXPECT_EQ(documentImageSizeOf(documentImageDataUri(documentImageTestPng(800, 600))), QSize(800, 600));
+    EXPECT_EQ(documentImageSizeOf(documentImageDataUri(documentImageTestPng(4000, 1))), QSize(1200, 1));
+    EXPECT_EQ(documentImageSizeOf(documentImageDataUri(documentImageTestPng(1, 4000))), QSize(1, 1200));
 
     const auto messageOf = [](const QByteArray& bytes) {
         try {

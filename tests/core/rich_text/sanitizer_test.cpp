@@ -50,6 +50,10 @@ TEST(DeltaSanitizerTest, EachRuleRepairsOnlyWhatItIsAbout)
             R"({"insert":"a","attributes":{"color":"#FF0000"}})" },
         { "alpha not hexadecimal", R"({"insert":"a","attributes":{"color":"#zzFF0000"}})",
             R"({"insert":"a","attributes":{"color":"#zzFF0000"}})" },
+        { "alpha written with a sign", R"({"insert":"a","attributes":{"color":"#-1FF0000"}})",
+            R"({"insert":"a","attributes":{"color":"#-1FF0000"}})" },
+        { "alpha after a blank", R"({"insert":"a","attributes":{"background":"# 1FF0000"}})",
+            R"({"insert":"a","attributes":{"background":"# 1FF0000"}})" },
         // Broken inserts become a line break, attributes kept.
         { "number insert", R"({"insert":5})", R"({"insert":"\n"})" },
         { "null insert", R"({"insert":null,"attributes":{"list":"bullet"}})",

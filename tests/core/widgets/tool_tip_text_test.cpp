@@ -2,6 +2,7 @@
 // looks like markup read as that text, never as HTML.
 
 #include "core/widgets/data/kit_cell_delegate.h"
+#include "core/widgets/foundation/elided_label.h"
 
 #include "kit_test.h"
 
@@ -70,6 +71,17 @@ TEST_F(ToolTipTextTest, AWidgetsTipReadsAsWritten)
         widget->setToolTip(text);
         expectDrawnAsWritten(requestTip(widget, QPoint(5, 5)), text);
     }
+}
+
+// A cut title's hint holds its whole text as given; the tip label draws it plain, markup and all.
+TEST_F(ToolTipTextTest, ACutLabelsWholeTextReadsAsWritten)
+{
+    const QString title = QStringLiteral("<b>Receita</b> de controle especial para uso contínuo & domicílio");
+    auto* label = place(new ElidedLabel(title));
+    label->setFixedWidth(120);
+    QApplication::processEvents();
+    ASSERT_EQ(label->toolTip(), title);
+    expectDrawnAsWritten(requestTip(label, QPoint(5, 5)), title);
 }
 
 TEST_F(ToolTipTextTest, AnItemsTipAndACutCellsWholeTextReadAsWritten)

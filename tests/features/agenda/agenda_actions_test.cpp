@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
@@ -685,11 +686,16 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
     appointment.insert("patient_id", "7/../x");
     appointment.insert("service", QStringLiteral("Limpeza de pele"));
     actions->openMedicalRecord(appointment);
-    waitForTask(actions->requestSignature(appointment));
-    ASSERT_EQ(moves.size(), 2);
+    ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), "/pacientes/7%2F..%2Fx/prontuario?tab=evolucao");
+    // The new term goes over the agenda: leaving it comes back.
+    const AppRouter& router = readProvider(appRouterProvider);
+    const qsizetype pages = router.stack().size();
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(router.stack().size(), pages + 1);
     EXPECT_EQ(
-        moves.at(1).at(0).toString(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
+        router.current().location(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
 
     struct Room
     {
@@ -1014,20 +1020,32 @@ TEST_F(AgendaActionsTest, APartlyPaidReceivableIsOfferedForWhatIsStillOpen)
             co_return true;
         },
     });
-    const QJsonObject appointment = booked();
-    // Entries carry what was paid as paid_amount_cents: the question offers the rest, not the whole.
-    service().replace("GET", "/v1/financial/entries",
-        FakeAnswer::json(QJsonObject { { "entries",
-            QJsonArray { QJsonObject { { "id", "e7" }, { "appointment_id", appointment.value("id") },
-                { "status", "partial" }, { "amount_cents", 120000 }, { "paid_amount_cents", 40000 } } } } }));
-    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
-    const QString question = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ")
-        + appointment.value("patient_name").toString() + QStringLiteral(" agora?");
-    AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, question); }));
-    ASSERT_TRUE(click(dialog, "Receber agora"));
-    ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
-    EXPECT_EQ(paid.front().value("id"), "e7");
+    // The second round: a visit whose patient name is blank is asked about "o paciente".
+    for (const bool blankName : { false, true }) {
+        SCOPED_TRACE(blankName ? "blank name" : "named");
+        if (blankName) {
+            const QString patientId = booked().value("patient_id").toVariant().toString();
+            devService().store().update("patients", patientId, QJsonObject { { "name", "  " }, { "full_name", "  " } });
+            waitForTask(screen->state().reload());
+        }
+        paid.clear();
+        const QJsonObject appointment = booked();
+        // Entries carry what was paid as paid_amount_cents: the question offers the rest, not the whole.
+        service().replace("GET", "/v1/financial/entries",
+            FakeAnswer::json(QJsonObject { { "entries",
+                QJsonArray { QJsonObject { { "id", "e7" }, { "appointment_id", appointment.value("id") },
+                    { "status", "partial" }, { "amount_cents", 120000 }, { "paid_amount_cents", 40000 } } } } }));
+        ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
+        const QString name = blankName ? QStringLiteral("o paciente") : appointment.value("patient_name").toString();
+        const QString question = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ") + name
+            + QStringLiteral(" agora?");
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, question); }));
+        ASSERT_TRUE(click(dialog, "Receber agora"));
+        ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
+        EXPECT_EQ(paid.front().value("id"), "e7");
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    }
 }
 
 TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWithAPatient)

@@ -386,7 +386,7 @@ TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait
     };
 
     service().replace("DELETE", "/v1/agenda/time-blocks/b1",
-        FakeAnswer::json(QJsonObject { { "message", "Bloqueio em uso." } }, 409).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "Bloqueio em uso." } }, 409).after(3000ms));
     ASSERT_TRUE(removeFromDialog());
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/agenda/time-blocks/b1").empty(); }));
     EXPECT_FALSE(blocks->createButton()->isEnabled()) << "nothing starts while the block is removed";

@@ -147,7 +147,7 @@ TEST_F(TelemedicineTabTest, TheTextsWaitWhileASaveRunsSoItsAnswerDropsNothingTyp
     ASSERT_TRUE(waitUntil([tab] { return tab->isLoaded(); }));
     service().replace("PUT", "/v1/settings/telemedicine",
         FakeAnswer::json(QJsonObject { { "settings", QJsonObject { { "link_message", "Guardada" } } } })
-            .after(std::chrono::milliseconds(200)));
+            .after(std::chrono::milliseconds(3500)));
     retypeTelemedicineArea(tab->messageField(), QStringLiteral("Guardada"));
     tab->saveButton()->click();
     EXPECT_EQ(tab->saveButton()->text(), u"Salvando…");

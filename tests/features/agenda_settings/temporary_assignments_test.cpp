@@ -17,12 +17,12 @@
 #include "features/agenda_settings/models/temporary_assignments.h"
 #include "features/agenda_settings/widgets/temporary_assignments_screen.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,13 +133,36 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     EXPECT_EQ(screen->countBadge()->label(), u"2 substituições");
 }
 
+// A form left after its answers were lost may have stored the substitution: the page reads the list again.
+TEST_F(TemporaryAssignmentsTest, AFormLeftAfterALostAnswerHasTheListReadAgain)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    ASSERT_EQ(screen->assignments().size(), 1);
+    screen->openForm();
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(form, QStringLiteral("assignmentOriginal")), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(form, QStringLiteral("assignmentSubstitute")), QStringLiteral("Dr. Bruno Lima")));
+    findNamed<AppDateField>(form, QStringLiteral("assignmentStart"))->setValue(QDate(2030, 3, 4));
+    findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(QDate(2030, 3, 8));
+    const QString path = QStringLiteral("/v1/agenda/temporary-assignments");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), form, QStringLiteral("Salvar"), "POST", path));
+    const std::size_t reads = service().requestsTo("GET", path).size();
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", path).size() > reads && screen->assignments().size() == 2; }));
+}
+
 // With no member to choose both create buttons wait; "Atualizar" waits while the first list is read.
 TEST_F(TemporaryAssignmentsTest, WithoutMembersNothingCanBeCreated)
 {
     service().replace(
         "GET", "/v1/agenda/temporary-assignments", FakeAnswer::json(QJsonObject { { "assignments", QJsonArray {} } }));
     service().replace("GET", "/v1/access/members",
-        FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(std::chrono::milliseconds(3500)));
     session();
     auto* screen = show(new TemporaryAssignmentsScreen);
     ASSERT_TRUE(screen->isLoading());
@@ -159,7 +182,8 @@ TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
     answers().answerNext(confirmDialogKey, false);
     EXPECT_EQ(findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->iconName(), u"delete");
     findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
-    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); })) << "the question was asked";
+    settleLayouts();
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
     answers().answerNext(confirmDialogKey, true);
     findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
@@ -212,24 +236,25 @@ TEST_F(TemporaryAssignmentsTest, AnOlderReadArrivingLastLeavesTheNewerList)
 {
     TemporaryAssignmentsScreen* screen = open();
     ASSERT_EQ(screen->assignments().size(), 1);
+    const QString path = QStringLiteral("/v1/agenda/temporary-assignments");
     const QJsonObject stale { { "id", "old" }, { "original_user_name", "Antiga" } };
     int reads = 0;
-    service().replace("GET", "/v1/agenda/temporary-assignments", [&reads, stale](const RecordedRequest&) {
+    service().replace("GET", path, [&reads, stale](const RecordedRequest&) {
         ++reads;
         if (reads == 1)
             return FakeAnswer::json(QJsonObject { { "assignments", QJsonArray { stale, stale } } })
-                .after(std::chrono::milliseconds(300));
+                .after(std::chrono::milliseconds(3500));
         return FakeAnswer::json(QJsonObject { { "assignments", QJsonArray {} } });
     });
+    const int answered = service().answersTo("GET", path);
     auto* refresh = findNamed<QAbstractButton>(screen, QStringLiteral("assignmentsRefresh"));
     refresh->click();
     ASSERT_TRUE(waitUntil([&reads] { return reads == 1; }));
     refresh->click();
     ASSERT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty(); }));
-    // Long enough for the older answer to come in; on a slower machine the check only passes sooner.
-    QElapsedTimer waited;
-    waited.start();
-    waitUntil([&waited] { return waited.elapsed() > 900; }, std::chrono::milliseconds(1500));
+    // Until the older answer came in as well.
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", path) == answered + 2; }));
+    settleLayouts();
     EXPECT_TRUE(screen->assignments().isEmpty()) << "the older answer came last and was shown";
     EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
 }

@@ -207,6 +207,29 @@ TEST_F(PrescriptionAssistantTest, TheDialogTakesNoChangeWhileItIsSaving)
     delete alive.data();
 }
 
+// Left after its save lost its answer, the dialog may have stored the settings: the tab reads them again
+// rather than keep showing the old ones.
+TEST_F(PrescriptionAssistantTest, ADialogLeftAfterALostSaveHasTheSettingsReadAgain)
+{
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    ASSERT_NE(tab->settings().value("use_models"), false);
+    tab->configureButton()->click();
+    PrescriptionAssistantDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PrescriptionAssistantDialog>()) != nullptr; }));
+    dialog->sourceSwitches().first()->click();
+    service().injectFault("PUT", assistantPath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    const std::size_t reads = service().requestsTo("GET", assistantPath).size();
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", assistantPath).size() > reads
+            && tab->settings().value("use_models") == false;
+    }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Configuração do assistente salva.")));
+}
+
 TEST_F(PrescriptionAssistantTest, SeveralFilesAreSentOneAtATimeAndARefusedOneIsNamed)
 {
     PrescriptionAssistantSettingsTab* tab = openTab();

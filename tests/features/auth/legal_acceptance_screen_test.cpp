@@ -406,7 +406,7 @@ TEST_F(LegalAcceptanceScreenTest, TheDemoContractOpensOnItsGraceNoticeWithTheDea
 // "Sair" pressed twice while the logout is on its way logs out once, and the page holds still meanwhile.
 TEST_F(LegalAcceptanceScreenTest, SairPressedTwiceLogsOutOnce)
 {
-    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(3s));
     auto* screen = show(new LegalAcceptanceScreen());
     QSignalSpy navigation(screen, &LegalAcceptanceScreen::navigationRequested);
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
@@ -451,28 +451,49 @@ TEST_F(LegalAcceptanceScreenTest, TheFullFormFitsSmallWindowsAndTabReachesSair)
     }
 }
 
-// A postponement whose answer was lost may have used one of the user's few postponements: the page says it
-// cannot tell, and "Adiar" pressed again resends the first key, so the service does not count it twice.
-TEST_F(LegalAcceptanceScreenTest, APostponementWhoseAnswerWasLostIsNotCountedTwice)
+// An acceptance or a postponement whose answer was lost may be stored (a postponement uses one of the user's few):
+// the page says it cannot tell, and the button pressed again resends the first key, so the service records it
+// once.
+TEST_F(LegalAcceptanceScreenTest, AWriteWhoseAnswerWasLostIsSentAgainUnderItsKey)
 {
-    serveStatus({ legalTestDocument("a", { { "can_postpone", true }, { "postpones_left", 2 } }) });
-    int postponements = 0;
-    service().replace("POST", "/v1/legal/postpone", [&](const RecordedRequest&) {
-        ++postponements;
-        return FakeAnswer::json(QJsonObject { { "user", scope().read(authProvider).user().value_or(QJsonObject()) } });
-    });
-    service().injectFault("POST", "/v1/legal/postpone", FakeFault { FakeFault::Kind::dropAfterWork });
+    struct Case
+    {
+        const char* path;
+        QJsonObject grace;
+        const char* button;
+        const char* tickFirst;
+    };
+    const Case cases[] = {
+        { "/v1/legal/postpone", { { "can_postpone", true }, { "postpones_left", 2 } }, "Adiar (restam 2)", nullptr },
+        { "/v1/legal/accept", {}, "Continuar", "Li e aceito Contrato a" },
+    };
+    // Outside the loop: the screen of a case stays until the next one replaces it.
     bool result = false;
-    auto* screen = show(new LegalAcceptanceScreen([&result](bool value) { result = value; }));
-    ASSERT_TRUE(waitUntil([&] { return button(screen, "Adiar (restam 2)") != nullptr; }));
-    click(screen, "Adiar (restam 2)");
-    ASSERT_TRUE(waitUntil([&] { return shows(screen, ErrorTexts::unconfirmedSave); }));
-    EXPECT_FALSE(result);
-    click(screen, "Adiar (restam 2)");
-    ASSERT_TRUE(waitUntil([&] { return result; }));
-    EXPECT_EQ(postponements, 1);
-    const auto sends = service().requestsTo("POST", "/v1/legal/postpone");
-    ASSERT_EQ(sends.size(), 2u);
-    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
-    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        result = false;
+        stored = 0;
+        serveStatus({ legalTestDocument("a", c.grace) });
+        service().replace("POST", c.path, [&](const RecordedRequest&) {
+            ++stored;
+            return FakeAnswer::json(
+                QJsonObject { { "user", scope().read(authProvider).user().value_or(QJsonObject()) } });
+        });
+        service().injectFault("POST", c.path, FakeFault { FakeFault::Kind::dropAfterWork });
+        auto* screen = show(new LegalAcceptanceScreen([&result](bool value) { result = value; }));
+        ASSERT_TRUE(waitUntil([&] { return button(screen, c.button) != nullptr; }));
+        if (c.tickFirst)
+            tick(screen, c.tickFirst)->click();
+        click(screen, c.button);
+        ASSERT_TRUE(waitUntil([&] { return shows(screen, ErrorTexts::unconfirmedSave); }));
+        EXPECT_FALSE(result);
+        click(screen, c.button);
+        ASSERT_TRUE(waitUntil([&] { return result; }));
+        EXPECT_EQ(stored, 1);
+        const auto sends = service().requestsTo("POST", c.path);
+        ASSERT_EQ(sends.size(), 2u);
+        EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+        EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+    }
 }

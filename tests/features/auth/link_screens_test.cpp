@@ -29,6 +29,19 @@ namespace {
 const QString incompleteLink
     = QStringLiteral("Link de verificação incompleto. Abra o link mais recente que enviamos por e-mail.");
 
+// An invitation page shown in `root`, its name and both passwords filled in.
+InviteAcceptScreen* openFilledInvitation(AppOverlay& root, const QString& token)
+{
+    auto* screen = new InviteAcceptScreen(token);
+    root.setContent(screen);
+    root.resize(1366, 768);
+    root.show();
+    type(field(screen, "Nome"), "Ana");
+    type(field(screen, "Senha"), "12345678");
+    type(field(screen, "Confirmar senha"), "12345678");
+    return screen;
+}
+
 // Two sends of one write, the retry under the first one's key.
 void expectRetriedUnderOneKey(const std::vector<RecordedRequest>& sends)
 {
@@ -96,6 +109,36 @@ TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
     EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "email", "ana@clinica.dev" } }));
 }
 
+// A resend whose answer was lost may have sent the e-mail: the page says so, and pressing again goes under the
+// first key, so the service sends one e-mail.
+TEST_F(AuthScreenTest, AResendWhoseAnswerWasLostSendsOneEmail)
+{
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 410));
+    int sent = 0;
+    service().on("POST", "/v1/auth/email/resend", [&sent](const RecordedRequest&) {
+        ++sent;
+        return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    service().injectFault("POST", "/v1/auth/email/resend", { FakeFault::Kind::dropAfterWork });
+    VerifyEmailScreen screen("velho", "ana@clinica.dev");
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return button(&screen, "Reenviar e-mail de verificação") != nullptr; }));
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&screen, "Não foi possível reenviar. Tente novamente."));
+    ASSERT_TRUE(waitUntil([&] {
+        const QAbstractButton* again = button(&screen, "Reenviar e-mail de verificação");
+        return again && again->isEnabled();
+    }));
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Enviamos um novo link para ana@clinica.dev."); }));
+    const auto resends = service().requestsTo("POST", "/v1/auth/email/resend");
+    ASSERT_EQ(resends.size(), 2u);
+    EXPECT_FALSE(resends.front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(resends.back().header("Idempotency-Key"), resends.front().header("Idempotency-Key"));
+    EXPECT_EQ(sent, 1) << "one e-mail";
+}
+
 TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
 {
     AuthNotifier& session = auth();
@@ -160,13 +203,7 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     service().injectFault("POST", "/v1/access/invite/accept", FakeFault { FakeFault::Kind::dropAfterWork });
     answerTenants(1);
     AppOverlay root;
-    auto* screen = new InviteAcceptScreen("conv/3");
-    root.setContent(screen);
-    root.resize(1366, 768);
-    root.show();
-    type(field(screen, "Nome"), "Ana");
-    type(field(screen, "Senha"), "12345678");
-    type(field(screen, "Confirmar senha"), "12345678");
+    InviteAcceptScreen* screen = openFilledInvitation(root, "conv/3");
     QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
     auto* submit = screen->findChild<BusyPushButton*>();
     ASSERT_NE(submit, nullptr);
@@ -176,6 +213,35 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     // Not "no connection": the invitation may well be accepted.
     ASSERT_TRUE(waitUntil([&] { return shows(&root, ErrorTexts::unconfirmedSave); }));
     EXPECT_FALSE(shows(&root, ErrorTexts::connectionFailed));
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_TRUE(session.isAuthenticated());
+    EXPECT_EQ(uses, 1);
+    expectRetriedUnderOneKey(service().requestsTo("POST", "/v1/access/invite/accept"));
+}
+
+// The invitation was accepted but the session could not start (its token could not be kept): the page stays
+// for another try, which resends the first key, so the service answers that session again instead of refusing
+// the invitation as used.
+TEST_F(AuthScreenTest, AnInvitationAcceptedWithoutASessionStartsItOnTheNextPress)
+{
+    AuthNotifier& session = auth();
+    int uses = 0;
+    service().on("POST", "/v1/access/invite/accept", [&](const RecordedRequest&) {
+        return ++uses == 1 ? FakeAnswer::json(QJsonObject { { "token", "TI" }, { "user", sampleUser(1, 10) } })
+                           : FakeAnswer::json(QJsonObject {}, 410);
+    });
+    answerTenants(1);
+    AppOverlay root;
+    InviteAcceptScreen* screen = openFilledInvitation(root, "conv/4");
+    QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
+    secureStore().failWrites = true;
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return shows(&root, "Falha ao iniciar sessão."); }));
+    EXPECT_FALSE(session.isAuthenticated());
+    secureStore().failWrites = false;
+    auto* submit = screen->findChild<BusyPushButton*>();
+    ASSERT_TRUE(waitUntil([&] { return submit->isEnabled(); }));
     click(screen, "Aceitar convite");
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
     EXPECT_TRUE(session.isAuthenticated());

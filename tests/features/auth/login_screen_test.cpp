@@ -65,7 +65,7 @@ TEST_F(AuthScreenTest, LoginSendsTheTrimmedEmailAndLocksTheFormMeanwhile)
 {
     AuthNotifier& session = auth();
     service().on("POST", "/v1/auth/login",
-        FakeAnswer::json(QJsonObject { { "token", "T1" }, { "user", sampleUser(1, 10) } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "token", "T1" }, { "user", sampleUser(1, 10) } }).after(3000ms));
     answerTenants(1);
     LoginScreen screen;
     showScreen(screen);

@@ -117,7 +117,7 @@ TEST_F(AuthScreenTest, OnboardingSairPressedTwiceLogsOutOnce)
 {
     seedSession("T1", "1", QStringLiteral("10"));
     answerMe(pendingUser("Clínica Sol"));
-    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(3000ms));
     AuthNotifier& session = auth();
     OnboardingScreen screen;
     showScreen(screen);

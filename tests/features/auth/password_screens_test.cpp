@@ -54,7 +54,8 @@ TEST_F(AuthScreenTest, RecoveryFailureStaysOnTheFormUntilTheUserTypes)
             "Não foi possível enviar o e-mail. Tente novamente." },
         { "service message", FakeAnswer::json(QJsonObject { { "message", "Muitas solicitações." } }, 429),
             "Muitas solicitações." },
-        { "no connection", FakeAnswer::dropped(), "Sem conexão com o servidor." },
+        // The request reached the service: the link may be on its way.
+        { "connection closed without an answer", FakeAnswer::dropped(), ErrorTexts::unconfirmedSave },
     };
     ForgotPasswordScreen screen;
     showScreen(screen);
@@ -138,6 +139,42 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     QSignalSpy navigation(&screen, &ResetPasswordScreen::navigationRequested);
     click(&screen, "Ir para login");
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+}
+
+// The link was sent but the answer was lost: the page says it cannot tell, and pressing again with the same
+// address resends the first key, so only one link goes out. Another address is another request.
+TEST_F(AuthScreenTest, ARecoveryWhoseAnswerWasLostSendsOneLink)
+{
+    int links = 0;
+    service().on("POST", "/v1/auth/password/forgot", [&](const RecordedRequest&) {
+        ++links;
+        return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    service().injectFault("POST", "/v1/auth/password/forgot", FakeFault { FakeFault::Kind::dropAfterWork });
+    ForgotPasswordScreen screen;
+    showScreen(screen);
+    type(field(&screen, "E-mail"), "ana@clinica.dev");
+    click(&screen, "Enviar link");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&screen, "Confira seu e-mail"));
+    click(&screen, "Enviar link");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Confira seu e-mail"); }));
+    EXPECT_EQ(links, 1);
+
+    click(&screen, "Tentar com outro e-mail");
+    service().injectFault("POST", "/v1/auth/password/forgot", FakeFault { FakeFault::Kind::dropAfterWork });
+    click(&screen, "Enviar link");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    type(field(&screen, "E-mail"), "bia@clinica.dev");
+    click(&screen, "Enviar link");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Confira seu e-mail"); }));
+    const auto sends = service().requestsTo("POST", "/v1/auth/password/forgot");
+    ASSERT_EQ(sends.size(), 4u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+    EXPECT_NE(sends[1].header("Idempotency-Key"), sends[2].header("Idempotency-Key"))
+        << "a definite answer ends the action";
+    EXPECT_NE(sends[2].header("Idempotency-Key"), sends[3].header("Idempotency-Key"));
 }
 
 // The password was replaced but the answer was lost: the page says it cannot tell, and pressing again

@@ -320,7 +320,7 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
         return FakeAnswer::json(
             QJsonObject {
                 { "company", QJsonObject { { "trade_name", "Clínica Horizonte" }, { "phone", "(11) 3333-4444" } } } })
-            .after(std::chrono::milliseconds(200));
+            .after(std::chrono::seconds(3));
     });
     fill(screen, "CNPJ", "12345678000195");
     // The lookup spins at the end of the field it reads.

@@ -284,3 +284,43 @@ TEST_F(UnitSwitcherTest, ChooserWithManyClinicsFitsTheScreenAndReachesTheLastOne
     const int secondBottom = second->mapTo(twoRows->viewport(), QPoint(0, second->height() - 1)).y();
     EXPECT_LT(secondBottom, twoRows->viewport()->height());
 }
+
+// The menu offers only what the session allows: "Todas as clínicas" only with that right (even while in that
+// scope), a plain line when nothing can be chosen, "Unidade" for a unit without a name and "Trocar de clínica"
+// only with several clinics.
+TEST_F(UnitSwitcherTest, TheMenuOffersOnlyTheChoicesTheSessionAllows)
+{
+    const JsonList twoUnits { QJsonObject { { "id", "1" }, { "name", "Centro" } }, QJsonObject { { "id", "2" } } };
+    struct Case
+    {
+        const char* name;
+        UnitSwitcherChoices choices;
+        QStringList rows;
+        QString line;
+    };
+    const Case cases[] = {
+        { "no units, all-units right", { {}, "1", false, true, false, "Centro" },
+            { "Todas as clínicas", "Gerenciar clínicas" }, {} },
+        { "no units, no right", { {}, "1", false, false, false, "Centro" }, { "Gerenciar clínicas" }, "Centro" },
+        { "nothing at all", { {}, {}, false, false, false, {} }, { "Gerenciar clínicas" }, "Nenhuma unidade" },
+        { "all-units scope without the right", { twoUnits, {}, true, false, false, {} },
+            { "Centro", "Unidade", "Gerenciar clínicas" }, {} },
+        { "several clinics", { twoUnits, "1", false, true, true, "Centro" },
+            { "Todas as clínicas", "Centro", "Unidade", "Trocar de clínica", "Gerenciar clínicas" }, {} },
+    };
+    auto* anchor = show(new QWidget());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSwitcherMenu menu(anchor, c.choices, false);
+        QStringList rows;
+        for (const QAbstractButton* row : menu.findChildren<QAbstractButton*>())
+            rows.append(row->text());
+        EXPECT_EQ(rows, c.rows);
+        QStringList lines;
+        for (const QLabel* label : menu.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                lines.append(label->text());
+        }
+        EXPECT_EQ(lines, c.line.isEmpty() ? QStringList() : QStringList { c.line });
+    }
+}

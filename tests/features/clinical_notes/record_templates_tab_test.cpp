@@ -191,7 +191,7 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
             answers().answerNext(confirmDialogKey, true);
         }
         service().replace(
-            row.method, path, FakeAnswer::json(QJsonObject { { "message", "Modelo em uso" } }, 422).after(300ms));
+            row.method, path, FakeAnswer::json(QJsonObject { { "message", "Modelo em uso" } }, 422).after(3000ms));
         QAbstractButton* action = firstStoredRowButton(QString::fromUtf8(row.label));
         ASSERT_NE(action, nullptr);
         QTest::mouseClick(action, Qt::LeftButton);
@@ -217,7 +217,7 @@ TEST_F(RecordTemplatesTabTest, EditingATemplateWithoutAReadableDeltaStartsFromIt
         FakeAnswer::json(QJsonObject { { "document",
             QJsonObject { { "id", id }, { "title", "Retorno" }, { "template_type", "note" },
                 { "body", "Retorno em 30 dias." }, { "body_delta", "não é um delta" } } } }));
-    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "document", QJsonObject() } }).after(300ms));
+    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "document", QJsonObject() } }).after(3000ms));
     const std::size_t listed = service().requestsTo("GET", "/v1/documents").size();
     QAbstractButton* edit = firstStoredRowButton(QStringLiteral("Editar"));
     ASSERT_NE(edit, nullptr);

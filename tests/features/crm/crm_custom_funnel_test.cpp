@@ -246,6 +246,16 @@ protected:
         ADD_FAILURE() << "no chip " << label.toStdString();
     }
 
+    // Opens the lead funnel's "Estágios" once its five demo stages show.
+    CrmFunnelStagesDialog* openLeadFunnelStages(CrmFunnelScreen* screen)
+    {
+        EXPECT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+        QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+        CrmFunnelStagesDialog* stages = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+        return stages;
+    }
+
     // Opens the patient funnel's "Gerenciar colunas" and adds the column "Pós-operatório" to its three.
     PatientFunnelColumnsDialog* openPatientColumnsWithANewOne(PatientFunnelScreen* screen)
     {
@@ -1075,10 +1085,8 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
 TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpty)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 5);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").size(), 1) << "only Reativação is empty";
     grabDialogToPng(stages, "crm_funnel_stages_dialog");
@@ -1117,10 +1125,8 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
 TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAgain)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     const auto lostNoticeShown
         = [this](int before) { return waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }); };
 
@@ -1161,10 +1167,8 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStageChangesWhoseAnswerIsLostAreReadAg
 TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     service().replace("DELETE", "/v1/crm/stages/{id}", FakeAnswer::hanging());
     AppIconButton* remove = stages->findChild<AppIconButton*>("crmFunnelStageDelete");
     ASSERT_TRUE(remove);
@@ -1174,6 +1178,18 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
+
+    // Another stage added meanwhile reads the rows again: the new row of the stage on its way out stays off.
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    const QList<AppIconButton*> deletes = stages->findChildren<AppIconButton*>("crmFunnelStageDelete");
+    ASSERT_EQ(deletes.size(), 2);
+    EXPECT_FALSE(deletes.first()->isEnabled()) << "the stage whose deletion runs";
+    EXPECT_TRUE(deletes.last()->isEnabled()) << "the new stage";
+    QTest::mouseClick(deletes.first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
 }
 
 // A stage whose answer was lost may be made: the rows are read again, and the same stage added again goes
@@ -1181,10 +1197,8 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
 TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMadeOnce)
 {
     auto* screen = show(new CrmFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
-    CrmFunnelStagesDialog* stages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
     type(stages->newNameField(), "Pós-venda");
     service().injectFault("POST", "/v1/crm/stages", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(stages, "Adicionar"));
@@ -1203,6 +1217,53 @@ TEST_F(CrmCustomFunnelTest, AStageAddedAgainAfterALostAnswerKeepsItsKeyAndIsMade
     EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 6; }));
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 6) << "one Pós-venda";
+}
+
+// A stage deleted again after a lost answer, while the rows are still being read, goes under the first key: the
+// service answers as it did, and no failure is told for a stage that is gone.
+TEST_F(CrmCustomFunnelTest, AStageDeletedAgainAfterALostAnswerKeepsItsKey)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::hanging());
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/stages/{id}"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(stages->findChild<AppIconButton*>("crmFunnelStageDelete"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        remove = stages->findChild<AppIconButton*>("crmFunnelStageDelete");
+        return remove && remove->isVisible() && remove->isEnabled();
+    })) << "the rows not read yet still offer the stage";
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/crm/stages/cs5").size() == 2; }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("DELETE", "/v1/crm/stages/cs5");
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/crm/stages").size() >= 3; }))
+        << "read again after the second answer too";
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir estágio")) << notices().join(u'|').toStdString();
+}
+
+// The next stage typed and coloured while the first one travels is not cleared by the first one's answer.
+TEST_F(CrmCustomFunnelTest, AStageTypedWhileTheLastOneTravelsStaysInTheField)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    CrmFunnelStagesDialog* stages = openLeadFunnelStages(screen);
+    ASSERT_TRUE(stages);
+    service().replace("POST", "/v1/crm/stages",
+        FakeAnswer::json(QJsonObject { { "id", "cs9" }, { "name", "Pós-venda" } }, 201).after(3500ms));
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/stages").empty(); }));
+    retype(stages->newNameField(), "Retorno");
+    stages->newColorField()->setColor(QStringLiteral("#22c55e"));
+    QAbstractButton* add = findNamed<QAbstractButton>(stages, "crmStagesAdd");
+    ASSERT_FALSE(add->isEnabled()) << "off while the first stage travels";
+    ASSERT_TRUE(waitUntil([add] { return add->isEnabled(); }));
+    EXPECT_EQ(stages->newNameField()->text(), "Retorno");
+    EXPECT_EQ(stages->newColorField()->color(), "#22c55e");
 }
 
 // "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its

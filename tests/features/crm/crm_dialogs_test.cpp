@@ -801,6 +801,37 @@ TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBefore
     EXPECT_TRUE(suggest->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of its icon";
 }
 
+// A suggestion asked for, then the typed note saved before it came: the suggestion placed while the note
+// travelled stays in the field, still to be judged, and is not reported as the one saved.
+TEST_F(CrmDialogsTest, ASuggestionPlacedWhileANoteIsSavedStaysAndIsNotReportedAsSaved)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->history().hasValue(); }));
+    const QString suggestion = QStringLiteral("Olá! Podemos começar ainda este mês.");
+    service().replace("POST", "/v1/concierge/suggest-reply",
+        FakeAnswer::json(QJsonObject { { "id", "sg9" }, { "reply", suggestion } })
+            .after(std::chrono::milliseconds(3000)));
+    service().replace("POST", "/v1/crm/leads/{id}/interactions",
+        FakeAnswer::json(QJsonObject { { "id", "i99" } }, 201).after(std::chrono::milliseconds(7000)));
+    type(dialog->descriptionField(), QStringLiteral("Minha nota"));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/concierge/suggest-reply").empty(); }));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/l1/interactions").back().json().toObject().value(u"content"), "Minha nota");
+    ASSERT_TRUE(waitUntil([&] { return dialog->descriptionField()->toPlainText() == suggestion; }))
+        << "replaced while the note travelled";
+    const size_t reads = sent("GET", "/v1/crm/leads/l1/interactions").size();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/leads/l1/interactions").size() > reads; }))
+        << "the note saved, the history read again";
+    EXPECT_EQ(dialog->descriptionField()->toPlainText(), suggestion);
+    EXPECT_EQ(dialog->pendingSuggestionId(), std::optional<QString>(QStringLiteral("sg9")));
+    EXPECT_TRUE(sent("POST", "/v1/concierge/suggest-reply/sg9/feedback").empty());
+}
+
 TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)
 {
     devService().store().update("crm_demo_switches", "interactions", { { "fail_reads", true } });

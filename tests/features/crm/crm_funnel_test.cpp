@@ -555,6 +555,27 @@ TEST_F(CrmFunnelTest, ARestoreWhoseAnswerWasLostReadsTheBoardAgain)
     EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
 }
 
+// A restore on its way is not offered again: the stages dialog opened meanwhile has "Restaurar padrão" off.
+TEST_F(CrmFunnelTest, ARestoreOnItsWayIsNotOfferedAgain)
+{
+    open();
+    service().replace("POST", "/v1/crm/stages/restore-default", FakeAnswer::hanging());
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/stages/restore-default").empty(); }));
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    QAbstractButton* restore = findNamed<QAbstractButton>(stages, "crmStagesRestore");
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled());
+    EXPECT_TRUE(findNamed<QAbstractButton>(stages, "crmStagesAdd")->isEnabled()) << "the rest of the dialog works";
+    ASSERT_TRUE(click(stages, "Fechar"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/stages/restore-default").size(), 1u);
+}
+
 TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 {
     open();
@@ -890,6 +911,36 @@ TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
 }
 
 // A status whose answer was lost may be stored: said as unconfirmed (not as done), and the board read again.
+// A card's menu entry chosen again while its first write travels sends nothing: a second status change, or a
+// second conversation window over the first.
+TEST_F(CrmFunnelTest, AMenuEntryChosenAgainWhileItsWriteTravelsSendsNothing)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* entry;
+        QByteArray method;
+        QString path;
+    };
+    const Case cases[] = {
+        { "Marcar como ganho", "PATCH", QStringLiteral("/v1/crm/leads/l1/status") },
+        { "Conversar no WhatsApp", "POST", QStringLiteral("/v1/crm/leads/l1/whatsapp-conversation") },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        service().replace(
+            c.method, c.path, FakeAnswer::json(QJsonObject { { "message", "Lead bloqueado." } }, 422).after(3500ms));
+        const qsizetype told = notices().filter(u"Lead bloqueado.").size();
+        ASSERT_TRUE(chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), c.entry));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(c.method, c.path).size() == 1; }));
+        ASSERT_TRUE(chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), c.entry));
+        ASSERT_TRUE(waitUntil([&] { return notices().filter(u"Lead bloqueado.").size() > told; }));
+        EXPECT_EQ(service().requestsTo(c.method, c.path).size(), 1u);
+        EXPECT_EQ(notices().filter(u"Lead bloqueado.").size(), told + 1);
+    }
+}
+
 TEST_F(CrmFunnelTest, AStatusWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
 {
     open();
@@ -961,6 +1012,7 @@ TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
     ASSERT_GE(entries.size(), 2);
     EXPECT_EQ(entries.mid(0, 2), (QStringList { "Registrar ligação", "|" }));
     EXPECT_EQ(entries.last(), "Resolver (sair do funil)");
+    EXPECT_EQ(entries.at(entries.size() - 2), "|") << "the resolve is set apart from the moves, as with the mouse";
     QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
     menu->actions().first()->trigger();
     menu->close();
@@ -998,4 +1050,38 @@ TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoa
         << notices().join(u'|').toStdString();
     EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     ASSERT_TRUE(waitUntil([this] { return !cards("pf1").contains("pc1"); })) << cards("pf1").join(u',').toStdString();
+}
+
+// Chosen again after a lost answer while the board is still being read, the same resolve or move goes under its
+// first key: the service answers as it did, and no failure is told for a change that was made.
+TEST_F(PatientFunnelTest, ACardChangeChosenAgainAfterALostAnswerKeepsItsKey)
+{
+    const struct
+    {
+        const char* entry;
+        QByteArray method;
+        QString path;
+    } cases[] = {
+        { "Mover p/ Agendado", "PATCH", QStringLiteral("/v1/crm/patient-funnel/cards/pc1/move") },
+        { "Resolver (sair do funil)", "POST", QStringLiteral("/v1/crm/patient-funnel/cards/pc1/resolve") },
+    };
+    service().replace("GET", "/v1/crm/patient-funnel/board", FakeAnswer::hanging());
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        // A choice made while the card's last change still runs is ignored: chosen until it is sent.
+        const auto chooseUntilSent = [&](size_t count) {
+            return waitUntil([&] {
+                chooseMenuEntry(first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), c.entry);
+                return service().requestsTo(c.method, c.path).size() >= count;
+            });
+        };
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        ASSERT_TRUE(chooseUntilSent(1));
+        ASSERT_TRUE(chooseUntilSent(2)) << "chosen again once its answer was lost";
+        const std::vector<RecordedRequest> sent = service().requestsTo(c.method, c.path);
+        EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    }
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao")) << notices().join(u'|').toStdString();
 }

@@ -757,6 +757,41 @@ TEST_F(CrmRegistrationsTest, ReadyMessagesShowTheErrorUntilARetryBringsThem)
 }
 
 // A page whose removal's answer was lost may be unlinked: the cards are read again and show what is kept.
+// Removed again after a lost answer while the pages are still being read, the page goes under the first key: the
+// service answers as it did, and no failure is told for a page that is gone.
+TEST_F(CrmMetaLeadsTest, APageRemovedAgainAfterALostAnswerKeepsItsKey)
+{
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
+    const QString title = cardTitles(tab).first();
+    service().replace("GET", "/v1/marketing/meta/pages", FakeAnswer::hanging());
+    service().injectFault("DELETE", "/v1/marketing/meta/pages/{id}", { FakeFault::Kind::dropAfterWork });
+    const auto remove = [&] {
+        QWidget* menu = nullptr;
+        return waitUntil([&] { return (menu = menuOf(tab, title)) != nullptr && menu->isVisible(); })
+            && chooseMenuEntry(qobject_cast<QAbstractButton*>(menu), QStringLiteral("Remover"))
+            && answerConfirm(QStringLiteral("Remover"));
+    };
+    ASSERT_TRUE(remove());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(remove()) << "the pages not read yet still show it";
+    std::vector<RecordedRequest> sent;
+    ASSERT_TRUE(waitUntil([&] {
+        sent.clear();
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == "DELETE" && request.path.startsWith(u"/v1/marketing/meta/pages/"))
+                sent.push_back(request);
+        }
+        return sent.size() == 2;
+    }));
+    EXPECT_EQ(sent[1].path, sent[0].path);
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/marketing/meta/pages").size() >= 3; }))
+        << "read again after the second answer too";
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao remover")) << notices().join(u'|').toStdString();
+}
+
 TEST_F(CrmMetaLeadsTest, ARemovalWhoseAnswerIsLostReadsThePagesAgain)
 {
     MetaLeadsSettingsTab* tab = open();

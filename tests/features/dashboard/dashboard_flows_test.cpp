@@ -328,6 +328,33 @@ TEST_F(DashboardScreenTest, GoingBackToTheDefaultDropsTheCopyOfAnEarlierFailedSa
     EXPECT_TRUE(layout().state().hidden.isEmpty());
 }
 
+// The reset may have been done when its answer is lost: that is said as unknown, and the layout the service
+// holds is read again rather than the old one kept on screen.
+TEST_F(DashboardScreenTest, AResetWhoseAnswerIsLostIsToldAsUnknownAndTheLayoutIsReadAgain)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
+    QAbstractButton* reset = nullptr;
+    ASSERT_TRUE(waitUntil([&reset, screen] {
+        reset = button(screen, QString::fromUtf8("Voltar ao padrão"));
+        return reset && reset->isVisible();
+    }));
+    service().injectFault("DELETE", "/v1/dashboard/layout", FakeFault { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/dashboard/layout").size();
+    dashboardClick(reset);
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(u'|').toStdString();
+    EXPECT_FALSE(
+        noticesOn(window()).contains(QString::fromUtf8("Não deu para voltar ao padrão agora. Tente de novo.")));
+    ASSERT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/layout").size() > reads; }));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty() && layout().state().source != u"user"; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/dashboard/layout").size(), 1u);
+}
+
 TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
 {
     session();

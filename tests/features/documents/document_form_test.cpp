@@ -272,6 +272,36 @@ TEST_F(DocumentFormTest, ACreateWhoseAnswerWasLostIsSentAgainUnderItsKey)
     EXPECT_TRUE(notices().contains("Documento criado"));
 }
 
+// Edited after its creation lost its answer, the template is still made once: the creation goes again under
+// its first key and the new text follows as the update of the template the service made.
+TEST_F(DocumentFormTest, ATemplateEditedAfterItsCreationLostItsAnswerIsMadeOnce)
+{
+    DocumentFormScreen* screen = open(DocumentFormInputs {});
+    retype(screen->titleField(), QStringLiteral("Pedido de exame"));
+    screen->body()->replaceText(0, 0, QStringLiteral("Hemograma completo.\n"));
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    screen->save();
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("POST", "/v1/documents").empty() && !screen->isSaving(); }));
+    retype(screen->titleField(), QStringLiteral("Pedido de exames"));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const auto created = service().requestsTo("POST", "/v1/documents");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created.at(0).header("Idempotency-Key"), created.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(created.at(1).json().toObject().value(u"title").toString(), u"Pedido de exame")
+        << "sent again as first sent, so the service answers with the template it made";
+    std::vector<RecordedRequest> edits;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "PUT" && request.path.startsWith(u"/v1/documents/")
+            && !request.path.endsWith(u"/viewers"))
+            edits.push_back(request);
+    }
+    ASSERT_EQ(edits.size(), 1u) << "the edited text follows as an update";
+    EXPECT_EQ(edits.front().json().toObject().value(u"title").toString(), u"Pedido de exames");
+    EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
 // Opened by its address, the editor is a page: the page's loading state until the template came, then its
 // header with the tools in their order over the form; the save turns a ring in its button, and leaving with no
 // page to go back to lands on the templates.

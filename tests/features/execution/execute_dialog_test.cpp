@@ -40,6 +40,7 @@
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "signing_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -536,6 +537,8 @@ TEST_F(ExecuteDialogTest, WithoutTheExecuteMarkABannerSaysWhyUntilTheReloadedUse
 TEST_F(ExecuteDialogTest, ExecutingAndSigningStoresOnceEvenWhenTheGuideFails)
 {
     const QString firstStatus = appointment("47").value("status").toString();
+    // A blank service still names the guide.
+    devService().store().update("appointments", "47", { { "service", "  " } });
     for (const bool guideFails : { false, true }) {
         SCOPED_TRACE(guideFails ? "guide fails" : "guide made");
         service().clearRequests();
@@ -549,8 +552,13 @@ TEST_F(ExecuteDialogTest, ExecutingAndSigningStoresOnceEvenWhenTheGuideFails)
         ASSERT_NE(dialog, nullptr);
         dialog->goToTab(ExecuteAppointmentDialog::control);
         answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
-        answers().answerNext(InPersonSignDialog::dialogKey, QVariant(true));
         ASSERT_TRUE(click(dialog, "Executar e assinar"));
+        if (!guideFails) {
+            QDialog* signing = nullptr;
+            ASSERT_TRUE(waitUntil([&signing] { return (signing = visibleDialog<InPersonSignDialog>()) != nullptr; }));
+            EXPECT_TRUE(shows(signing, QString::fromUtf8("Guia de execução — atendimento")));
+            openInPersonSigningAndClose();
+        }
         ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
         EXPECT_EQ(**result, true);
         EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/47/execute").size(), 1u);

@@ -402,6 +402,28 @@ TEST_F(ExpenseDialogsTest, AnExpenseSavedUntouchedStaysAsStoredAndCreatesNoSuppl
     EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe65"), (QJsonObject { { "supplier", "Companhia de Águas" } }));
 }
 
+// The creditor joined before the expense was refused: saving again, under new keys, must not add it twice.
+TEST_F(ExpenseDialogsTest, ANewCreditorJoinsTheSuppliersOnceWhenTheExpenseIsRefusedAndSavedAgain)
+{
+    service().replace(
+        "POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Categoria inativa." } }, 422));
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Brocas"), QStringLiteral("12000"), QStringLiteral("05012027"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    type(part<QLineEdit>(dialog, "expenseCreditor"), QStringLiteral("Casa do Dentista"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Categoria inativa.")); }));
+    ASSERT_FALSE(formResult.has_value());
+    service().replace(
+        "POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entry", QJsonObject {} } }, 201));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 2u);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/suppliers").size(), 1u);
+    EXPECT_EQ(lastBody("POST", "/v1/financial/entries").value(u"supplier"), QJsonValue("Casa do Dentista"));
+}
+
 TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSuppliers)
 {
     ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
@@ -454,7 +476,7 @@ TEST_F(ExpenseDialogsTest, ACreditorFilledInForANewExpenseJoinsTheSuppliers)
 }
 
 // The expense goes after the receipt's upload and the new creditor: a retry after its answer was lost sends
-// each of those writes under the key it went with, and the service holds one of each.
+// the writes under the key they went with, adds no creditor already added, and the service holds one of each.
 TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorOnce)
 {
     const std::shared_ptr<int> entries = storeLosingAnswers(
@@ -490,7 +512,8 @@ TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorO
     ASSERT_TRUE(*formResult);
     EXPECT_EQ(*entries, 1);
     EXPECT_EQ(*suppliers, 1);
-    for (const char* path : { "/v1/financial/entries", "/v1/suppliers", "/v1/files/upload-url" }) {
+    EXPECT_EQ(service().requestsTo("POST", "/v1/suppliers").size(), 1u) << "the creditor joined on the first try";
+    for (const char* path : { "/v1/financial/entries", "/v1/files/upload-url" }) {
         SCOPED_TRACE(path);
         const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", QString::fromLatin1(path)));
         ASSERT_EQ(keys.size(), 2);

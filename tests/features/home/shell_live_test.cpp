@@ -306,9 +306,13 @@ TEST_F(ShellLiveTest, TheFocusedRowKeepsTheFocusWhenANotificationArrives)
     devService().store().create("notifications",
         QJsonObject { { "type", "demo" }, { "title", "Novo agendamento" }, { "read_at", QJsonValue() } });
     ASSERT_TRUE(waitUntil([&] { return rowTitled(panel, "Novo agendamento") != nullptr; }));
-    const auto* focused = qobject_cast<const NotificationRow*>(QApplication::focusWidget());
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->record().value("title").toString(), "Consulta confirmada");
+    // A loaded machine may hand the window its focus back a turn later: the row it lands on is what counts.
+    const auto focusedTitle = [] {
+        const auto* focused = qobject_cast<const NotificationRow*>(QApplication::focusWidget());
+        return focused ? focused->record().value("title").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return !focusedTitle().isEmpty(); }));
+    EXPECT_EQ(focusedTitle(), "Consulta confirmada");
 }
 
 TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBrowser)

@@ -691,6 +691,28 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     grabToPng(&window(), QStringLiteral("social_inbox_light"));
 }
 
+// A tag put on whose answer was lost may be on: the conversation is read again and its chips show it, so the
+// next press takes it off rather than putting it on twice.
+TEST_F(SocialInboxScreenTest, ATagWhoseAnswerWasLostShowsTheConversationReadAgain)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+    const auto tagIds = [screen] {
+        QStringList ids;
+        for (const QJsonObject& tag : readList(*screen->state().selected(), u"tags"))
+            ids.append(tag.value(u"id").toString());
+        return ids;
+    };
+    ASSERT_FALSE(tagIds().contains(u"tg_social_3"));
+    service().injectFault("POST", path + "/tags", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(screen->chat()->header()->tagButton(), QStringLiteral("Novo paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tagIds().contains(u"tg_social_3"); })) << "the tag the service put on shows";
+    EXPECT_EQ(service().requestsTo("POST", path + "/tags").size(), 1u);
+}
+
 // The second click of a double click came before the first one's answer: it read the old status and sent the
 // same change again, or with a quick answer between the clicks opened the conversation it had just closed.
 TEST_F(SocialInboxScreenTest, ADoubleClickOnTheStatusButtonChangesTheStatusOnce)
@@ -712,6 +734,47 @@ TEST_F(SocialInboxScreenTest, ADoubleClickOnTheStatusButtonChangesTheStatusOnce)
     settleLayouts();
     EXPECT_EQ(service().requestsTo("PUT", path).size(), 1U);
     EXPECT_EQ(status->toolTip(), u"Reabrir conversa");
+}
+
+// A header change pressed again after its answer was lost goes under the key it first had, so the service does
+// it once; the press after a definite answer is a new change. The lost answer is said as unknown and the
+// conversations are read again.
+TEST_F(SocialInboxScreenTest, AHeaderChangeWhoseAnswerWasLostGoesAgainUnderItsKey)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatHeader* header = screen->chat()->header();
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+    const QList<PressedWrite> cases {
+        { "status", "PUT", path,
+            [header] {
+                QTest::mouseClick(header->statusButton(), Qt::LeftButton);
+                return true;
+            } },
+        { "tag", "POST", path + QStringLiteral("/tags"),
+            [header] { return chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")); } },
+    };
+    for (const PressedWrite& write : cases) {
+        SCOPED_TRACE(write.name);
+        const QJsonObject kept = *screen->state().selected();
+        // Answered, the conversation stays as it was, so each press sends the same change.
+        auto calls = std::make_shared<int>(0);
+        service().replace(write.method, write.path, [calls, kept](const RecordedRequest&) {
+            return ++*calls == 1
+                ? FakeAnswer::dropped()
+                : FakeAnswer::json(QJsonObject { { "conversation", kept }, { "tags", QJsonArray {} } });
+        });
+        const int shown = newestNotice();
+        for (int press = 1; press <= 3; ++press) {
+            const std::size_t listed = lists().size();
+            ASSERT_TRUE(waitUntil([header] { return header->statusButton()->isEnabled(); }));
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] { return *calls == press && lists().size() > listed; }));
+            ASSERT_TRUE(waitUntil([screen] { return !screen->state().list().isLoading(); }));
+        }
+        EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
 }
 
 // A poll's thread read asked before a change from the header carries the conversation as it was then: its late
@@ -788,6 +851,24 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     dialog->reject();
     ASSERT_TRUE(waitUntil([screen] { return screen->chip(QStringLiteral("VIP")) != nullptr; }));
     EXPECT_FALSE(screen->chip(QStringLiteral("Reclamação")));
+}
+
+// The name field stays open while a tag is created: what is typed meanwhile is the next tag, not cleared by the
+// answer.
+TEST_F(SocialInboxScreenTest, WhatIsTypedWhileATagIsCreatedStaysInTheField)
+{
+    SocialTagManagerDialog* dialog = openTagManager(open());
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/atendimento/conversation-tags", { FakeFault::Kind::late, 3500ms });
+    dialog->nameField()->setText(QStringLiteral("VIP"));
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty(); }));
+    EXPECT_FALSE(dialog->addButton()->isEnabled());
+    dialog->nameField()->setText(QStringLiteral("Retorno"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->addButton()->isEnabled(); }));
+    EXPECT_EQ(dialog->tags().back().value(u"name").toString(), u"VIP");
+    EXPECT_EQ(dialog->nameField()->text(), u"Retorno");
 }
 
 TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARefusalCanBeTriedAgain)

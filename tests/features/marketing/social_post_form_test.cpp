@@ -542,6 +542,9 @@ TEST_F(SocialPostFormTest, WhileTheAiWritesItsButtonTurnsAndCannotBePressedAgain
     EXPECT_TRUE(generating->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of the sparkle";
     grabToPng(dialog, "social_post_generating");
     EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    // The text it writes replaces the post's and its hashtags: nothing can be typed there meanwhile to be lost.
+    EXPECT_TRUE(findNamed<QPlainTextEdit>(dialog, QStringLiteral("socialPostContent"))->isReadOnly());
+    EXPECT_TRUE(findNamed<QLineEdit>(dialog, QStringLiteral("socialPostHashtags"))->isReadOnly());
 }
 
 TEST_F(SocialPostFormTest, TheFormAndTheCropDialogFitTheSmallestWindowInBothThemes)

@@ -306,7 +306,7 @@ TEST_F(SocialPostsScreenTest, AFailedLoadShowsTheErrorAndRetries)
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
 }
 
-TEST_F(SocialPostsScreenTest, PublishingRunsOnceAtATime)
+TEST_F(SocialPostsScreenTest, PublishingAndMarkingRunOnceAtATime)
 {
     SocialPostsScreen* screen = open();
     FakeAnswer held;
@@ -319,6 +319,13 @@ TEST_F(SocialPostsScreenTest, PublishingRunsOnceAtATime)
     EXPECT_EQ(menuEntries(actions),
         (QStringList { "Editar", "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
     screen->publish(QStringLiteral("sp4"));
+    // Marking it as published goes once too.
+    service().replace("PUT", QStringLiteral("/v1/marketing/social-posts/{id}"), held);
+    ASSERT_TRUE(chooseMenuEntry(actions, QStringLiteral("Marcar como publicado")));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/marketing/social-posts/sp4").size() == 1; }));
+    EXPECT_EQ(menuEntries(actions),
+        (QStringList { "Editar", "Publicar nas redes (off)", "Marcar como publicado (off)", "Excluir" }));
     // Another post is not held back by this one.
     ASSERT_TRUE(
         chooseMenuEntry(actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Publicar nas redes")));

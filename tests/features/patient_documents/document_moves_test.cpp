@@ -116,6 +116,24 @@ TEST_F(DocumentMovesTest, AnExamRequestMovesWithItsNoteShown)
     EXPECT_TRUE(notices().contains("Documento movido para Dieta."));
 }
 
+// A tab whose type has no name is offered as "Aba", and the move is told with that name too.
+TEST_F(DocumentMovesTest, AMoveToATabWithoutANameIsToldAsTheRowShowedIt)
+{
+    service().replace("GET", "/v1/document-types",
+        FakeAnswer::json(QJsonObject { { "document_types",
+            QJsonArray { QJsonObject { { "id", "dt-exames" }, { "slug", "exames" }, { "name", "Pedido de exames" } },
+                QJsonObject { { "id", "dt-laudo" }, { "slug", "laudo" } } } } }));
+    service().replace("GET", "/v1/documents/{id}",
+        FakeAnswer::json(QJsonObject { { "document",
+            QJsonObject { { "id", 1 }, { "title", "Hemograma" }, { "document_type_id", "dt-exames" } } } }));
+    answers().answerNext(MoveDocumentDialog::dialogKey, QVariant(0));
+    EXPECT_TRUE(waitForTask(moveDocumentToTab(&window(), QStringLiteral("1"))));
+    const auto sent = service().requestsTo("PUT", "/v1/documents/1");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("document_type_id").toString(), "dt-laudo");
+    EXPECT_TRUE(notices().contains("Documento movido para Aba.")) << notices().join(u'|').toStdString();
+}
+
 TEST_F(DocumentMovesTest, OnALowWindowTheRowsScrollAndCancelStays)
 {
     resizeWindow(1024, 380);

@@ -56,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -1022,6 +1023,27 @@ TEST_F(PatientContractsPanelTest, DeletingADraftAsksByNameAndReloadsTheList)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/contracts/5403").size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return rowOf(panel, QStringLiteral("5403")) == nullptr && !panel->isBusy(); }));
     EXPECT_EQ(panel->contracts().size(), 3);
+}
+
+TEST_F(PatientContractsPanelTest, ASecondDeletePressWhileTheFirstTravelsSendsNothing)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = moreOf(panel, QStringLiteral("5403"));
+    service().replace("DELETE", "/v1/patients/{id}/contracts/{id}",
+        FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(3500)));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Excluir")));
+    // The busy panel draws its rows again: the second press goes to the row as drawn now.
+    AppIconButton* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return panel->isBusy() && rowOf(panel, QStringLiteral("5403"))
+            && (again = moreOf(panel, QStringLiteral("5403"))) && again->isVisible();
+    }));
+    ASSERT_TRUE(chooseMenuEntry(again, QStringLiteral("Excluir")));
+    EXPECT_FALSE(visibleDialog<QDialog>()) << "no second question";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Rascunho excluído.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/contracts/5403").size(), 1u);
+    EXPECT_FALSE(notices().join(" | ").contains(QStringLiteral("Erro ao excluir")));
 }
 
 // A deletion whose answer was lost may have removed the draft: told as unconfirmed, never as a failure, and

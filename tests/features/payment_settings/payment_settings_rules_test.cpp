@@ -1,12 +1,15 @@
 // The rules of the payment settings without a window: when the readiness of accounts under review is read
 // again, the fee percentage, the accepted methods, the refund amount, the splits' tones and the body that
-// opens an account.
+// opens an account, and how the readiness of an account under review reads.
 
+#include "core/widgets/data/status_badge.h"
 #include "features/payment_settings/models/patient_payments_rules.h"
+#include "features/payment_settings/widgets/asaas_readiness_indicator.h"
 #include "features/payment_settings/widgets/patient_payments_statement_card.h"
 #include "features/payment_settings/widgets/refund_dialog.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,51 @@ TEST(PaymentSettingsRules, AWebhookAddressNeedsTheProvidersPath)
     EXPECT_EQ(webhookAddress("https://api.exemplo/", paths, "asaas"),
         QStringLiteral("https://api.exemplo/v1/webhooks/asaas"));
     EXPECT_EQ(webhookAddress("https://api.exemplo", paths, "outro"), std::nullopt);
+}
+
+TEST(PaymentSettingsRules, TheReadinessShowsItsStateAndTheStepsStillToDo)
+{
+    const QJsonObject notSent { { "id", "g1" }, { "status", "not_sent" } };
+    const QJsonObject sent { { "id", "g2" }, { "status", "pending" } };
+    const struct
+    {
+        const char* name;
+        QJsonObject readiness;
+        const char* badge;
+        BadgeTone tone;
+        bool manage;
+        // Empty: no steps; else whether each of the three is done.
+        QList<bool> steps;
+    } cases[] = {
+        { "no state", {}, "Status indisponível", BadgeTone::neutral, false, {} },
+        { "approved", { { "state", "approved" }, { "label", "Aprovada" }, { "documents", QJsonArray { sent } } },
+            "Aprovada", BadgeTone::success, true, {} },
+        { "a group still to send",
+            { { "state", "pending" }, { "label", "Em análise" }, { "documents", QJsonArray { sent, notSent } } },
+            "Em análise", BadgeTone::info, true, { true, false, false } },
+        { "all sent", { { "state", "action_required" }, { "documents", QJsonArray { sent } } }, "Status indisponível",
+            BadgeTone::gold, true, { true, true, false } },
+        { "documents holding no group", { { "state", "rejected" }, { "documents", QJsonArray { "x" } } },
+            "Status indisponível", BadgeTone::danger, true, { true, true, false } },
+        { "an empty list", { { "state", "rejected" }, { "documents", QJsonArray {} } }, "Status indisponível",
+            BadgeTone::danger, false, { true, true, false } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AsaasReadinessIndicator indicator(c.readiness);
+        const auto* badge = indicator.findChild<StatusBadge*>();
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->label(), QString::fromUtf8(c.badge));
+        EXPECT_EQ(badge->tone(), c.tone);
+        bool manage = false;
+        for (const QPushButton* button : indicator.findChildren<QPushButton*>())
+            manage = manage || button->text() == u"Gerenciar documentos";
+        EXPECT_EQ(manage, c.manage);
+        QList<bool> steps;
+        for (const QWidget* step : indicator.findChildren<QWidget*>(QStringLiteral("readinessStep")))
+            steps.append(step->property("done").toBool());
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 } // namespace

@@ -342,16 +342,17 @@ TEST_F(PrescriptionsPanelTest, AFailedA1SigningSaysWhyOrThatItIsUnconfirmed)
         const char* name;
         std::function<void()> answer;
         QString notice;
+        bool shownSigned;
     } cases[] = {
+        { "answer lost after the work",
+            [&] { service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }); },
+            ErrorTexts::unconfirmedSave, true },
         { "refused with a reason",
             [&] {
                 service().replace(
                     "POST", route, FakeAnswer::json(QJsonObject { { "message", "Certificado vencido" } }, 422));
             },
-            QStringLiteral("Certificado vencido") },
-        { "answer lost after the work",
-            [&] { service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }); },
-            ErrorTexts::unconfirmedSave },
+            QStringLiteral("Certificado vencido"), false },
     };
     open();
     for (const auto& c : cases) {
@@ -361,6 +362,9 @@ TEST_F(PrescriptionsPanelTest, AFailedA1SigningSaysWhyOrThatItIsUnconfirmed)
         panel->runAction(QStringLiteral("sign_a1"), prescription(9));
         ASSERT_TRUE(noticed(c.notice)) << notices().join(" | ").toStdString();
         EXPECT_FALSE(notices().contains(QStringLiteral("Prescrição assinada com certificado A1")));
+        // The list read again shows the signature the lost answer did not tell of.
+        if (c.shownSigned)
+            EXPECT_TRUE(waitUntil([this] { return row(9) && badges(row(9)).contains("Assinada"); }));
     }
 }
 

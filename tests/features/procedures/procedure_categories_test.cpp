@@ -427,6 +427,40 @@ TEST(PricingParameters, ReadsAndWritesTheTwoParameters)
     EXPECT_EQ(PricingParameters::hourEquivalent({}), u"Equivalente hora: R$ 0,00");
 }
 
+// A parameter the user left as it was read goes back as stored; one typed over goes as typed.
+TEST(PricingParameters, WhatWasLeftAloneGoesBackAsStored)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject stored;
+        QString tax;
+        QString cost;
+        QJsonObject sent;
+    } cases[] = {
+        { "a cost finer than a cent",
+            QJsonObject { { "default_tax_percentage", 6 }, { "structural_cost_per_minute", 0.125 } },
+            QStringLiteral("6,00"), QString(),
+            QJsonObject { { "default_tax_percentage", 6 }, { "structural_cost_per_minute", 0.125 } } },
+        { "nothing stored stays nothing", QJsonObject(), QString(), QString(),
+            QJsonObject {
+                { "default_tax_percentage", QJsonValue() }, { "structural_cost_per_minute", QJsonValue() } } },
+        { "a tax kept as text goes as its number", QJsonObject { { "default_tax_percentage", "7.5" } },
+            QStringLiteral("7,50"), QStringLiteral("R$ 0,85"),
+            QJsonObject { { "default_tax_percentage", 7.5 }, { "structural_cost_per_minute", 0.85 } } },
+        { "typed over", QJsonObject { { "default_tax_percentage", 6 }, { "structural_cost_per_minute", 0.125 } },
+            QStringLiteral("6,5"), QStringLiteral("R$ 0,20"),
+            QJsonObject { { "default_tax_percentage", 6.5 }, { "structural_cost_per_minute", 0.2 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The cost field shows the stored cost as the money text it was given.
+        const QString cost
+            = c.cost.isNull() ? PricingParameters::costText(c.stored.value(u"structural_cost_per_minute")) : c.cost;
+        EXPECT_EQ(PricingParameters::bodyOver(c.stored, c.tax, cost), c.sent);
+    }
+}
+
 // The card to the fees reads whole on the small window and leads to the financial page.
 TEST_F(ProcedureCategoriesTest, PricingTabsFeesCardWrapsAndLeadsToTheFinancialPage)
 {
@@ -491,4 +525,22 @@ TEST_F(ProcedureCategoriesTest, PricingTabSavesWhatWasTypedAndNeverOverAFailedLo
     failed->save();
     EXPECT_FALSE(failed->findChild<QPushButton*>(QStringLiteral("pricingSave"))->isEnabled());
     EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/pricing").size(), 1u);
+}
+
+TEST_F(ProcedureCategoriesTest, PricingTabSendsAnUntouchedCostAsStored)
+{
+    session();
+    service().replace("GET", "/v1/settings/pricing",
+        FakeAnswer::json(QJsonObject {
+            { "config", QJsonObject { { "default_tax_percentage", 6 }, { "structural_cost_per_minute", 0.125 } } } }));
+    auto* tab = show(new PricingSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    retype(tab->findChild<QLineEdit*>(QStringLiteral("pricingTax")), QStringLiteral("7"));
+    click(tab, QStringLiteral("Salvar precificação"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Precificação salva")); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(),
+        (QJsonObject { { "default_tax_percentage", 7 }, { "structural_cost_per_minute", 0.125 } }))
+        << "the cost left alone is not rounded to the cent";
 }

@@ -271,14 +271,19 @@ TEST_F(ProcedureConciergeTest, ALostAnswerOfASaveOrARestoreIsToldAsUnknown)
     restore->click();
     ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && !section->errorText().isEmpty(); }));
     EXPECT_EQ(section->errorText(), ErrorTexts::unconfirmedSave) << "a restore whose answer was lost";
+    EXPECT_FALSE(shownIn<QPushButton>(section, "conciergeRestore"))
+        << "read again: the flow the service restored is no longer the procedure's";
 
     showMoment(section, 2);
     service().injectFault("PUT", "/v1/settings/procedures/101/concierge", FakeFault {});
     AppSwitch* toggle = shownIn<AppSwitch>(section, "conciergeAutomationEnabled");
     ASSERT_TRUE(toggle);
+    const std::size_t reads = service().requestsTo("GET", "/v1/settings/procedures/101/concierge").size();
     toggle->click();
     ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && !section->errorText().isEmpty(); }));
     EXPECT_EQ(section->errorText(), ErrorTexts::unconfirmedSave) << "a save whose answer was lost";
+    EXPECT_GT(service().requestsTo("GET", "/v1/settings/procedures/101/concierge").size(), reads)
+        << "what the service holds is read again";
     EXPECT_EQ(shownIn<QLabel>(section, "conciergeError")->property("textRole").toString(), u"muted")
         << "not shown as a failure";
 }
@@ -357,7 +362,7 @@ TEST_F(ProcedureConciergeTest, OneChangeIsSentAtATime)
 {
     m_id = QStringLiteral("101");
     service().replace("PUT", "/v1/settings/procedures/{id}/concierge",
-        FakeAnswer::json(QJsonObject { { "flow", QJsonObject {} } }).after(std::chrono::milliseconds(400)));
+        FakeAnswer::json(QJsonObject { { "flow", QJsonObject {} } }).after(std::chrono::seconds(3)));
     ProcedureConciergeSection* section = openTab(m_id, 3);
     showMoment(section, 3);
     shownIn<AppSwitch>(section, "conciergeAutomationEnabled")->click();

@@ -573,6 +573,31 @@ TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirm
     })) << "the removal the service did shows, so it is not pressed again";
 }
 
+// Confirmed again after a lost answer, before the certificate was read again, the removal goes under its first key.
+TEST_F(SelfProfileScreenTest, ACertificateRemovalConfirmedAgainAfterALostAnswerKeepsItsKey)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && button(card, "Remover");
+    }));
+    service().replace("GET", "/v1/profile/certificate", FakeAnswer::hanging());
+    service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    for (size_t asked = 1; asked <= 2; ++asked) {
+        SCOPED_TRACE(asked);
+        ASSERT_TRUE(waitUntil([card] { return button(card, "Remover") && button(card, "Remover")->isEnabled(); }))
+            << "the certificate not read yet is still offered";
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(click(card, "Remover"));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("DELETE", "/v1/profile/certificate").size() == asked; }));
+    }
+    const std::vector<RecordedRequest> sent = service().requestsTo("DELETE", "/v1/profile/certificate");
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+}
+
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
 TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
 {
@@ -848,6 +873,27 @@ TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnco
     EXPECT_FALSE(button(card, "Desconectar"));
 }
 
+// Asked again after a lost answer whose re-read failed too, the disconnection goes under its first key: the
+// service answers as it did, so no refusal is told for a disconnection that was made.
+TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionAskedAgainAfterALostAnswerKeepsItsKey)
+{
+    SncrCard* card = connectedAnvisaCard(open());
+    ASSERT_TRUE(card);
+    service().replace("GET", "/v1/profile/sncr", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    service().injectFault("DELETE", "/v1/profile/sncr", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }))
+        << "the status could not be read again: the card still offers it";
+    ASSERT_TRUE(click(card, "Desconectar"));
+    std::vector<RecordedRequest> sent;
+    ASSERT_TRUE(waitUntil([&] { return (sent = service().requestsTo("DELETE", "/v1/profile/sncr")).size() == 2; }));
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
+}
+
 // A read asked before a disconnection and answered after it must not bring "Desconectar" back.
 TEST_F(SelfProfileScreenTest, AnOlderAnvisaReadAnsweringLateDoesNotUndoTheDisconnection)
 {
@@ -893,6 +939,36 @@ TEST_F(SelfProfileScreenTest, ACalendarDisconnectionWhoseAnswerIsLostShowsWhatIs
     EXPECT_TRUE(waitUntil([card] { return shows(card, "Ligue a sua agenda do Google"); }))
         << "the disconnection the service did shows";
     EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Agenda do Google desconectada.")));
+}
+
+// Confirmed again after a lost answer, before the connection was read again, the disconnection goes under its
+// first key.
+TEST_F(SelfProfileScreenTest, ACalendarDisconnectionConfirmedAgainAfterALostAnswerKeepsItsKey)
+{
+    session();
+    auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/integrations/google-calendar", [reads](const RecordedRequest&) {
+        // Only the first read answers: the one after the lost answer is still on its way.
+        return ++*reads == 1 ? FakeAnswer::json(QJsonObject {
+                   { "available", true }, { "connection", QJsonObject { { "google_email", "ana@gmail.com" } } } })
+                             : FakeAnswer::hanging();
+    });
+    service().injectFault("DELETE", "/v1/integrations/google-calendar", { FakeFault::Kind::dropAfterWork });
+    auto* card = show(new GoogleCalendarCard);
+    ASSERT_TRUE(waitUntil([card] { return card->isVisible() && shows(card, "Conectada em ana@gmail.com."); }));
+    for (size_t asked = 1; asked <= 2; ++asked) {
+        SCOPED_TRACE(asked);
+        ASSERT_TRUE(
+            waitUntil([card] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(click(card, "Desconectar"));
+        ASSERT_TRUE(waitUntil(
+            [&] { return service().requestsTo("DELETE", "/v1/integrations/google-calendar").size() == asked; }));
+    }
+    const std::vector<RecordedRequest> sent = service().requestsTo("DELETE", "/v1/integrations/google-calendar");
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, "Ligue a sua agenda do Google"); }))
+        << "the second answer, the first one again, tells it is disconnected";
 }
 
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and

@@ -278,7 +278,8 @@ QList<RoundTripField> clinicDataFields()
             .stored = "11912341234",
             .shown = "(11) 91234-1234",
             .unusual = "5511912341234",
-            .unusualShown = "+55 (11) 91234-1234" },
+            // The clinic's own number shows without the country code, and goes back untouched as stored.
+            .unusualShown = "(11) 91234-1234" },
         { .name = "clinicDocument",
             .typed = "12345678000195",
             .key = "document",

@@ -400,7 +400,7 @@ QList<RoundTripField> agendaProfessionalFields()
 void openSubstitution(const RoundTripHost& on, const QString&)
 {
     JsonList members = waitForTask(readProvider(accessMemberApiProvider).getMembers());
-    whileAlive(on.window, showTemporaryAssignmentForm(on.window, std::move(members)), [](bool) {});
+    whileAlive(on.window, showTemporaryAssignmentForm(on.window, std::move(members)), [](FormDialogEnd) {});
 }
 
 QList<RoundTripField> substitutionFields()
@@ -1101,8 +1101,8 @@ void openPrescriptionAssistant(const RoundTripHost& on, const QString& id)
 {
     QJsonObject settings = on.store.find(QStringLiteral("prescription_assistant"), id).value_or(QJsonObject());
     settings.remove(QStringLiteral("id"));
-    whileAlive(
-        on.window, PrescriptionAssistantDialog::show(on.window, settings, true), [](std::optional<QJsonObject>) {});
+    whileAlive(on.window, PrescriptionAssistantDialog::show(on.window, settings, true),
+        [](const PrescriptionAssistantDialogEnd&) {});
 }
 
 // A source or scope the clinic never stored is shown at its default and stays unstored until moved.

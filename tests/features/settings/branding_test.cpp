@@ -4,6 +4,7 @@
 
 #include "core//widgets/color/color_swatch_button.h"
 #include "core/api/unit/unit_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/field_affix.h"
@@ -229,5 +230,31 @@ TEST_F(BrandingTest, ARefusedUploadShowsTheStoredImageAgain)
         EXPECT_EQ(box->url(), stored);
         EXPECT_NE(box->picker()->preview(), AppImageUploadPicker::Preview::file) << "the refused file is not shown";
         EXPECT_FALSE(box->picker()->selectedFile());
+    }
+}
+
+// A logo or icon whose answer was lost may be the clinic's now: said as unknown, and the box shows what the
+// record holds once read again.
+TEST_F(BrandingTest, AnUploadWhoseAnswerWasLostShowsWhatTheRecordHolds)
+{
+    service().injectFault("POST", "/v1/settings/organization/logo", FakeFault {});
+    service().injectFault("POST", "/v1/settings/organization/brand/icon", FakeFault {});
+    ClinicBrandingSection* section = openSection();
+    auto* icon = section->findChild<BrandAssetPicker*>(QStringLiteral("brandAssetPicker_icon"));
+    ASSERT_TRUE(icon);
+    const std::pair<BrandImageBox*, const char*> boxes[]
+        = { { section->logoBox(), "logo_url" }, { icon->box(), "icon_url" } };
+    qsizetype told = 0;
+    for (const auto& [box, key] : boxes) {
+        SCOPED_TRACE(key);
+        answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("gallery"));
+        QTest::mouseClick(box->picker(), Qt::LeftButton);
+        ++told;
+        ASSERT_TRUE(waitUntil([this, told] { return notices().count(ErrorTexts::unconfirmedSave) == told; }))
+            << "not told as a failure";
+        const QString stored = storedOrganization().value(QLatin1String(key)).toString();
+        ASSERT_FALSE(stored.isEmpty()) << "the service kept the image";
+        EXPECT_TRUE(waitUntil([box, stored] { return box->url() == stored; }));
+        EXPECT_FALSE(box->isBusy());
     }
 }

@@ -123,6 +123,47 @@ TEST_F(ClinicDataTest, AFailedLoadNeverSavesABlankRecord)
     EXPECT_TRUE(button(tab, QStringLiteral("Salvar")));
 }
 
+// Stored phones and documents show in their masks (a phone stored with the country code as the national
+// number); a record without a time zone shows no time zone box, and an address kept as plain text fills the
+// street.
+TEST_F(ClinicDataTest, StoredValuesShowInTheirMasks)
+{
+    const struct
+    {
+        const char* phone;
+        const char* document;
+        QJsonValue address;
+        const char* shownPhone;
+        const char* shownDocument;
+        const char* shownStreet;
+    } cases[] = {
+        { "5511987654321", "12345678909", QJsonValue(), "(11) 98765-4321", "123.456.789-09", "" },
+        { "1133334444", "12345678000195", QStringLiteral("Rua Velha, 10"), "(11) 3333-4444", "12.345.678/0001-95",
+            "Rua Velha, 10" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        service().replace("GET", "/v1/settings/organization",
+            FakeAnswer::json(QJsonObject { { "organization",
+                QJsonObject { { "id", 1 }, { "name", "Clínica" }, { "phone", c.phone }, { "document", c.document },
+                    { "address", c.address } } } }));
+        ClinicDataTab* tab = openTab();
+        ASSERT_TRUE(waitUntil([tab] { return tab->organization().hasValue(); }));
+        EXPECT_EQ(field(tab, "clinicPhone")->text(), QString::fromUtf8(c.shownPhone));
+        EXPECT_EQ(field(tab, "clinicDocument")->text(), QString::fromUtf8(c.shownDocument));
+        ASSERT_TRUE(tab->addressFields());
+        EXPECT_EQ(tab->addressFields()->street()->text(), QString::fromUtf8(c.shownStreet));
+        EXPECT_FALSE(field(tab, "clinicTimezone")->isVisibleTo(tab)) << "no time zone stored";
+        const std::size_t writes = service().requestsTo("PUT", "/v1/settings/organization").size();
+        click(tab, QStringLiteral("Salvar"));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("PUT", "/v1/settings/organization").size() > writes; }));
+        EXPECT_EQ(lastOrganizationWrite()->value(u"phone").toString(), QString::fromUtf8(c.phone))
+            << "left alone, it goes back as stored";
+        delete tab;
+    }
+}
+
 TEST_F(ClinicDataTest, TheClinicNeedsAName)
 {
     ClinicDataTab* tab = openTab();

@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -27,11 +28,13 @@
 #include "stock_screen_fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -118,18 +121,36 @@ protected:
             QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse_item_id", itemId } });
     }
 
-    // Confirms the check before approval with `reason`, as typed.
-    void approveWithReason(StockAiImportDialog* dialog, const QString& reason)
+    // The check before approval, once it shows (null when it does not).
+    static QWidget* openCheck(StockAiImportDialog* dialog)
     {
-        ASSERT_TRUE(click(dialog, "Aprovado"));
+        if (!click(dialog, "Aprovado"))
+            return nullptr;
         QWidget* check = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
+        waitUntil([&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->objectName() == u"stockAiImportCheck" && widget->isVisible())
                     check = widget;
             }
             return check != nullptr;
-        }));
+        });
+        return check;
+    }
+
+    // Confirms the check before approval with `reason`, as typed; its close button first answers no.
+    void approveWithReason(StockAiImportDialog* dialog, const QString& reason)
+    {
+        const qsizetype sent = bodiesOf("POST", "/v1/stock/movements").size();
+        QPointer<QWidget> closed = openCheck(dialog);
+        ASSERT_TRUE(closed);
+        AppDialogTitle* title = closed->findChild<AppDialogTitle*>();
+        ASSERT_TRUE(title && title->closeButton() && title->closeButton()->isVisible()) << "the check has its close";
+        QTest::mouseClick(title->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !closed || !closed->isVisible(); }));
+        EXPECT_FALSE(dialog->isApproving());
+        EXPECT_EQ(bodiesOf("POST", "/v1/stock/movements").size(), sent) << "closed, the check answers no";
+        QWidget* check = openCheck(dialog);
+        ASSERT_TRUE(check);
         EXPECT_TRUE(shows(check, "Confira antes de lançar"));
         QPushButton* go = check->findChild<QPushButton*>("stockAiImportGo");
         ASSERT_TRUE(go);
@@ -172,8 +193,21 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
 
     devService().store().update(
         QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"), { { "fail_scan", true } });
-    answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    // The question itself, answered through the button automation finds by its name.
+    QPushButton* same = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->objectName() == u"confirmDialog")
+                same = top->findChild<QPushButton*>(QStringLiteral("davidadudo-mesma-nota"));
+        }
+        return same && same->isVisible();
+    }));
+    EXPECT_EQ(same->text(), u"São da mesma nota");
+    EXPECT_TRUE(shows(same->window(),
+        QStringLiteral("Você escolheu 2 fotos. Elas precisam ser as folhas da MESMA nota (folha 1, folha 2...). Para "
+                       "outra compra, faça uma nova leitura depois desta.")));
+    QTest::mouseClick(same, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Não conseguimos ler esta nota agora."); }));
     EXPECT_EQ(dialog->step(), StockAiImportDialog::Step::intro) << "a failed reading goes back to the intro";
     const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/stock/scan-invoice");

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -492,15 +493,32 @@ TEST_F(StockItemFormTest, AComponentWhoseAnswerWasLostIsToldAsUnknownAndSentAgai
     const size_t first = service().requestsTo("POST", components).size();
     ASSERT_EQ(first, 1u) << "the first component's answer was lost: nothing more is sent";
 
-    service().replace("POST", "/v1/stock/items/{id}/kit-components",
-        FakeAnswer::json(QJsonObject { { "component", QJsonObject { { "id", "kc6" } } } }));
-    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
-    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
-    const auto sent = service().requestsTo("POST", components);
-    ASSERT_GT(sent.size(), first);
+    const auto sendAgain = [&](size_t sends) {
+        ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", components).size() >= sends; }));
+    };
+    sendAgain(2);
+    auto sent = service().requestsTo("POST", components);
     EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"))
         << "the lost component goes again under its key";
+
+    // Its quantity changed since: another write, which the answer of the lost one must not stand for.
+    const QString lostItem = sent.at(0).json().toObject().value(u"component_item_id").toString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    retype(section->quantityField(lostItem), QStringLiteral("7"));
+    service().replace("POST", "/v1/stock/items/{id}/kit-components",
+        FakeAnswer::json(QJsonObject { { "component", QJsonObject { { "id", "kc6" } } } }));
+    sendAgain(3);
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    sent = service().requestsTo("POST", components);
+    EXPECT_EQ(sent.at(2).json().toObject().value(u"quantity"), 7.0);
+    EXPECT_NE(sent.at(2).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"))
+        << "a changed quantity went under the lost write's key";
+    QSet<QByteArray> keys;
+    for (size_t i = 2; i < sent.size(); ++i)
+        keys.insert(sent.at(i).header("Idempotency-Key"));
+    EXPECT_EQ(size_t(keys.size()), sent.size() - 2) << "each component under a key of its own";
 }
 
 TEST_F(StockItemFormTest, QuickActionsAskBeforeDroppingTypedInput)

@@ -584,9 +584,10 @@ TEST_F(StockItemViewTest, ADefaultLotWhoseAnswerWasLostIsToldAsUnknownAndTheView
     ASSERT_NE(star, nullptr);
     service().replace("PUT", "/v1/stock/items/si2/lots/lt4", FakeAnswer::dropped());
     const size_t reads = service().requestsTo("GET", "/v1/stock/items/si2").size();
-    QTest::mouseClick(star, Qt::LeftButton);
+    doubleClickAt(star, star->rect().center());
     ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
     EXPECT_FALSE(told(*dialog, QStringLiteral("Erro ao marcar lote padrão"))) << "no refusal was heard";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si2/lots/lt4").size(), 1u) << "a double click sent twice";
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si2").size() > reads; }));
 }
 

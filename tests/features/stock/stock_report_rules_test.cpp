@@ -220,6 +220,8 @@ TEST(StockReportCsv, CellsOfEachFormat)
         { "a quote is doubled inside quotes", { { "name", "Luva \"M\"" } }, 2, "\"Luva \"\"M\"\"\"" },
         { "a lone carriage return is quoted too", { { "name", "Soro\r500" } }, 2, "\"Soro\r500\"" },
         { "a number in plain form", { { "sku", 42 } }, 0, "42" },
+        { "a long numeric code in plain form", { { "barcode", 7891234567890.0 } }, 1, "7891234567890" },
+        { "a round number in plain form", { { "sku", 1000000 } }, 0, "1000000" },
         { "text is trimmed", { { "brand", "  Marca  " } }, 8, "Marca" },
         { "a formula is neutralised", { { "name", "=1+1" } }, 2, "'=1+1" },
         { "relation name", { { "location", QJsonObject { { "name", " Almoxarifado " } } } }, 5, "Almoxarifado" },

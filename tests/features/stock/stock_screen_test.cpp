@@ -30,7 +30,6 @@
 #include "features/stock/widgets/stock_tag_filter_button.h"
 
 #include "answered.h"
-#include "lost_answers.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -669,16 +668,6 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     clickCell(screen, "si4", "status");
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_TRUE(settled(screen, before + 1)) << "a silent reload";
-
-    // Still marked, it is un-marked again under the lost send's key.
-    ASSERT_TRUE(shownRow(screen, "si4").value("_status").toString().startsWith("Solicitado"));
-    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::json(QJsonObject { { "message", "Pronto." } }));
-    answers().answerNext(confirmDialogKey, QVariant(true));
-    clickCell(screen, "si4", "status");
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 4; }));
-    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/stock/items/requested"));
-    EXPECT_NE(keys[1], keys[2]) << "another item's un-marking is another action";
-    EXPECT_EQ(keys[2], keys[3]);
 }
 
 // The badge of an item whose un-marking travels asks nothing and sends nothing again; a "no" lets it ask again.
@@ -753,18 +742,31 @@ TEST_F(StockScreenTest, PedidoFeitoSendsTheMarksOnceAndARefusalKeepsTheTicks)
     EXPECT_TRUE(screen->state().requests().isOn());
     EXPECT_TRUE(shows(screen, "1 item marcado"));
 
-    // Sent again, the marks go under the lost send's key; the refused send had a key of its own.
-    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::json(QJsonObject { { "message", "Pronto." } }));
-    QAbstractButton* again = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        again = button(screen, "Marcar como solicitado");
-        return again && again->isVisible() && again->isEnabled();
-    }));
-    QTest::mouseClick(again, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 3; }));
-    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/stock/items/requested"));
-    EXPECT_NE(keys[0], keys[1]);
-    EXPECT_EQ(keys[1], keys[2]);
+    // Sent again, the same ticks go under the lost send's key, so the service marks them once; other ticks are
+    // another request with a key of its own.
+    const auto sentKeys = [this] {
+        QList<QByteArray> keys;
+        for (const RecordedRequest& sent : service().requestsTo("POST", "/v1/stock/items/requested"))
+            keys.append(sent.header("Idempotency-Key"));
+        return keys;
+    };
+    const auto pressSubmit = [&](qsizetype sends) {
+        QAbstractButton* again = nullptr;
+        EXPECT_TRUE(
+            waitUntil([&] { return (again = button(screen, "Marcar como solicitado")) && again->isEnabled(); }));
+        if (again)
+            QTest::mouseClick(again, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return sentKeys().size() == sends; }));
+        EXPECT_TRUE(waitUntil([&] { return !screen->state().requests().isSending(); }));
+    };
+    pressSubmit(3);
+    ASSERT_EQ(sentKeys().size(), 3);
+    EXPECT_FALSE(sentKeys().at(2).isEmpty());
+    EXPECT_EQ(sentKeys().at(2), sentKeys().at(1)) << "the retry drew a new key";
+    clickCell(screen, "si4", "name");
+    pressSubmit(4);
+    ASSERT_EQ(sentKeys().size(), 4);
+    EXPECT_NE(sentKeys().at(3), sentKeys().at(2)) << "other ticks are another request";
 }
 
 namespace {

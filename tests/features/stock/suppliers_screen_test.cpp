@@ -4,6 +4,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/http_client.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/empty_state.h"
@@ -48,6 +50,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace oravela;
@@ -237,6 +240,54 @@ TEST_F(SuppliersTest, ARefusedDeletionKeepsTheListAndALostAnswerIsToldAsUnconfir
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
 }
 
+// A second "Excluir" for a supplier whose removal travels asks nothing and sends nothing: it would only be
+// told "not found" while the first succeeds. Both lists that offer the removal are driven.
+TEST_F(SuppliersTest, ASecondRemovalWhileTheFirstTravelsAsksAndSendsNothing)
+{
+    using namespace std::chrono_literals;
+    struct Host
+    {
+        const char* name;
+        bool manager;
+    };
+    for (const Host host : { Host { "page", false }, Host { "manager", true } }) {
+        SCOPED_TRACE(host.name);
+        SuppliersScreen* page = nullptr;
+        SuppliersManagerDialog* manager = nullptr;
+        DataCardList* list = nullptr;
+        if (host.manager) {
+            whileAlive(&window(), showSuppliersManagerDialog(&window()), [](std::optional<QString>) {});
+            ASSERT_TRUE(waitUntil([&manager] {
+                manager = visibleDialog<SuppliersManagerDialog>();
+                return manager && manager->hasLoaded();
+            }));
+            list = manager->list();
+        } else {
+            page = openPage();
+            list = page->cards();
+        }
+        ASSERT_GT(list->model()->rowCount(), 0);
+        const QJsonObject first = list->model()->record(0);
+        const QString path = QStringLiteral("/v1/suppliers/") + first.value(u"id").toVariant().toString();
+        service().replace("DELETE", path, FakeAnswer::empty(204).after(3500ms));
+        const size_t reads = service().requestsTo("GET", "/v1/suppliers").size();
+        const size_t sent = service().requestsTo("DELETE", path).size();
+        answers().answerNext(confirmDialogKey, true);
+        answers().answerNext(confirmDialogKey, true);
+        Q_EMIT list->actionTriggered(first, QStringLiteral("delete"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == sent + 1; }));
+        Q_EMIT list->actionTriggered(first, QStringLiteral("delete"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > reads; }));
+        EXPECT_EQ(service().requestsTo("DELETE", path).size(), sent + 1);
+        EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked nothing";
+        answers().take(confirmDialogKey);
+        if (manager) {
+            ASSERT_TRUE(click(manager, QStringLiteral("Fechar")));
+            ASSERT_TRUE(waitUntil([] { return !visibleDialog<SuppliersManagerDialog>(); }));
+        }
+    }
+}
+
 // In the details, a removal or a link runs once while it travels, and one whose answer was lost may have been
 // made: the lists are read again to show what the service keeps.
 TEST_F(SuppliersTest, ADetailsRemovalOrLinkRunsOnceAndALostAnswerReadsTheListsAgain)
@@ -269,8 +320,11 @@ TEST_F(SuppliersTest, ADetailsRemovalOrLinkRunsOnceAndALostAnswerReadsTheListsAg
     const size_t catalogReads = service().requestsTo("GET", "/v1/suppliers/su1/catalog").size();
     service().injectFault("POST", "/v1/suppliers/su1/catalog", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(SupplierCatalogPickerDialog::dialogKey, picked);
+    // A double press reads the items and opens the picker once.
+    details->addCatalogItem();
     details->addCatalogItem();
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*details).count(ErrorTexts::unconfirmedSave) == 2; }));
+    EXPECT_FALSE(visibleDialog<SupplierCatalogPickerDialog>()) << "no second picker";
     ASSERT_TRUE(waitUntil([&] {
         return service().requestsTo("GET", "/v1/suppliers/su1/catalog").size() > catalogReads
             && rowOf(details->items(), "name", QStringLiteral("Fio dental (brinde)")) >= 0;
@@ -519,6 +573,62 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     page->load();
     ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
     EXPECT_FALSE(visibleDialog<SupplierDetailsDialog>()) << "the address opens the supplier once";
+}
+
+// A purchase or attachment form left after saves whose answers were lost: the record may be stored, so the
+// details read their lists again and show it.
+TEST_F(SuppliersTest, ADetailsFormLeftAfterALostAnswerReadsTheListsAgain)
+{
+    openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = waitForDetails();
+    ASSERT_TRUE(details);
+    const struct
+    {
+        const char* tab;
+        const char* create;
+        const char* path;
+        const char* key;
+        const char* value;
+        DataCardList* list;
+        std::function<AppDialog*()> fill;
+    } forms[] = {
+        { "Histórico de compras", "Nova compra", "/v1/suppliers/su1/purchases", "description", "Brocas",
+            details->purchases(),
+            [] {
+                SupplierPurchaseDialog* form = nullptr;
+                if (!waitUntil([&form] { return (form = visibleDialog<SupplierPurchaseDialog>()) != nullptr; }))
+                    return static_cast<AppDialog*>(nullptr);
+                type(form->findChild<QLineEdit*>(QStringLiteral("purchaseDescription")), QStringLiteral("Brocas"));
+                type(form->findChild<QLineEdit*>(QStringLiteral("purchaseAmount")), QStringLiteral("12345"));
+                return static_cast<AppDialog*>(form);
+            } },
+        { "Anexos", "Novo anexo", "/v1/suppliers/su1/attachments", "name", "Contrato", details->attachments(),
+            [] {
+                SupplierAttachmentDialog* form = nullptr;
+                if (!waitUntil([&form] { return (form = visibleDialog<SupplierAttachmentDialog>()) != nullptr; }))
+                    return static_cast<AppDialog*>(nullptr);
+                type(form->findChild<QLineEdit*>(QStringLiteral("attachmentName")), QStringLiteral("Contrato"));
+                type(form->findChild<QLineEdit*>(QStringLiteral("attachmentUrl")),
+                    QStringLiteral("https://loja.exemplo/c.pdf"));
+                return static_cast<AppDialog*>(form);
+            } },
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.create);
+        ASSERT_TRUE(click(details, QString::fromUtf8(form.tab)));
+        ASSERT_TRUE(click(details, QString::fromUtf8(form.create)));
+        AppDialog* dialog = form.fill();
+        ASSERT_TRUE(dialog);
+        const QString path = QString::fromUtf8(form.path);
+        const std::size_t reads = service().requestsTo("GET", path).size();
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+        ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "POST", path));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", path).size() > reads
+                && rowOf(form.list, QString::fromUtf8(form.key), QString::fromUtf8(form.value)) >= 0;
+        })) << "the list read again shows what the lost answer stored";
+    }
 }
 
 TEST_F(SuppliersTest, AFailedFirstLoadOfTheDetailsOffersARetryInsteadOfEmptyLists)

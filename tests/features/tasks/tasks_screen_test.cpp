@@ -1870,6 +1870,52 @@ TEST_F(TasksScreenTest, AnArchivedRowAnswersOneClickAtATime)
     EXPECT_TRUE(restore->isEnabled()) << "a failed restore can be tried again";
 }
 
+// A restore or purge whose answer was lost may have been done: the archived list is read again and shows
+// where each task stands, rather than offering again a row that may be gone.
+TEST_F(TasksScreenTest, AnArchivedRowWhoseAnswerWasLostIsReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        bool purge;
+    };
+    const Case cases[] = {
+        { "restore", "POST", QStringLiteral("/v1/tasks/t90/unarchive"), false },
+        { "purge", "DELETE", QStringLiteral("/v1/tasks/t90"), true },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The restore of the case before brought the task back: it goes to the archive again.
+        devService().store().update(
+            QStringLiteral("tasks"), QStringLiteral("t90"), QJsonObject { { "archived_at", "2027-01-01T12:00:00Z" } });
+        ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Tarefas arquivadas"));
+        QDialog* archive = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+        ASSERT_TRUE(tasksListed(archive, "Renovar alvará"));
+        const size_t reads = service().requestsTo("GET", "/v1/tasks/archived").size();
+        const qsizetype unknown = notices().filter(ErrorTexts::unconfirmedSave).size();
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        if (c.purge) {
+            answers().answerNext(confirmDialogKey, true);
+            QTest::mouseClick(archive->findChild<AppIconButton*>("taskArchivedPurge"), Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(click(archive, "Restaurar"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return notices().filter(ErrorTexts::unconfirmedSave).size() > unknown; }))
+            << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/v1/tasks/archived").size() > reads
+                && !tasksListed(archive, "Renovar alvará");
+        })) << "the list read again no longer holds the task";
+        archive->reject();
+        ASSERT_TRUE(waitUntil([&] { return !findNamed<QDialog>(&window(), "taskArchivedDialog"); }));
+    }
+}
+
 TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
 {
     open();

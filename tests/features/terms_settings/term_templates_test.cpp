@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <optional>
+
 using namespace oravela;
 using namespace oravela::tests;
 using Part = RecordCardDelegate::Part;
@@ -227,12 +229,23 @@ TEST_F(TermTemplatesTest, ACopyWhoseAnswerIsLostIsReadAgainAndDuplicatedAgainOnc
     EXPECT_EQ(stored(), storedBefore + 1) << "one copy stored";
 }
 
+// Without the right to write a template can still be looked at and copied, never changed.
 TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)
 {
     TermTemplatesTab* tab = openTab();
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
     settleLayouts();
-    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards")), 0, Part::button));
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    const std::optional<QPoint> menuAt = cardPartPoint(*cards, 0, Part::button);
+    ASSERT_TRUE(menuAt);
+    QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *menuAt);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_EQ(entries, (QStringList { QStringLiteral("Visualizar"), QStringLiteral("Copiar conteúdo") }));
     tab->deleteTemplate(tab->filteredTemplates().first());
     EXPECT_FALSE(visibleDialog<AppDialog>());
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").empty());

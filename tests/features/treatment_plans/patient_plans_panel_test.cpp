@@ -48,6 +48,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantMap>
@@ -756,6 +757,34 @@ TEST_F(PatientPlansPanelTest, AStatusChangeADeletionAndARestoreWhoseAnswersAreLo
         EXPECT_FALSE(keys.front().isEmpty());
         EXPECT_EQ(keys.at(1), keys.front()) << method << ' ' << path << ": the retry drew a new key";
     }
+}
+
+// A plan's deletion goes from its reason dialog: a refusal keeps the dialog open with the reason typed, and the
+// next press sends it; the plan goes to the trash once the service took it.
+TEST_F(PatientPlansPanelTest, ARefusedDeletionKeepsItsDialogAndTheReasonTyped)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    const QString path = u"/v1/treatment-plans/" + jsonIdAsString(plan.value(u"id")).value_or(QString());
+    service().replace("DELETE", path, FakeAnswer::json(QJsonObject { { "message", "Plano com sessões pagas" } }, 422));
+    panel->actions()->remove(plan);
+    QPointer<AppFormDialog> dialog;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField"));
+    ASSERT_NE(reason, nullptr);
+    type(reason, QStringLiteral("Lançado em duplicidade"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return dialog && noticesOn(*dialog).join(u'|').contains("Plano com sessões pagas"); }));
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(reason->toPlainText(), QStringLiteral("Lançado em duplicidade"));
+    service().replace("DELETE", path, FakeAnswer::empty());
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Excluir"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Plano movido para os excluídos.")); }));
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    const auto deletes = service().requestsTo("DELETE", path);
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(deletes.back().json().toObject(), (QJsonObject { { "justification", "Lançado em duplicidade" } }));
 }
 
 TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitchesToQuotesWhenOneWasAdded)

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,37 +163,45 @@ TEST_F(PlanTemplatesTest, ASecondDuplicateWhileTheCopyIsMadeSendsNothing)
     EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").size(), 1u);
 }
 
-// A template whose deletion travels keeps its delete button off, even once another template's deletion,
-// started meanwhile, has ended.
-TEST_F(PlanTemplatesTest, ADeletionOnItsWayKeepsItsButtonOffWhileAnotherEnds)
+// The deletion is sent from its dialog: while it travels the dialog stays, locked, and the template's delete
+// button is off; a refusal keeps the dialog open with the reason typed, and pressing again sends it.
+TEST_F(PlanTemplatesTest, ADeletionIsSentFromItsDialogWhichARefusalKeepsOpenWithTheReason)
 {
-    service().replace("DELETE", "/v1/treatment-plans/6601", FakeAnswer::hanging());
+    using namespace std::chrono_literals;
+    service().replace("DELETE", "/v1/treatment-plans/6601",
+        FakeAnswer::json(QJsonObject { { "message", "Modelo em uso" } }, 422).after(3500ms));
     PlanTemplatesTab* tab = openTab();
     auto* cards = tab->findChild<DataCardList*>(QStringLiteral("planTemplatesCards"));
     ASSERT_TRUE(cards);
-    const auto removeWithReason = [&](const QJsonObject& planTemplate) {
-        tab->remove(planTemplate);
-        AppFormDialog* dialog = nullptr;
-        if (!waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }))
-            return false;
-        type(dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField")), QStringLiteral("duplicados"));
-        return click(dialog, QStringLiteral("Excluir"));
-    };
     const QJsonObject botox = tab->shownTemplates().at(1);
     ASSERT_EQ(botox.value(u"id").toVariant().toString(), u"6601");
-    ASSERT_TRUE(removeWithReason(botox));
+    tab->remove(botox);
+    QPointer<AppFormDialog> dialog;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField"));
+    type(reason, QStringLiteral("Lançado em duplicidade"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/treatment-plans/6601").size() == 1; }));
-    ASSERT_TRUE(removeWithReason(tab->shownTemplates().at(2)));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Modelo excluído")); }));
-    ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(dialog->isVisible()) << "open until the service took it";
+    EXPECT_FALSE(button(dialog, QStringLiteral("Cancelar"))->isEnabled());
     settleLayouts();
     const int row = int(tab->shownTemplates().indexOf(botox));
     ASSERT_GE(row, 0);
     // A faded button is no button to click: only Duplicar is left.
-    EXPECT_FALSE(cardPartPoint(*cards, row, RecordCardDelegate::Part::button, 1)) << "still off";
-    tab->remove(botox);
-    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr) << "nothing to confirm again";
-    EXPECT_EQ(service().requestsTo("DELETE", "/v1/treatment-plans/6601").size(), 1u);
+    EXPECT_FALSE(cardPartPoint(*cards, row, RecordCardDelegate::Part::button, 1)) << "off while it travels";
+
+    ASSERT_TRUE(waitUntil([&] { return dialog && noticesOn(*dialog).join(u'|').contains("Modelo em uso"); }));
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(reason->toPlainText(), QStringLiteral("Lançado em duplicidade")) << "the reason typed stays";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Modelo excluído")));
+    service().replace("DELETE", "/v1/treatment-plans/6601", FakeAnswer::empty());
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Excluir"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Modelo excluído")); }));
+    const auto deletes = service().requestsTo("DELETE", "/v1/treatment-plans/6601");
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(deletes.back().json().toObject(), (QJsonObject { { "justification", "Lançado em duplicidade" } }));
 }
 
 TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)

@@ -202,7 +202,7 @@ TEST_F(WhatsAppChatExtrasTest, ReadyMessagesOpenedByTheirFirstSlashSitAboveTheCo
 TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserMovedOnIsDropped)
 {
     service().replace("GET", "/v1/patients/{id}/appointments",
-        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(3000ms));
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     screen->chatPanel()->templatesButton()->click();
     ASSERT_TRUE(screen->chatPanel()->readyMessages()->isVisible());

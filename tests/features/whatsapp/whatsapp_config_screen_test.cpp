@@ -61,6 +61,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace oravela;
@@ -565,6 +566,43 @@ TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack
         << notices().join(u'|').toStdString();
     EXPECT_TRUE(waitUntil([&] { return !teams->isWritingRule() && !rule->isChecked(); }))
         << "the stored rule (off) shows";
+}
+
+TEST_F(WhatsAppConfigScreenTest, AnOlderTeamsReadNeverUndoesANewerOneNorARuleChangeOnItsWay)
+{
+    auto* screen = openScreen(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(teams);
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    const auto listed = [teams](const QString& name) {
+        return std::ranges::any_of(teams->teams(), [&](const QJsonObject& t) { return t.value(u"name") == name; });
+    };
+    const auto answer = [](const QString& name, bool rule) {
+        return QJsonObject { { "teams", QJsonArray { QJsonObject { { "id", name }, { "name", name } } } },
+            { "auto_assign", rule } };
+    };
+
+    // The older read answers last.
+    const int answered = service().answersTo("GET", "/v1/whatsapp/teams");
+    const std::size_t asked = service().requestsTo("GET", "/v1/whatsapp/teams").size();
+    service().replace("GET", "/v1/whatsapp/teams", FakeAnswer::json(answer("Antiga", false)).after(3500ms));
+    whileAlive(teams, teams->load(), [] {});
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/teams").size() > asked; }));
+    service().replace("GET", "/v1/whatsapp/teams", FakeAnswer::json(answer("Nova", false)));
+    whileAlive(teams, teams->load(), [] {});
+    ASSERT_TRUE(waitUntil([&] { return listed(QStringLiteral("Nova")); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", "/v1/whatsapp/teams") >= answered + 2; }, 8s));
+    EXPECT_FALSE(waitUntil([&] { return listed(QStringLiteral("Antiga")); }, 2s)) << "the older list came back";
+
+    // A read made while the rule travels says the rule is off: the switch stays on what was chosen.
+    service().replace("PUT", "/v1/whatsapp/teams-settings", FakeAnswer::empty().after(3500ms));
+    AppSwitch* rule = teams->autoAssignRow()->toggle();
+    rule->click();
+    ASSERT_TRUE(teams->isWritingRule());
+    whileAlive(teams, teams->load(), [] {});
+    ASSERT_TRUE(waitUntil([&] { return !teams->isWritingRule(); }, 8s));
+    EXPECT_TRUE(rule->isChecked()) << "the rule the service took went back to off";
+    EXPECT_TRUE(notices().filter(u"Não foi possível salvar").isEmpty());
 }
 
 TEST_F(WhatsAppConfigScreenTest, UntickingTheDefaultTeamTellsTheServiceAndARefusalKeepsTheForm)

@@ -12,8 +12,8 @@ namespace {
 QString conciergeOptionalText(const QJsonObject& reply, const QString& key)
 {
     const std::optional<QString> text = readOptionalText(reply, key);
-    // Absent reads as empty; anything present must be a text (null included).
-    if (!text && reply.contains(key))
+    // Absent or null reads as empty; any other value must be a text.
+    if (!text && !reply.value(key).isNull() && !reply.value(key).isUndefined())
         throw ResponseTypeError(key);
     return text.value_or(QString());
 }

@@ -16,7 +16,8 @@ JsonList conversationMessages(const QJsonValue& body)
 // Reading a long invoice from one file is the slowest call of the client.
 CallOptions singleInvoiceScanOptions()
 {
-    return { CallOptions::upload().connect, std::chrono::seconds(300), std::chrono::seconds(900), ResponseKind::Json };
+    return { CallOptions::standard().connect, std::chrono::seconds(300), std::chrono::seconds(900),
+        ResponseKind::Json };
 }
 
 QString invoiceScanPath() { return apiPath({ u"stock", u"scan-invoice" }); }

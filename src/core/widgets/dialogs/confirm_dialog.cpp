@@ -114,6 +114,8 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
         confirm->setProperty("variant", QStringLiteral("danger"));
     if (!options.confirmIcon.isEmpty())
         confirm->setIcon(themedIcon(options.confirmIcon, Qt::white));
+    if (!options.confirmName.isEmpty())
+        confirm->setObjectName(options.confirmName);
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     auto* actions = new DialogActions({ cancel, confirm });

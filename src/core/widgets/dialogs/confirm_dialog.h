@@ -45,6 +45,8 @@ struct ConfirmOptions
     QColor titleIconColor {};
     // An icon of the registry on the confirm button, in the button's text colour; none when empty.
     QString confirmIcon {};
+    // The confirm button's object name, by which automation finds it; none when empty.
+    QString confirmName {};
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.

@@ -3,7 +3,6 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/plain_tool_tip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +31,7 @@ FloatingEditorPill::FloatingEditorPill(const QString& title, QWidget* parent)
     // A lone "&" would be taken as a shortcut mark and vanish from the title.
     m_title->setText(QString(shown).replace(u'&', QStringLiteral("&&")));
     if (shown != title)
-        m_title->setToolTip(plainToolTip(title));
+        m_title->setToolTip(title);
     m_title->setMaximumWidth(kTitleWidth);
     layout->addWidget(m_title);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this, 16, 20);

@@ -1,7 +1,5 @@
 #include "core/widgets/foundation/elided_label.h"
 
-#include "core/widgets/foundation/plain_tool_tip.h"
-
 #include <QPainter>
 #include <QTextLayout>
 
@@ -170,7 +168,7 @@ void ElidedLabel::updateTooltip()
     }
     const QStringList lines = shownLines();
     const bool cut = !lines.isEmpty() && lines.last().endsWith(u'…') && !m_text.endsWith(u'…');
-    setToolTip(cut ? plainToolTip(m_text) : QString());
+    setToolTip(cut ? m_text : QString());
 }
 
 } // namespace oravela

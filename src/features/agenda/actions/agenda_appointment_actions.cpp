@@ -7,6 +7,7 @@
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -587,7 +588,9 @@ QCoro::Task<> AgendaAppointmentActions::requestSignature(QJsonObject appointment
         co_await requestExecutionSignature(appointment);
         co_return;
     }
-    navigate(consentTermPath(*patientId, readText(appointment, u"service")));
+    // Over the agenda, so that leaving the new term comes back to it.
+    if (m_page.isAlive())
+        readProvider(appRouterProvider).push(consentTermPath(*patientId, readText(appointment, u"service")));
 }
 
 QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject appointment)
@@ -724,7 +727,8 @@ QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
     if (!entry || !self || !m_page.isAlive())
         co_return;
     const QString amount = formatCents(remainingCentsOf(*entry));
-    const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
+    const QString patientName = readText(appointment, u"patient_name").trimmed();
+    const QString name = patientName.isEmpty() ? QStringLiteral("o paciente") : patientName;
     auto question = confirmAction(m_page.host,
         { QStringLiteral("Atendimento executado"),
             QStringLiteral("Receber ") + amount + QStringLiteral(" de ") + name + QStringLiteral(" agora?"),

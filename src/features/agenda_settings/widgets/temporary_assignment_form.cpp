@@ -5,6 +5,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -16,11 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
 
-AppFormDialog* assignmentForm(QWidget* context, const JsonList& members)
+AppFormDialog* assignmentForm(QWidget* context, const JsonList& members, std::shared_ptr<const bool>& lost)
 {
     auto* dialog = new AppFormDialog(context, QStringLiteral("Nova substituição"), { .requestedWidth = 420 });
     dialog->setObjectName(QStringLiteral("temporaryAssignmentForm"));
@@ -52,6 +55,7 @@ AppFormDialog* assignmentForm(QWidget* context, const JsonList& members)
     dialog->setActions({ cancel, save });
     auto* action = new SaveAction(dialog, save, QStringLiteral("Erro ao salvar"));
     action->setFailureNoticeType(AppNoticeType::info);
+    lost = action->answerLost();
     // What is chosen while the save runs would be dropped when the form closes on its answer.
     action->lockWhileSaving({ cancel, dialog->fields() });
     QObject::connect(save, &QPushButton::clicked, dialog, [=] {
@@ -72,11 +76,13 @@ AppFormDialog* assignmentForm(QWidget* context, const JsonList& members)
 
 } // namespace
 
-QCoro::Task<bool> showTemporaryAssignmentForm(QWidget* context, JsonList members)
+QCoro::Task<FormDialogEnd> showTemporaryAssignmentForm(QWidget* context, JsonList members)
 {
-    auto dialog = runAppDialog(assignmentForm(context, members), temporaryAssignmentFormKey);
-    const std::optional<QVariant> answer = co_await std::move(dialog);
-    co_return answer && answer->toBool();
+    std::shared_ptr<const bool> lost;
+    AppFormDialog* dialog = assignmentForm(context, members, lost);
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, temporaryAssignmentFormKey, lost);
+    const FormDialogEnd end = co_await std::move(running);
+    co_return end;
 }
 
 } // namespace oravela

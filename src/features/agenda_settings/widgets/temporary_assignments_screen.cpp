@@ -177,8 +177,9 @@ QCoro::Task<> TemporaryAssignmentsScreen::showForm()
         co_return;
     QPointer<TemporaryAssignmentsScreen> self(this);
     auto form = showTemporaryAssignmentForm(this, m_members);
-    const bool created = co_await std::move(form);
-    if (self && created)
+    const FormDialogEnd end = co_await std::move(form);
+    // Left after a lost answer, the substitution may be stored all the same.
+    if (self && end != FormDialogEnd::left)
         load();
 }
 

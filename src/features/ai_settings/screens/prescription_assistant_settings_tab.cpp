@@ -276,11 +276,17 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::configure()
     if (!m_loaded)
         co_return;
     QPointer<PrescriptionAssistantSettingsTab> self(this);
-    QCoro::Task<std::optional<QJsonObject>> editing = PrescriptionAssistantDialog::show(this, m_settings, canManage());
-    const std::optional<QJsonObject> saved = co_await std::move(editing);
-    if (!self || !saved)
+    QCoro::Task<PrescriptionAssistantDialogEnd> editing
+        = PrescriptionAssistantDialog::show(this, m_settings, canManage());
+    const PrescriptionAssistantDialogEnd end = co_await std::move(editing);
+    if (!self)
         co_return;
-    m_settings = *saved;
+    // Left after a lost answer, the settings may be stored: the record read again tells.
+    if (end.unconfirmed)
+        load();
+    if (!end.saved)
+        co_return;
+    m_settings = *end.saved;
     redraw();
     AppNotice::success(this, QString::fromUtf8("Configuração do assistente salva."));
 }

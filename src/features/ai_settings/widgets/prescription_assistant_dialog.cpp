@@ -134,15 +134,19 @@ void PrescriptionAssistantDialog::save()
         [this, saved] { closeWith(QVariant(*saved)); });
 }
 
-QCoro::Task<std::optional<QJsonObject>> PrescriptionAssistantDialog::show(
+QCoro::Task<PrescriptionAssistantDialogEnd> PrescriptionAssistantDialog::show(
     QWidget* context, QJsonObject settings, bool canEdit)
 {
-    QCoro::Task<std::optional<QVariant>> running
-        = runAppDialog(new PrescriptionAssistantDialog(context, settings, canEdit), dialogKey);
+    auto* dialog = new PrescriptionAssistantDialog(context, settings, canEdit);
+    const std::shared_ptr<const bool> lost = dialog->m_saveAction ? dialog->m_saveAction->answerLost() : nullptr;
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, dialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || answer->typeId() != QMetaType::QJsonObject)
-        co_return std::nullopt;
-    co_return answer->toJsonObject();
+    PrescriptionAssistantDialogEnd end;
+    if (answer && answer->typeId() == QMetaType::QJsonObject)
+        end.saved = answer->toJsonObject();
+    else
+        end.unconfirmed = lost && *lost;
+    co_return end;
 }
 
 } // namespace oravela

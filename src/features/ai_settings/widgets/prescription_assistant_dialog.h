@@ -16,6 +16,14 @@ namespace oravela {
 class AppSwitch;
 class SaveAction;
 
+// How the dialog ended: the settings the service saved, or none; unconfirmed when it was left after a save
+// whose answer was lost, so the settings may be stored all the same.
+struct PrescriptionAssistantDialogEnd
+{
+    std::optional<QJsonObject> saved;
+    bool unconfirmed = false;
+};
+
 // "Configurar a IA": the scopes, sources and ready requests of the prescription assistant. With
 // "settings.write" it saves to the service itself and closes once the service stored the settings; without
 // it everything is shown read-only with "Fechar".
@@ -28,8 +36,7 @@ public:
 
     PrescriptionAssistantDialog(QWidget* context, const QJsonObject& settings, bool canEdit);
 
-    // The settings the service saved, or nullopt when the dialog closed without saving.
-    static QCoro::Task<std::optional<QJsonObject>> show(QWidget* context, QJsonObject settings, bool canEdit);
+    static QCoro::Task<PrescriptionAssistantDialogEnd> show(QWidget* context, QJsonObject settings, bool canEdit);
 
     QJsonObject chosen() const;
     QPlainTextEdit* promptsEdit() const { return m_prompts; }

@@ -50,11 +50,11 @@ void CrmFunnelActions::act(const QJsonObject& lead, const QString& part)
     else if (part == p::conversation)
         CrmConversationSignal::open(m_context, lead);
     else if (part == p::whatsApp)
-        run(whatsAppFlow(lead));
+        runOnceFor(this, m_writing, crmLeadId(lead), [this, lead] { return whatsAppFlow(lead); });
     else if (part == p::convert)
         run(convertFlow(lead));
     else if (part == p::won || part == p::lost || part == p::reopen)
-        run(statusFlow(lead, part));
+        runOnceFor(this, m_writing, crmLeadId(lead), [this, lead, part] { return statusFlow(lead, part); });
     else if (part == p::remove)
         deleteLead(lead);
 }

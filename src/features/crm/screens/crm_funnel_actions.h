@@ -40,6 +40,9 @@ private:
     bool m_creating = false;
     // The leads whose deletion is being asked or sent.
     QSet<QString> m_deleting;
+    // The leads whose status change or WhatsApp conversation is on its way: the same entry chosen again
+    // meanwhile sends nothing (a second conversation window, a second change).
+    QSet<QString> m_writing;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/color_text.h"
@@ -28,6 +29,8 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace oravela {
 
@@ -92,7 +95,7 @@ QWidget* CrmFunnelScreen::buildHeader()
     stages->setIconName(QStringLiteral("view_column"));
     stages->setObjectName(QStringLiteral("crmFunnelStages"));
     connect(stages, &AppIconButton::clicked, this, [this] {
-        whileAlive(this, showCrmFunnelStagesDialog(this, *m_state), [this](bool restore) {
+        whileAlive(this, showCrmFunnelStagesDialog(this, *m_state, m_restoring), [this](bool restore) {
             if (restore)
                 restoreDefaultStages();
         });
@@ -178,10 +181,20 @@ void CrmFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
 
 void CrmFunnelScreen::restoreDefaultStages()
 {
-    whileAlive(this, restoreCrmDefaultStages(this), [this](bool restored) {
-        if (restored)
-            m_state->load();
-    });
+    if (m_restoring)
+        return;
+    m_restoring = true;
+    whileAlive(
+        this, restoreCrmDefaultStages(this),
+        [this](bool restored) {
+            m_restoring = false;
+            if (restored)
+                m_state->load();
+        },
+        [this](std::exception_ptr error) {
+            m_restoring = false;
+            reportUnexpectedError(error);
+        });
 }
 
 } // namespace oravela

@@ -51,6 +51,8 @@ private:
     QAbstractButton* m_refresh = nullptr;
     QAbstractButton* m_emptyRefresh = nullptr;
     BoardView* m_board = nullptr;
+    // A restore of the default stages is on its way: a second one is not offered until it answers.
+    bool m_restoring = false;
 };
 
 } // namespace oravela

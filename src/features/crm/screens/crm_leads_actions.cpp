@@ -143,7 +143,7 @@ void CrmLeadsActions::registerCall(const QJsonObject& lead)
 
 void CrmLeadsActions::setStatus(const QJsonObject& lead, const QString& status)
 {
-    whileAlive(this, statusFlow(lead, status), [] {});
+    runOnceFor(this, m_writing, crmLeadId(lead), [this, lead, status] { return statusFlow(lead, status); });
 }
 
 QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)

@@ -68,6 +68,8 @@ private:
     bool m_editing = false;
     // The leads whose deletion is being asked or sent.
     QSet<QString> m_deleting;
+    // The leads whose status change is on its way: the same entry chosen again meanwhile sends nothing.
+    QSet<QString> m_writing;
     // The bulk write whose answer was lost keeps its keys while the user sends the same one again.
     WriteAction m_bulkWrites;
     QByteArray m_bulkWritesFor;

@@ -367,8 +367,13 @@ QCoro::Task<> MetaLeadsSettingsTab::removeFlow(QString id)
         co_return;
     m_state->setSavingMapping(true);
     try {
-        QCoro::Task<> removing = readProvider(socialMarketingApiProvider).deleteMetaPageMapping(id);
-        co_await std::move(removing);
+        std::optional<QCoro::Task<>> removing;
+        {
+            // Removed again after a lost answer, the page goes under the first key: the service answers as it did.
+            const WriteActionGuard keys(m_mappingRemovals.begin(id));
+            removing.emplace(readProvider(socialMarketingApiProvider).deleteMetaPageMapping(id));
+        }
+        co_await std::move(*removing);
         if (!self)
             co_return;
         m_state->load();
@@ -376,6 +381,7 @@ QCoro::Task<> MetaLeadsSettingsTab::removeFlow(QString id)
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
+        m_mappingRemovals.failed(id, error);
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
         // The page may be unlinked though the answer was lost: the cards read again show what is kept.
         if (isOutcomeUnknown(error))

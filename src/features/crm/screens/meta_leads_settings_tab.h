@@ -73,6 +73,7 @@ private:
     MetaLeadsPagesSection* m_pages = nullptr;
     // The settings save whose answer was lost keeps its key for the same body sent again.
     RetriedWrite<QJsonObject> m_integrationWrites;
+    RetriedWrite<QString> m_mappingRemovals;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -32,11 +33,25 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace oravela {
 
 namespace {
 
 const BoardKeys patientFunnelKeys { QStringLiteral("cards"), QStringLiteral("stage_id"), QStringLiteral("position") };
+
+// Moves the card to `stageId`, or resolves it when there is none.
+QCoro::Task<> sendPatientFunnelCardChange(QString cardId, QString stageId)
+{
+    if (stageId.isEmpty()) {
+        QCoro::Task<void> resolving = readProvider(crmFunnelApiProvider).resolvePatientFunnelCard(cardId);
+        co_await std::move(resolving);
+    } else {
+        QCoro::Task<QJsonObject> moving = readProvider(crmFunnelApiProvider).movePatientFunnelCard(cardId, stageId);
+        co_await std::move(moving);
+    }
+}
 
 } // namespace
 
@@ -166,7 +181,7 @@ void PatientFunnelScreen::openMenu(const QJsonObject& card, const QString& colum
     menu->setObjectName(QStringLiteral("patientFunnelCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const BoardCardMenuEntry& entry : m_painter->menuEntries(card)) {
-        if (entry.part == patientFunnelCardPart::resolve)
+        if (entry.dividerBefore)
             menu->addSeparator();
         menu->addAction(entry.label, this, [this, card, part = entry.part] { choose(card, part); });
     }
@@ -184,22 +199,23 @@ void PatientFunnelScreen::choose(const QJsonObject& card, const QString& part)
     whileAlive(this, change(cardId, stageId), [this, cardId] { m_changing.remove(cardId); });
 }
 
-// Moves the card to `stageId`, or resolves it when there is none.
+// The card's change as the user chose it; the board is read again after it, or after a lost answer.
 QCoro::Task<> PatientFunnelScreen::change(QString cardId, QString stageId)
 {
     QPointer<PatientFunnelScreen> self(this);
+    const QStringList attempt { cardId, stageId };
     try {
-        if (stageId.isEmpty()) {
-            QCoro::Task<void> resolving = readProvider(crmFunnelApiProvider).resolvePatientFunnelCard(cardId);
-            co_await std::move(resolving);
-        } else {
-            QCoro::Task<QJsonObject> moving = readProvider(crmFunnelApiProvider).movePatientFunnelCard(cardId, stageId);
-            co_await std::move(moving);
+        std::optional<QCoro::Task<>> sending;
+        {
+            const WriteActionGuard keys(m_cardChanges.begin(attempt));
+            sending.emplace(sendPatientFunnelCardChange(cardId, stageId));
         }
+        co_await std::move(*sending);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
+        m_cardChanges.failed(attempt, error);
         const QString prefix = stageId.isEmpty() ? QStringLiteral("Erro ao resolver") : QStringLiteral("Erro ao mover");
         // The card may have moved or gone though the answer was lost: the board shows what the service keeps.
         if (isOutcomeUnknown(error)) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -52,6 +54,8 @@ private:
     BoardView* m_board = nullptr;
     // Cards whose move or resolve is on its way: a second choice for them waits for the answer.
     QSet<QString> m_changing;
+    // A card's move or resolve chosen again after a lost answer goes under its first key.
+    RetriedWrite<QStringList> m_cardChanges;
 };
 
 } // namespace oravela

@@ -40,7 +40,7 @@ const QString newStageColor = QStringLiteral("#6366f1");
 
 } // namespace
 
-CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring)
     : AppDialog(dialogParentFor(context))
     , m_state(state)
     , m_body(new CrmListBody(QStringLiteral("Nenhum estágio ainda.")))
@@ -66,6 +66,7 @@ CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& s
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     QPushButton* restore = makeTextButton(QStringLiteral("Restaurar padrão"));
     restore->setObjectName(QStringLiteral("crmStagesRestore"));
+    restore->setEnabled(!restoring);
     m_add = makeFilledButton(QStringLiteral("Adicionar"));
     m_add->setObjectName(QStringLiteral("crmStagesAdd"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,9 +113,13 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
         remove->setIconName(QStringLiteral("delete"));
         remove->setObjectName(QStringLiteral("crmFunnelStageDelete"));
         const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+        remove->setEnabled(!m_removing.contains(id));
         connect(remove, &AppIconButton::clicked, this, [this, id, remove] {
+            if (m_removing.contains(id))
+                return;
+            m_removing.insert(id);
             remove->setEnabled(false);
-            whileAlive(this, this->remove(id, remove), [] {});
+            whileAlive(this, this->remove(id), [] {});
         });
         line->addWidget(remove);
     }
@@ -127,9 +132,10 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     if (name.isEmpty() || !m_add->isEnabled())
         co_return;
     QPointer<CrmFunnelStagesDialog> self(this);
+    const QString color = m_color->color();
     QJsonObject stage { { "name", name } };
-    if (!m_color->color().isEmpty())
-        stage.insert("color", m_color->color());
+    if (!color.isEmpty())
+        stage.insert("color", color);
     m_add->setEnabled(false);
     std::optional<QCoro::Task<QJsonObject>> creating;
     {
@@ -156,8 +162,11 @@ QCoro::Task<> CrmFunnelStagesDialog::add()
     if (!self)
         co_return;
     m_add->setEnabled(true);
-    m_name->clear();
-    m_color->setColor(newStageColor);
+    // Only what was sent is cleared: a next stage typed or coloured while this one travelled stays.
+    if (m_name->text().trimmed() == name)
+        m_name->clear();
+    if (m_color->color() == color)
+        m_color->setColor(newStageColor);
     m_state.load();
 }
 
@@ -170,35 +179,40 @@ QCoro::Task<> CrmFunnelStagesDialog::edit(QJsonObject stage)
         m_state.load();
 }
 
-QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> button)
+QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
 {
     QPointer<CrmFunnelStagesDialog> self(this);
     std::optional<QCoro::Task<void>> deleting;
     {
         const RequestOwnerGuard owner(this);
+        // Deleted again after a lost answer, the stage goes under the first key: the service answers as it did.
+        const WriteActionGuard keys(m_deletions.begin(stageId));
         deleting.emplace(readProvider(crmFunnelApiProvider).deleteCrmStage(stageId));
     }
     try {
         co_await std::move(*deleting);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
-        if (button)
-            button->setEnabled(true);
+        if (!self)
+            co_return;
+        m_deletions.failed(stageId, failure);
+        m_removing.remove(stageId);
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), failure));
+        redraw();
         // It may be gone though the answer was lost: the rows read again show what the service keeps.
-        if (self && isOutcomeUnknown(failure))
+        if (isOutcomeUnknown(failure))
             m_state.load();
         co_return;
     }
+    // The id stays marked: until the rows are read again the stage still shows, and it is gone.
     if (self)
         m_state.load();
 }
 
-QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring)
 {
     QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new CrmFunnelStagesDialog(context, state), QStringLiteral("crmFunnelStages"));
+        = runAppDialog(new CrmFunnelStagesDialog(context, state, restoring), QStringLiteral("crmFunnelStages"));
     const std::optional<QVariant> answer = co_await std::move(asking);
     co_return answer && answer->toString() == CrmFunnelStagesDialog::restoreChoice;
 }

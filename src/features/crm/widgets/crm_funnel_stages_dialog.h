@@ -4,7 +4,8 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
-#include <QPointer>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 class QLineEdit;
@@ -27,7 +28,8 @@ public:
     // The value the dialog closes with when the user chose to restore the default stages.
     static inline const QString restoreChoice = QStringLiteral("restore");
 
-    CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+    // `restoring`: a restore of the default stages is on its way, so "Restaurar padrão" is off.
+    CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring = false);
 
     QLineEdit* newNameField() const { return m_name; }
     AppColorPickerField* newColorField() const { return m_color; }
@@ -37,8 +39,7 @@ private:
     QWidget* stageRow(const QJsonObject& stage);
     QCoro::Task<> add();
     QCoro::Task<> edit(QJsonObject stage);
-    // `button` stays off while the deletion runs, so a double click sends one.
-    QCoro::Task<> remove(QString stageId, QPointer<QWidget> button);
+    QCoro::Task<> remove(QString stageId);
 
     CrmFunnelState& m_state;
     CrmListBody* m_body;
@@ -46,9 +47,12 @@ private:
     AppColorPickerField* m_color;
     QPushButton* m_add;
     RetriedWrite<QJsonObject> m_creates;
+    RetriedWrite<QString> m_deletions;
+    // Stages whose deletion is on its way or done: their rows, however often drawn again, offer no second one.
+    QSet<QString> m_removing;
 };
 
 // True when the user asked to restore the default stages.
-QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state, bool restoring = false);
 
 } // namespace oravela

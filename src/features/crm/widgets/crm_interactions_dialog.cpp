@@ -497,12 +497,16 @@ void CrmInteractionsDialog::save()
         m_saveAction->startNewAction();
     m_lastSent = body;
     const QString id = m_leadId;
+    const std::optional<QString> suggestionSent = m_pendingSuggestion;
+    const QString textSent = draft.content;
     QPointer<CrmInteractionsDialog> self(this);
     m_saveAction->runInPlace([self, id, body] { return sendInteraction(self, id, body); },
-        [this] {
+        [this, suggestionSent, textSent] {
             m_lastSent = {};
-            reportSuggestion(true);
-            resetForm();
+            // A suggestion placed while the save travelled is not what was saved: it stays, still to be judged.
+            if (m_pendingSuggestion == suggestionSent)
+                reportSuggestion(true);
+            resetForm(textSent);
             load();
         });
 }
@@ -521,9 +525,10 @@ QCoro::Task<> CrmInteractionsDialog::sendInteraction(
     }
 }
 
-void CrmInteractionsDialog::resetForm()
+void CrmInteractionsDialog::resetForm(const QString& textSent)
 {
-    m_description->clear();
+    if (m_description->toPlainText() == textSent)
+        m_description->clear();
     m_todo->clear();
     m_result->setValue(QVariant());
     m_nextAction->setValue(QDate());

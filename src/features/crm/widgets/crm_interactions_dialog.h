@@ -62,7 +62,8 @@ private:
     void save();
     // The history is read again after a lost answer: the interaction may be stored.
     static QCoro::Task<> sendInteraction(QPointer<CrmInteractionsDialog> dialog, QString leadId, QJsonObject body);
-    void resetForm();
+    // Empties the form after a save; the description only while it still holds `textSent`.
+    void resetForm(const QString& textSent);
 
     QString m_leadId;
     QString m_leadName;

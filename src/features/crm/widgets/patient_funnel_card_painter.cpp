@@ -120,7 +120,7 @@ QList<BoardCardMenuEntry> PatientFunnelCardPainter::menuEntries(const QJsonObjec
             entries.append(
                 { patientFunnelCardPart::movePrefix + *id, QStringLiteral("Mover p/ ") + readText(stage, u"name") });
     }
-    entries.append({ patientFunnelCardPart::resolve, QStringLiteral("Resolver (sair do funil)") });
+    entries.append({ patientFunnelCardPart::resolve, QStringLiteral("Resolver (sair do funil)"), true });
     return entries;
 }
 

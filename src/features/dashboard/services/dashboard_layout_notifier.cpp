@@ -3,10 +3,13 @@
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 
 #include <QJsonDocument>
+
+#include <exception>
 
 namespace oravela {
 
@@ -125,13 +128,26 @@ void DashboardLayoutNotifier::reorderBlocks(int oldIndex, int newIndex, const QL
 QCoro::Task<> DashboardLayoutNotifier::resetToDefault()
 {
     QPointer<DashboardLayoutNotifier> self(this);
-    auto reset = m_api.resetDashboardLayout();
-    const QJsonObject reply = co_await std::move(reset);
-    if (!self)
+    std::exception_ptr failure;
+    try {
+        auto reset = m_api.resetDashboardLayout();
+        const QJsonObject reply = co_await std::move(reset);
+        if (!self)
+            co_return;
+        ++m_ticket;
+        forgetUnsentSaves();
+        replace(DashboardLayout::apply(m_state, reply, std::nullopt));
         co_return;
-    ++m_ticket;
-    forgetUnsentSaves();
-    replace(DashboardLayout::apply(m_state, reply, std::nullopt));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The reset may have been done: the layout is read again, and no copy kept from before hands the old
+    // layout back over it.
+    if (self && isOutcomeUnknown(failure)) {
+        forgetUnsentSaves();
+        load();
+    }
+    std::rethrow_exception(failure);
 }
 
 void DashboardLayoutNotifier::forgetUnsentSaves()

@@ -1,5 +1,6 @@
 #include "features/dashboard/widgets/dashboard_edit_panel.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -123,8 +124,11 @@ QCoro::Task<> DashboardEditPanel::reset(QPushButton* button)
         auto task = m_layout.resetToDefault();
         co_await std::move(task);
     } catch (...) {
-        if (window)
-            AppNotice::show(window, QString::fromUtf8("Não deu para voltar ao padrão agora. Tente de novo."));
+        if (window) {
+            AppNotice::show(window,
+                refusedOrUnconfirmed(std::current_exception(),
+                    QString::fromUtf8("Não deu para voltar ao padrão agora. Tente de novo.")));
+        }
     }
     if (pressed)
         pressed->setEnabled(true);

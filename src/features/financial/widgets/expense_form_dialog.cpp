@@ -81,8 +81,12 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
         const QJsonObject supplier { { QStringLiteral("name"), creditor }, { QStringLiteral("is_active"), true } };
         try {
             co_await suppliers.createSupplier(supplier);
+            result->joinedSuppliers.append(creditor);
         } catch (...) {
-            // A creditor that could not join the suppliers still goes on the expense.
+            // A creditor that could not join the suppliers still goes on the expense; one whose answer was
+            // lost may have joined, and the expense refused after it must not add it again.
+            if (isOutcomeUnknown(std::current_exception()))
+                result->joinedSuppliers.append(creditor);
         }
     }
     const QJsonObject body = job.entryId ? changedEntries(job.opened, expenseEntryBody(job.values))
@@ -543,7 +547,7 @@ void ExpenseFormDialog::submit(bool payNow)
     ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, shown, {}, {},
         // A creditor filled in for a new expense (from a scanned bill) is as new as a typed one.
         creditorJoinsSuppliers(shown.supplier, isEditing() ? m_opened.supplier : QString(),
-            m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
+            m_suppliersLoaded ? std::optional(m_supplierNames + m_result->joinedSuppliers) : std::nullopt),
         expenseEntryBody(m_opened) };
     if (m_plan && m_plan->isOn()) {
         if (const std::optional<ExpensePlanProblem> problem

@@ -30,6 +30,8 @@ struct ExpenseFormResult
     QString notice;
     // A save's answer was lost: the expense may be stored even if the dialog is then left.
     bool answerLost = false;
+    // Creditors a save of this dialog already made suppliers (or may have): a save again adds none twice.
+    QStringList joinedSuppliers;
 };
 
 // The expense form: name, category and subcategory, class, amount, due date, method, source account,

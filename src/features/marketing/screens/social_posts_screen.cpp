@@ -321,7 +321,9 @@ void SocialPostsScreen::fillMenu(QMenu& menu, const QJsonObject& post)
     if (socialPostStatus(post) != u"published") {
         QAction* publishing = menu.addAction(QStringLiteral("Publicar nas redes"), this, [this, id] { publish(id); });
         publishing->setEnabled(!m_publishing.contains(id));
-        menu.addAction(QStringLiteral("Marcar como publicado"), this, [this, id] { markPublished(id); });
+        QAction* marking
+            = menu.addAction(QStringLiteral("Marcar como publicado"), this, [this, id] { markPublished(id); });
+        marking->setEnabled(!m_marking.contains(id));
     }
     menu.addAction(QStringLiteral("Excluir"), this, [this, id] { deletePost(id); });
 }
@@ -372,14 +374,19 @@ void SocialPostsScreen::publish(const QString& id)
 
 void SocialPostsScreen::markPublished(const QString& id)
 {
+    if (id.isEmpty() || m_marking.contains(id))
+        return;
+    m_marking.insert(id);
     const QJsonObject body { { "status", "published" } };
     whileAlive(
         this, readProvider(socialMarketingApiProvider).updateSocialPost(id, body),
-        [this](const QJsonObject&) {
+        [this, id](const QJsonObject&) {
+            m_marking.remove(id);
             notice(QStringLiteral("Post marcado como publicado."));
             load();
         },
-        [this](std::exception_ptr error) {
+        [this, id](std::exception_ptr error) {
+            m_marking.remove(id);
             notice(refusedOrUnconfirmed(error, QStringLiteral("Não foi possível atualizar o post.")));
             if (isOutcomeUnknown(error))
                 load();

@@ -88,6 +88,8 @@ private:
     // for it rather than being made twice.
     bool m_configRead = false;
     QSet<QString> m_publishing;
+    // The posts being marked as published: the entry is off until the answer, so the change goes once.
+    QSet<QString> m_marking;
     // A publication whose answer was lost is asked again under its first key: the service posts it once.
     RetriedWrite<QString> m_publishWrites;
     // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.

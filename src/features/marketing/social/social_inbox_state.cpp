@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/inbox/inbox_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/conversation/conversation_poll.h"
@@ -188,18 +189,37 @@ QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString fail
     QPointer<SocialInboxState> self(this);
     const QString id = selectedId();
     const OpenConversation::Ticket ticket = m_thread->opening().ticket();
+    const QString write = id + QStringLiteral("/set:") + changes.keys().join(u',');
+    std::optional<QCoro::Task<QJsonObject>> saving;
+    {
+        const WriteActionGuard keys(m_changeWrites[write]);
+        saving.emplace(readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes));
+    }
     try {
-        QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
-        const QJsonObject answer = co_await std::move(saving);
+        const QJsonObject answer = co_await std::move(*saving);
         if (!self)
             co_return;
         takeSelected(id, ticket, answer);
     } catch (...) {
-        if (self)
+        if (self) {
             Q_EMIT noticeRequested(errorNotice(failureContext, std::current_exception()));
+            settleChange(write, std::current_exception());
+        }
         co_return;
     }
+    m_changeWrites.remove(write);
     load();
+}
+
+void SocialInboxState::settleChange(const QString& write, std::exception_ptr failure)
+{
+    if (!isOutcomeUnknown(failure)) {
+        m_changeWrites.remove(write);
+        return;
+    }
+    // It may be done: the list and the header show what the service holds now.
+    load();
+    whileAlive(this, m_thread->refresh(), [] {});
 }
 
 QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
@@ -217,14 +237,18 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
     const bool has = std::any_of(current.cbegin(), current.cend(),
         [&tagId](const QJsonObject& held) { return conversationRecordId(held) == tagId; });
     m_tagsChanging.insert(change);
-    try {
+    std::optional<QCoro::Task<JsonList>> changing;
+    {
+        const WriteActionGuard keys(m_changeWrites[change]);
         const InboxApi& inbox = readProvider(inboxApiProvider);
-        QCoro::Task<JsonList> changing
-            = has ? inbox.detachConversationTag(id, tagId) : inbox.attachConversationTag(id, tagId);
-        const JsonList tags = co_await std::move(changing);
+        changing.emplace(has ? inbox.detachConversationTag(id, tagId) : inbox.attachConversationTag(id, tagId));
+    }
+    try {
+        const JsonList tags = co_await std::move(*changing);
         if (!self)
             co_return;
         m_tagsChanging.remove(change);
+        m_changeWrites.remove(change);
         if (!selected())
             co_return;
         QJsonObject changed = *selected();
@@ -234,6 +258,7 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
         if (self) {
             m_tagsChanging.remove(change);
             Q_EMIT noticeRequested(errorNotice(QStringLiteral("Erro ao alterar tag"), std::current_exception()));
+            settleChange(change, std::current_exception());
         }
         co_return;
     }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/conversation/inbox_thread.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "features/marketing/models/social_inbox_rules.h"
 #include "features/marketing/social/social_composer_state.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -83,6 +86,9 @@ private:
     QCoro::Task<> pollOnce();
     // Sends a change of the selected conversation and takes the answer; a failure says "<failureContext>: why".
     QCoro::Task<> changeSelected(QJsonObject changes, QString failureContext);
+    // After a failed change: a refusal ends its action; a lost answer keeps its key for the next press and
+    // reads the conversation again.
+    void settleChange(const QString& write, std::exception_ptr failure);
     void setConversations(JsonList conversations);
     void bumpToTop(const QString& conversationId);
     // The service's answer about a conversation, taken only while the opening it was asked under lasts.
@@ -105,6 +111,9 @@ private:
     QSet<QString> m_statusChanging;
     // Conversation and tag ids joined by "/": a second choice before the answer would read the old tags.
     QSet<QString> m_tagsChanging;
+    // The changes whose answer was lost, by conversation and what they change: pressed again, each goes under
+    // its first key, so the service does it once.
+    QHash<QString, WriteAction> m_changeWrites;
 };
 
 } // namespace oravela

@@ -188,6 +188,9 @@ void SocialPostFormDialog::refresh()
     m_generate->setEnabled(!m_generating);
     m_generate->setText(m_generating ? QStringLiteral("Gerando…") : QStringLiteral("Gerar com IA"));
     m_generatingIcon->setBusy(m_generating);
+    // The written text replaces these two: what were typed meanwhile would be lost.
+    m_content->setReadOnly(m_generating);
+    m_hashtags->setReadOnly(m_generating);
     if (m_strip)
         m_strip->setUploading(m_uploading);
     // A post saved mid-upload would leave without the file on its way.

@@ -186,7 +186,9 @@ QCoro::Task<> SocialTagManagerDialog::create()
         const QJsonObject created = co_await std::move(creating);
         if (self) {
             m_tags.append(created);
-            m_name->clear();
+            // What was typed meanwhile is the next tag: only the name just stored leaves the field.
+            if (m_name->text().trimmed() == name)
+                m_name->clear();
             rebuildChips();
         }
     } catch (...) {

@@ -33,14 +33,19 @@ DocumentTabChoice documentTabChoice(const QList<QJsonObject>& types, const QStri
     return choice;
 }
 
+QString documentTabName(const QJsonObject& type)
+{
+    const QString name = readText(type, u"name");
+    return name.isEmpty() ? QStringLiteral("Aba") : name;
+}
+
 QString documentTabQuestion(const QString& title, const std::optional<QJsonObject>& current)
 {
     const QString quoted
         = QStringLiteral("\"%1\"").arg(title.trimmed().isEmpty() ? QStringLiteral("Documento") : title);
     if (!current)
         return quoted + QStringLiteral(" não está em nenhuma aba. Escolha onde ele fica:");
-    return quoted + QStringLiteral(" está em ") + readText(*current, u"name")
-        + QStringLiteral(". Escolha a aba certa:");
+    return quoted + QStringLiteral(" está em ") + documentTabName(*current) + QStringLiteral(". Escolha a aba certa:");
 }
 
 } // namespace oravela

@@ -21,6 +21,9 @@ struct DocumentTabChoice
 
 DocumentTabChoice documentTabChoice(const QList<QJsonObject>& types, const QString& currentTypeId);
 
+// A tab as the move offers it and tells it: its type's name, "Aba" when the type has none.
+QString documentTabName(const QJsonObject& type);
+
 // The question above the tabs, e.g. "Laudo" está em Laudos. Escolha a aba certa:
 QString documentTabQuestion(const QString& title, const std::optional<QJsonObject>& current);
 

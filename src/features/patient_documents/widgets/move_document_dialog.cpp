@@ -44,8 +44,7 @@ QWidget* MoveDocumentDialog::buildRows(const QList<QJsonObject>& offered)
     list->setSpacing(4);
     const QIcon icon(iconPixmap(u"drive_file_move", appColors().sage700, 20));
     for (qsizetype index = 0; index < offered.size(); ++index) {
-        const QString name = readText(offered.at(index), u"name");
-        auto* row = new QPushButton(icon, name.isEmpty() ? QStringLiteral("Aba") : name, rows);
+        auto* row = new QPushButton(icon, documentTabName(offered.at(index)), rows);
         row->setObjectName(QStringLiteral("moveDocumentType"));
         row->setProperty("iconName", QStringLiteral("drive_file_move"));
         row->setFlat(true);

@@ -9,6 +9,7 @@
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ std::pair<BadgeTone, QString> readinessLook(const QString& state)
 QWidget* readinessStep(const QString& text, bool done, QWidget* parent)
 {
     auto* step = new QWidget(parent);
+    step->setObjectName(QStringLiteral("readinessStep"));
+    step->setProperty("done", done);
     auto* row = new QHBoxLayout(step);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -86,7 +89,8 @@ AsaasReadinessIndicator::AsaasReadinessIndicator(const QJsonObject& readiness, Q
     flow->addWidget(new StatusBadge(label.isEmpty() ? QStringLiteral("Status indisponível") : label, tone,
         themedIcon(icon, badgeColors(tone).text), top));
     const JsonList groups = readList(readiness, u"documents");
-    if (!groups.isEmpty()) {
+    // Offered for whatever the list holds: the dialog tells when none of it is a document to send.
+    if (!readiness.value(u"documents").toArray().isEmpty()) {
         auto* manage = makeTextButton(QStringLiteral("Gerenciar documentos"), top);
         manage->setIcon(themedIcon(u"folder", appColors().ink));
         connect(manage, &QPushButton::clicked, this, &AsaasReadinessIndicator::manageRequested);

@@ -255,7 +255,7 @@ QCoro::Task<> PrescriptionDocumentActions::signWithLocalA1(QJsonObject prescript
         reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
-            AppNotice::info(panel(), requestFailureText(std::current_exception(), QStringLiteral("Falha ao assinar")));
+            signingFailed(std::current_exception(), QStringLiteral("Falha ao assinar"));
         co_return;
     }
     if (!self)
@@ -289,17 +289,22 @@ QCoro::Task<> PrescriptionDocumentActions::signWithCloud(QJsonObject prescriptio
         auto awaitedReply = co_await std::move(signing);
         reply = std::move(awaitedReply);
     } catch (...) {
-        if (self) {
-            AppNotice::info(panel(),
-                requestFailureText(
-                    std::current_exception(), QStringLiteral("Erro ao assinar receita com ") + provider));
-        }
+        if (self)
+            signingFailed(std::current_exception(), QStringLiteral("Erro ao assinar receita com ") + provider);
         co_return;
     }
     if (!self)
         co_return;
     QCoro::Task<> finishing = finishSigning(prescription, reply, QStringLiteral("Prescrição assinada com ") + provider);
     co_await std::move(finishing);
+}
+
+// A signing whose answer was lost may be done: the list read again shows whether it is.
+void PrescriptionDocumentActions::signingFailed(std::exception_ptr error, const QString& fallback)
+{
+    AppNotice::info(panel(), requestFailureText(error, fallback));
+    if (isOutcomeUnknown(error))
+        m_context.reload();
 }
 
 // A signing that gives no PDF back (or one that is not valid base64) still counts: only the preview is

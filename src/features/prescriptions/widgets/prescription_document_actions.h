@@ -37,6 +37,7 @@ public:
 private:
     QCoro::Task<> sendFromComputer(QJsonObject prescription, WhatsappFallback fallback);
     QCoro::Task<> finishSigning(QJsonObject prescription, QJsonObject reply, QString notice);
+    void signingFailed(std::exception_ptr error, const QString& fallback);
     QWidget* panel() const { return m_context.panel; }
 
     PrescriptionPanelContext m_context;

@@ -31,6 +31,24 @@ std::optional<QJsonObject> PricingParameters::body(const QString& taxText, const
         { "structural_cost_per_minute", double(cents) / 100.0 } };
 }
 
+std::optional<QJsonObject> PricingParameters::bodyOver(
+    const QJsonObject& stored, const QString& typedTax, const QString& typedCost)
+{
+    std::optional<QJsonObject> sent = body(typedTax, typedCost);
+    if (!sent)
+        return std::nullopt;
+    const auto keepUntouched = [&](const char* key, const QString& typed, const QString& shown) {
+        if (typed != shown)
+            return;
+        const QJsonValue value = stored.value(QLatin1String(key));
+        const std::optional<double> number = decimalFromJson(value);
+        sent->insert(QLatin1String(key), number ? QJsonValue(*number) : (value.isUndefined() ? QJsonValue() : value));
+    };
+    keepUntouched("default_tax_percentage", typedTax, taxText(stored.value(u"default_tax_percentage")));
+    keepUntouched("structural_cost_per_minute", typedCost, costText(stored.value(u"structural_cost_per_minute")));
+    return sent;
+}
+
 QString PricingParameters::hourEquivalent(const QString& costText)
 {
     const qint64 cents = AppMasks::parseCurrencyCents(costText).value_or(0) * 60;

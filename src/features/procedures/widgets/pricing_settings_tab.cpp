@@ -168,7 +168,8 @@ void PricingSettingsTab::save()
 {
     if (!m_state.hasValue() || m_saving || !mayWrite())
         return;
-    const std::optional<QJsonObject> body = PricingParameters::body(m_tax->text(), m_cost->text());
+    const std::optional<QJsonObject> body
+        = PricingParameters::bodyOver(*m_state.value(), m_tax->text(), m_cost->text());
     if (!body) {
         AppNotice::show(this, QStringLiteral("Informe o imposto como número, por exemplo 6,5."));
         return;

@@ -529,6 +529,7 @@ QCoro::Task<> ProcedureConciergeSection::persist(QString momentKey, QString succ
     const std::optional<ConciergeMomentDef> moment = conciergeMomentByKey(momentKey);
     const QString flow = conciergeFlowOf(momentKey);
     const QJsonObject body { { "flow", flow }, { "config", flowConfig(flow, moment.value_or(currentMoment())) } };
+    std::exception_ptr failure;
     m_saving = true;
     m_error.clear();
     redraw();
@@ -542,8 +543,11 @@ QCoro::Task<> ProcedureConciergeSection::persist(QString momentKey, QString succ
         if (self)
             AppNotice::info(this, successText);
     } catch (...) {
-        if (self)
-            m_error = writeFailureText(std::current_exception(), QStringLiteral("Erro ao salvar automação."));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        auto told = writeFailed(failure, QStringLiteral("Erro ao salvar automação."));
+        co_await std::move(told);
     }
     if (!self)
         co_return;
@@ -557,6 +561,7 @@ QCoro::Task<> ProcedureConciergeSection::reset(QString momentKey)
         co_return;
     QPointer<ProcedureConciergeSection> self(this);
     const std::optional<ConciergeMomentDef> moment = conciergeMomentByKey(momentKey);
+    std::exception_ptr failure;
     m_saving = true;
     redraw();
     try {
@@ -574,13 +579,31 @@ QCoro::Task<> ProcedureConciergeSection::reset(QString momentKey)
                     : QStringLiteral("Automações removidas desta atividade."));
         }
     } catch (...) {
-        if (self)
-            m_error = writeFailureText(std::current_exception(), QStringLiteral("Erro ao restaurar."));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        auto told = writeFailed(failure, QStringLiteral("Erro ao restaurar."));
+        co_await std::move(told);
     }
     if (!self)
         co_return;
     m_saving = false;
     redraw();
+}
+
+// A refused change stays on screen with its reason; after a lost answer nobody knows what is stored, so
+// the section shows what the service holds, saying the outcome is unknown.
+QCoro::Task<> ProcedureConciergeSection::writeFailed(std::exception_ptr error, QString fallback)
+{
+    QPointer<ProcedureConciergeSection> self(this);
+    const QString text = writeFailureText(error, fallback);
+    if (isOutcomeUnknown(error)) {
+        auto reload = load();
+        co_await std::move(reload);
+        if (!self)
+            co_return;
+    }
+    m_error = text;
 }
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -77,6 +78,7 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> persist(QString momentKey, QString successText);
     QCoro::Task<> reset(QString momentKey);
+    QCoro::Task<> writeFailed(std::exception_ptr error, QString fallback);
     QJsonObject flowConfig(const QString& flow, const ConciergeMomentDef& saving) const;
 
     ProcedureConciergeInputs m_inputs;

@@ -515,7 +515,8 @@ QCoro::Task<> CertificateDelegationCard::removeCertificate()
             .confirmLabel = QStringLiteral("Remover") },
         .doneText = QStringLiteral("Certificado removido."),
         .failedText = QStringLiteral("Não foi possível remover."),
-        .afterLostAnswer = [this] { whileAlive(this, reloadAfterChange(), [] {}); } };
+        .afterLostAnswer = [this] { whileAlive(this, reloadAfterChange(), [] {}); },
+        .retried = &m_removals };
     return runConfirmedCardChange(
         this, std::move(change),
         [this](bool busy) {

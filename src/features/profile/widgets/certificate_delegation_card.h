@@ -73,6 +73,7 @@ private:
     bool m_busy = false;
     // The same upload asked again after a lost answer goes under its first key.
     RetriedWrite<QStringList> m_uploads;
+    RetriedWrite<bool> m_removals;
     bool m_cloudSaving = false;
     bool m_memedAvailable = false;
     bool m_hasCertificate = false;

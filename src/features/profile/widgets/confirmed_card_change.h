@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct ConfirmedCardChange
     bool serviceReason = false;
     // Run after an answer was lost: the change may be stored, so the card reads what the service holds.
     std::function<void()> afterLostAnswer;
+    // The card's own: confirmed again after a lost answer, the change goes under its first key.
+    RetriedWrite<bool>* retried = nullptr;
 };
 
 // Asks the question and, on yes, runs `send` with the card busy (`busy(true)`, then `busy(false)`), then tells how

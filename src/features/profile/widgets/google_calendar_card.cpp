@@ -140,7 +140,8 @@ QCoro::Task<> GoogleCalendarCard::disconnectCalendar()
         .doneText = QStringLiteral("Agenda do Google desconectada."),
         .failedText = QStringLiteral("Não consegui desconectar agora."),
         .serviceReason = true,
-        .afterLostAnswer = [this] { whileAlive(this, load(), [] {}); } };
+        .afterLostAnswer = [this] { whileAlive(this, load(), [] {}); },
+        .retried = &m_disconnections };
     return runConfirmedCardChange(
         this, std::move(change),
         [this](bool busy) {

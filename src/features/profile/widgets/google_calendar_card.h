@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -31,6 +33,7 @@ private:
     bool m_available = false;
     bool m_busy = false;
     std::optional<QJsonObject> m_connection;
+    RetriedWrite<bool> m_disconnections;
     QLabel* m_text = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_synced = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api/academy/academy_api.h"
 #include "core/api/profile/profile_api.h"
+#include "core/api/write_action.h"
 #include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
@@ -26,6 +27,8 @@
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -147,8 +150,12 @@ QCoro::Task<> SncrCard::disconnectAccount()
     render();
     bool answerLost = false;
     try {
-        auto sent = readProvider(profileApiProvider).disconnectMySncr();
-        co_await std::move(sent);
+        std::optional<QCoro::Task<>> sent;
+        {
+            const WriteActionGuard keys(m_disconnections.begin(true));
+            sent.emplace(readProvider(profileApiProvider).disconnectMySncr());
+        }
+        co_await std::move(*sent);
         if (!self)
             co_return;
         auto reloaded = load();
@@ -156,6 +163,7 @@ QCoro::Task<> SncrCard::disconnectAccount()
     } catch (...) {
         if (!self)
             co_return;
+        m_disconnections.failed(true, std::current_exception());
         AppNotice::error(
             this, writeFailureText(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
         answerLost = isOutcomeUnknown(std::current_exception());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -37,6 +39,8 @@ private:
     std::optional<QJsonObject> m_status;
     quint64 m_loadTicket = 0;
     bool m_busy = false;
+    // Asked again after a lost answer, the disconnection goes under its first key.
+    RetriedWrite<bool> m_disconnections;
     bool m_narrow = false;
     QLabel* m_text = nullptr;
     QPushButton* m_connect = nullptr;

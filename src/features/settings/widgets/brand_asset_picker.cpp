@@ -11,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/settings/services/organization_record.h"
 #include "features/settings/widgets/brand_image_box.h"
 
 #include <QVBoxLayout>
@@ -101,6 +102,16 @@ void BrandAssetPicker::applyResult(const QJsonObject& reply, const QString& mess
 
 void BrandAssetPicker::showError(std::exception_ptr error, const QString& fallback)
 {
+    if (isOutcomeUnknown(error)) {
+        // The image may have changed after all: the box shows what the record holds now.
+        AppNotice::show(this, unconfirmedSaveText(error));
+        whileAlive(
+            this, fetchOrganizationRecord(&readProvider(unitApiProvider)), [this](const QJsonObject& organization) {
+                m_box->setUrl(readText(organization, m_kind.urlKey()));
+                Q_EMIT organizationChanged(organization);
+            });
+        return;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure&) {

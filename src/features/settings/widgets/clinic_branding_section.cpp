@@ -191,11 +191,9 @@ void ClinicBrandingSection::uploadLogo(const PickedFile& file)
         this, uploadClinicLogo(&readProvider(fileApiProvider), &readProvider(unitApiProvider), file, m_organizationId),
         [this](const QJsonObject& reply) { logoFinished(reply, QStringLiteral("Logo da clínica atualizada")); },
         [this](std::exception_ptr error) {
-            m_logo->setBusy(false);
             m_logo->showStored();
-            AppNotice::show(this,
-                logoFailureText(error, QStringLiteral("Não foi possível enviar a logo da clínica."),
-                    QStringLiteral("Erro ao enviar logo: ")));
+            logoFailed(error, QStringLiteral("Não foi possível enviar a logo da clínica."),
+                QStringLiteral("Erro ao enviar logo: "));
         });
 }
 
@@ -209,10 +207,8 @@ void ClinicBrandingSection::removeLogo()
         this, readProvider(unitApiProvider).removeOrganizationLogo(),
         [this](const QJsonObject& reply) { logoFinished(reply, QStringLiteral("Logo da clínica removida")); },
         [this](std::exception_ptr error) {
-            m_logo->setBusy(false);
-            AppNotice::show(this,
-                logoFailureText(error, QStringLiteral("Não foi possível remover a logo da clínica."),
-                    QStringLiteral("Erro ao remover logo: ")));
+            logoFailed(error, QStringLiteral("Não foi possível remover a logo da clínica."),
+                QStringLiteral("Erro ao remover logo: "));
         });
 }
 
@@ -222,6 +218,21 @@ void ClinicBrandingSection::logoFinished(const QJsonObject& reply, const QString
     m_logoUrl = readText(readMap(reply, u"organization"), u"logo_url");
     m_logo->setUrl(m_logoUrl);
     AppNotice::show(this, message);
+}
+
+void ClinicBrandingSection::logoFailed(std::exception_ptr error, const QString& fallback, const QString& prefix)
+{
+    m_logo->setBusy(false);
+    if (!isOutcomeUnknown(error)) {
+        AppNotice::show(this, logoFailureText(error, fallback, prefix));
+        return;
+    }
+    // The logo may have changed after all: the box shows what the record holds now.
+    AppNotice::show(this, unconfirmedSaveText(error));
+    whileAlive(this, fetchOrganizationRecord(&readProvider(unitApiProvider)), [this](const QJsonObject& organization) {
+        m_logoUrl = readText(organization, u"logo_url");
+        m_logo->setUrl(m_logoUrl);
+    });
 }
 
 void ClinicBrandingSection::saveBrandColor(const BrandColor& color) { m_colorWriter->choose(color); }

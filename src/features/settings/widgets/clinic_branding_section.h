@@ -45,6 +45,7 @@ private:
     void uploadLogo(const PickedFile& file);
     void removeLogo();
     void logoFinished(const QJsonObject& reply, const QString& message);
+    void logoFailed(std::exception_ptr error, const QString& fallback, const QString& prefix);
     void saveBrandColor(const BrandColor& color);
 
     bool m_loaded = false;

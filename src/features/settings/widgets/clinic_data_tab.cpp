@@ -238,8 +238,9 @@ void ClinicDataTab::fill(const QJsonObject& record)
 {
     m_name->setText(readText(record, u"name"));
     m_email->setText(readText(record, u"email"));
-    setMaskedText(m_phone, readText(record, u"phone"));
-    setMaskedText(m_document, readText(record, u"document"));
+    // A number stored with the country code shows as the national number the field masks.
+    setMaskedText(m_phone, AppMasks::formatPhone(readText(record, u"phone")));
+    setMaskedText(m_document, AppMasks::formatDocument(readText(record, u"document")));
     const std::optional<QString> zone = readOptionalText(organizationSettingsOf(record), u"timezone");
     m_timezone->setText(timeZoneText(zone.value_or(QString()), readProvider(clinicClockProvider).now()));
     m_timezoneBox->setVisible(zone.has_value());

@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -308,20 +309,21 @@ void StockScreenActions::submitRequested()
         return;
     const QStringList ids(marks.selection().cbegin(), marks.selection().cend());
     marks.setSending(true);
-    std::optional<QCoro::Task<QString>> sending;
+    std::optional<QCoro::Task<QString>> marking;
     {
-        const WriteActionGuard keys(m_markWrites.begin(ids));
-        sending.emplace(readProvider(stockApiProvider).markStockItemsRequested(ids, true));
+        // Sending the same ticks again after a lost answer is the same request to the service.
+        const WriteActionGuard keys(m_requestWrites.begin(ids));
+        marking.emplace(readProvider(stockApiProvider).markStockItemsRequested(ids, true));
     }
     whileAlive(
-        this, std::move(*sending),
+        this, std::move(*marking),
         [this](const QString& message) {
             m_state.requests().clear();
             AppNotice::success(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
             m_state.load(true);
         },
         [this, ids](const std::exception_ptr& error) {
-            m_markWrites.failed(ids, error);
+            m_requestWrites.failed(ids, error);
             m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
             // The marks may be stored: the list shows them, and the ticks stay for another send.
@@ -346,21 +348,21 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             m_unmarking.erase(id);
             return;
         }
-        std::optional<QCoro::Task<QString>> sending;
+        std::optional<QCoro::Task<QString>> unmarking;
         {
             const WriteActionGuard keys(m_unmarkWrites.begin(id));
-            sending.emplace(readProvider(stockApiProvider).markStockItemsRequested({ id }, false));
+            unmarking.emplace(readProvider(stockApiProvider).markStockItemsRequested({ id }, false));
         }
         whileAlive(
-            this, std::move(*sending),
+            this, std::move(*unmarking),
             [this, id](const QString& message) {
                 m_unmarking.erase(id);
                 AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
                 m_state.load(true);
             },
             [this, id](const std::exception_ptr& error) {
-                m_unmarking.erase(id);
                 m_unmarkWrites.failed(id, error);
+                m_unmarking.erase(id);
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
                 if (isOutcomeUnknown(error))
                     m_state.load(true);

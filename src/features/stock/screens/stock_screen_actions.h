@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -69,8 +70,8 @@ private:
     StockScreenState& m_state;
     // Items whose un-marking is asked or on its way.
     std::set<QString> m_unmarking;
-    // The marks and un-markings sent again after a lost answer go under their first keys.
-    RetriedWrite<QStringList> m_markWrites;
+    // The keys of a marking or un-marking whose answer was lost, kept for its retry.
+    RetriedWrite<QStringList> m_requestWrites;
     RetriedWrite<QString> m_unmarkWrites;
     // A row's movement or deletion dialog is being opened (its lots fetched) or is open: a press meanwhile
     // would stack a second one.

@@ -192,7 +192,7 @@ void SuppliersScreen::openDetails(const QJsonObject& supplier)
 
 void SuppliersScreen::remove(const QJsonObject& supplier)
 {
-    whileAlive(this, deleteSupplierAsked(this, supplier), [this](SupplierRemoval removal) {
+    deleteSupplierOnce(this, m_removing, supplier, [this](SupplierRemoval removal) {
         if (removal != SupplierRemoval::kept)
             load();
     });

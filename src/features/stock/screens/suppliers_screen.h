@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
 #include <exception>
@@ -57,6 +59,8 @@ private:
     QLineEdit* m_search = nullptr;
     DataCardList* m_cards = nullptr;
     QLabel* m_noMatch = nullptr;
+    // Suppliers whose removal is being asked or travels: a second press for one sends nothing.
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
+#include "core/api/write_action.h"
 #include "core/state/provider_scope.h"
 #include "features/stock/services/stock_kit_composition_writer.h"
 #include "features/stock/stock_item_record.h"
@@ -24,6 +25,7 @@ void StockItemSaver::setPhoto(std::optional<PickedFile> photo) { m_photo = std::
 QCoro::Task<StockKitQuantityResult> StockItemSaver::save(StockItemFormValues values, QJsonObject payload)
 {
     QPointer<StockItemSaver> self(this);
+    m_saveTry = readProvider(writeActionSlotProvider).currentAttempt();
     const QString id = co_await saveItem(values, payload);
     if (!self)
         co_return StockKitQuantityResult {};
@@ -82,8 +84,13 @@ QCoro::Task<StockKitQuantityResult> StockItemSaver::enterKitQuantity()
     QPointer<StockItemSaver> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> enter = readProvider(stockApiProvider).createStockMovement(movement);
-        co_await std::move(enter);
+        std::optional<QCoro::Task<QJsonObject>> enter;
+        {
+            // The composition's writes each had a key of their own: the movement is the save's again.
+            const WriteActionGuard keys(readProvider(writeActionSlotProvider), m_saveTry);
+            enter.emplace(readProvider(stockApiProvider).createStockMovement(movement));
+        }
+        co_await std::move(*enter);
     } catch (...) {
         failure = std::current_exception();
     }

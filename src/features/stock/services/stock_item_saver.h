@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/write_action.h"
 #include "features/stock/models/stock_item_form_model.h"
 #include "features/stock/models/stock_kit_composition.h"
 
@@ -8,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -54,6 +56,8 @@ private:
     std::optional<PickedFile> m_photo;
     bool m_created = false;
     std::optional<QJsonObject> m_kitMovement;
+    // The try of the save under way, whose keys the kit's movement is sent with.
+    std::shared_ptr<WriteAttempt> m_saveTry;
 };
 
 } // namespace oravela

@@ -354,11 +354,12 @@ QCoro::Task<> StockAiImportDialog::readInvoice()
         co_return;
     }
     if (files.size() >= 2) {
-        const ConfirmOptions question { QStringLiteral("Uma nota por vez"),
+        ConfirmOptions question { QStringLiteral("Uma nota por vez"),
             QStringLiteral("Você escolheu %1 fotos. Elas precisam ser as folhas da MESMA nota (folha 1, folha 2...). "
                            "Para outra compra, faça uma nova leitura depois desta.")
                 .arg(files.size()),
             QStringLiteral("São da mesma nota"), QStringLiteral("Escolher de novo") };
+        question.confirmName = QStringLiteral("davidadudo-mesma-nota");
         QCoro::Task<bool> asking = confirmAction(this, question);
         const bool sameInvoice = co_await std::move(asking);
         if (!self || !sameInvoice)

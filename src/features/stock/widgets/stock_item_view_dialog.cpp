@@ -433,12 +433,19 @@ void StockItemViewDialog::editLot(const QJsonObject& lot)
 
 void StockItemViewDialog::makeDefault(const QJsonObject& lot)
 {
+    if (m_settingDefault)
+        return;
+    m_settingDefault = true;
     whileAlive(
         this,
         readProvider(stockApiProvider)
             .updateStockLot(stockItemId(m_item), stockItemId(lot), QJsonObject { { "is_deduction_default", true } }),
-        [this](const QJsonObject&) { load(); },
+        [this](const QJsonObject&) {
+            m_settingDefault = false;
+            load();
+        },
         [this](const std::exception_ptr& error) {
+            m_settingDefault = false;
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao marcar lote padrão"), error));
             // The lot may be the default now: the view shows what the service holds.
             if (isOutcomeUnknown(error))

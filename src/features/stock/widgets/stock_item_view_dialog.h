@@ -82,6 +82,8 @@ private:
     std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
     std::function<QCoro::Task<>(QJsonObject)> m_onNewEntry;
     bool m_entering = false;
+    // A default lot being set: a second press meanwhile sends nothing.
+    bool m_settingDefault = false;
     JsonList m_locations;
     JsonList m_physicalLocations;
     // Whether the deletion banner was last drawn with its decision buttons.

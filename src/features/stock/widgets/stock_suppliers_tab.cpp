@@ -50,21 +50,18 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
             const QString consequence = QStringLiteral(
                 "? Ele sai da lista e não pode mais ser escolhido em lançamentos novos. O que já entrou no estoque com "
                 "ele continua no histórico.");
-            const QString id = jsonIdAsString(supplier.value(u"id")).value_or(QString());
-            if (m_removing.contains(id))
-                return;
-            m_removing.insert(id);
             // Only this list asks with an ordinary "Excluir": nothing that entered the stock with it is lost.
-            whileAlive(
-                this, deleteSupplierAsked(this, supplier, consequence, false), [this, id](SupplierRemoval removal) {
-                    m_removing.remove(id);
+            deleteSupplierOnce(
+                this, m_removing, supplier,
+                [this](SupplierRemoval removal) {
                     if (removal == SupplierRemoval::unconfirmed)
                         reloadSuppliers();
                     if (removal != SupplierRemoval::deleted)
                         return;
                     // Told once the list no longer shows it.
                     reloadSuppliers([this] { AppNotice::show(this, QStringLiteral("Fornecedor excluído.")); });
-                });
+                },
+                consequence, false);
         }
     });
     build(card, list);

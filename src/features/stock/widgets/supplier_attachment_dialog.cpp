@@ -120,6 +120,8 @@ void SupplierAttachmentDialog::submit()
     m_saveAction->run([supplierId, name, file, url] { return saveAttachment(supplierId, name, file, url); });
 }
 
+std::shared_ptr<const bool> SupplierAttachmentDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 } // namespace oravela
 
 #include "moc_supplier_attachment_dialog.cpp"

@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/files/file_picker.h"
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -25,6 +26,8 @@ public:
 
     // `storageEnabled`: none while the storage setting was not read.
     SupplierAttachmentDialog(QWidget* context, QString supplierId, std::optional<bool> storageEnabled);
+    // Set once a save's answer was lost: the attachment may be stored though the form was left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void pickFile();

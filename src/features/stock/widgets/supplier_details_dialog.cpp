@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -353,6 +354,15 @@ void SupplierDetailsDialog::afterChange(const QString& notice)
     load();
 }
 
+void SupplierDetailsDialog::formEnded(FormDialogEnd end, const QString& notice)
+{
+    if (end == FormDialogEnd::saved)
+        afterChange(notice);
+    // Left after a lost answer: the record may be stored, so the lists are read again.
+    else if (end == FormDialogEnd::unconfirmed)
+        load();
+}
+
 // A removal runs once per row: a second press while it travels asks nothing. One whose answer was lost may
 // have been made, so the lists are read again rather than kept as they were.
 void SupplierDetailsDialog::removeOnce(const QString& key, SupplierPartRemoval removal)
@@ -368,13 +378,10 @@ void SupplierDetailsDialog::removeOnce(const QString& key, SupplierPartRemoval r
 
 void SupplierDetailsDialog::openPurchaseForm(const std::optional<QJsonObject>& purchase)
 {
-    const bool editing = purchase.has_value();
-    whileAlive(this,
-        runAppDialog(new SupplierPurchaseDialog(this, m_supplierId, purchase), SupplierPurchaseDialog::dialogKey),
-        [this, editing](std::optional<QVariant> saved) {
-            if (saved && saved->toBool())
-                afterChange(editing ? QStringLiteral("Compra atualizada.") : QStringLiteral("Compra registrada."));
-        });
+    const QString done = purchase ? QStringLiteral("Compra atualizada.") : QStringLiteral("Compra registrada.");
+    auto* form = new SupplierPurchaseDialog(this, m_supplierId, purchase);
+    whileAlive(this, runFormDialog(form, SupplierPurchaseDialog::dialogKey, form->answerLost()),
+        [this, done](FormDialogEnd end) { formEnded(end, done); });
 }
 
 void SupplierDetailsDialog::deletePurchase(const QJsonObject& purchase)
@@ -390,11 +397,15 @@ void SupplierDetailsDialog::deletePurchase(const QJsonObject& purchase)
 
 void SupplierDetailsDialog::addCatalogItem()
 {
+    if (m_pickingItem)
+        return;
+    m_pickingItem = true;
     whileAlive(
         this, readProvider(stockApiProvider).getAllStockItems(false),
         [this](JsonList items) {
             const JsonList catalog = m_state.hasValue() ? m_state.value()->catalog : JsonList();
             whileAlive(this, pickSupplierCatalogItem(this, catalog, items), [this](std::optional<QJsonObject> item) {
+                m_pickingItem = false;
                 if (!item)
                     return;
                 const QString name = readText(*item, u"name");
@@ -420,6 +431,7 @@ void SupplierDetailsDialog::addCatalogItem()
             });
         },
         [this](std::exception_ptr error) {
+            m_pickingItem = false;
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar itens"), error));
         });
 }
@@ -440,12 +452,9 @@ void SupplierDetailsDialog::openAttachmentForm()
 {
     const std::optional<bool> storage
         = m_state.hasValue() ? std::optional<bool>(m_state.value()->storageEnabled) : std::nullopt;
-    whileAlive(this,
-        runAppDialog(new SupplierAttachmentDialog(this, m_supplierId, storage), SupplierAttachmentDialog::dialogKey),
-        [this](std::optional<QVariant> saved) {
-            if (saved && saved->toBool())
-                afterChange(QStringLiteral("Anexo registrado."));
-        });
+    auto* form = new SupplierAttachmentDialog(this, m_supplierId, storage);
+    whileAlive(this, runFormDialog(form, SupplierAttachmentDialog::dialogKey, form->answerLost()),
+        [this](FormDialogEnd end) { formEnded(end, QStringLiteral("Anexo registrado.")); });
 }
 
 void SupplierDetailsDialog::openAttachment(const QJsonObject& attachment)

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -76,6 +77,8 @@ private:
     void redraw();
     void create();
     void afterChange(const QString& notice);
+    // How a purchase or attachment form was left: `notice` and a reload when it saved.
+    void formEnded(FormDialogEnd end, const QString& notice);
     void removeOnce(const QString& key, SupplierPartRemoval removal);
 
     QJsonObject m_supplier;
@@ -84,6 +87,8 @@ private:
     LoadState<SupplierDetailsData> m_state;
     // The rows whose removal or link is on its way.
     QSet<QString> m_writing;
+    // The stock items are read and the picker is open: a second press would open a second picker.
+    bool m_pickingItem = false;
     AppTabChipBar* m_chips = nullptr;
     QStackedWidget* m_body = nullptr;
     ErrorState* m_error = nullptr;

@@ -92,6 +92,8 @@ void SupplierPurchaseDialog::submit()
     }
 }
 
+std::shared_ptr<const bool> SupplierPurchaseDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 } // namespace oravela
 
 #include "moc_supplier_purchase_dialog.cpp"

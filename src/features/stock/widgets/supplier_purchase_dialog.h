@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -24,6 +25,8 @@ public:
     static inline const QString dialogKey = QStringLiteral("supplier_purchase");
 
     SupplierPurchaseDialog(QWidget* context, QString supplierId, std::optional<QJsonObject> purchase);
+    // Set once a save's answer was lost: the purchase list may hold it though the form was left.
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void submit();

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/supplier_rows.h"
 
 #include "core/api/supplier/supplier_api.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -81,6 +82,23 @@ QCoro::Task<SupplierRemoval> deleteSupplierAsked(
         co_return SupplierRemoval::kept;
     }
     co_return SupplierRemoval::deleted;
+}
+
+void deleteSupplierOnce(QWidget* owner, QSet<QString>& removing, const QJsonObject& supplier,
+    std::function<void(SupplierRemoval)> done, QString consequence, bool inErrorColour)
+{
+    const QString id = jsonIdAsString(supplier.value(u"id")).value_or(QString());
+    if (removing.contains(id))
+        return;
+    removing.insert(id);
+    // `removing` belongs to `owner`, which outlives every callback whileAlive runs.
+    whileAlive(
+        owner, deleteSupplierAsked(owner, supplier, std::move(consequence), inErrorColour),
+        [&removing, id, done = std::move(done)](SupplierRemoval removal) {
+            removing.remove(id);
+            done(removal);
+        },
+        [&removing, id](std::exception_ptr) { removing.remove(id); });
 }
 
 } // namespace oravela

@@ -3,7 +3,11 @@
 #include "core/widgets/data/record_card_content.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QWidget;
 
@@ -21,5 +25,10 @@ enum class SupplierRemoval { kept, deleted, unconfirmed };
 // colour unless told) and deletes. A refusal is told here.
 QCoro::Task<SupplierRemoval> deleteSupplierAsked(
     QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"), bool inErrorColour = true);
+
+// deleteSupplierAsked for a list: a supplier whose removal is asked or travels (held in `removing`, which
+// `owner` owns) is not asked again; `done` hears how the removal ended.
+void deleteSupplierOnce(QWidget* owner, QSet<QString>& removing, const QJsonObject& supplier,
+    std::function<void(SupplierRemoval)> done, QString consequence = QStringLiteral("?"), bool inErrorColour = true);
 
 } // namespace oravela

@@ -145,7 +145,7 @@ void SuppliersManagerDialog::openForm(const std::optional<QJsonObject>& supplier
 
 void SuppliersManagerDialog::remove(const QJsonObject& supplier)
 {
-    whileAlive(this, deleteSupplierAsked(this, supplier), [this](SupplierRemoval removal) {
+    deleteSupplierOnce(this, m_removing, supplier, [this](SupplierRemoval removal) {
         if (removal != SupplierRemoval::kept)
             load();
     });

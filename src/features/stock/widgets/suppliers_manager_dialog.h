@@ -3,6 +3,9 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QSet>
+#include <QString>
+
 #include <optional>
 
 class QLabel;
@@ -44,6 +47,8 @@ private:
     QLabel* m_hint = nullptr;
     QWidget* m_spinner = nullptr;
     DataCardList* m_list = nullptr;
+    // Suppliers whose removal is being asked or travels: a second press for one sends nothing.
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela

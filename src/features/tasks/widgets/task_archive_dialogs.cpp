@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -138,11 +139,8 @@ private:
 
     QCoro::Task<> restoreRow(QString id)
     {
-        const QPointer<ArchivedTasksDialog> self(this);
-        QCoro::Task<bool> restoring = m_actions.restore(id);
-        const bool restored = co_await std::move(restoring);
-        if (self && restored)
-            removeRow(id);
+        QCoro::Task<ArchivedTaskWrite> restoring = m_actions.restore(id);
+        return settleRow(id, std::move(restoring));
     }
 
     QCoro::Task<> purgeRow(QString id, QString title)
@@ -157,10 +155,34 @@ private:
         const bool confirmed = co_await std::move(asking);
         if (!self || !confirmed)
             co_return;
-        QCoro::Task<bool> purging = m_actions.purge(id);
-        const bool purged = co_await std::move(purging);
-        if (self && purged)
+        QCoro::Task<ArchivedTaskWrite> purging = m_actions.purge(id);
+        QCoro::Task<> settling = settleRow(id, std::move(purging));
+        co_await std::move(settling);
+    }
+
+    // Once `action` ended: a done row leaves, a refused one stays, and after a lost answer the list is read again.
+    QCoro::Task<> settleRow(QString id, QCoro::Task<ArchivedTaskWrite> action)
+    {
+        const QPointer<ArchivedTasksDialog> self(this);
+        const ArchivedTaskWrite end = co_await std::move(action);
+        if (!self)
+            co_return;
+        if (end == ArchivedTaskWrite::done)
             removeRow(id);
+        if (end != ArchivedTaskWrite::unknown || !m_actions.reread)
+            co_return;
+        std::optional<JsonList> fresh;
+        try {
+            QCoro::Task<JsonList> reading = m_actions.reread();
+            auto awaitedFresh = co_await std::move(reading);
+            fresh = std::move(awaitedFresh);
+        } catch (...) {
+            // The rows stay as they were; the notice of the lost answer already asked to check.
+        }
+        if (!self || !fresh)
+            co_return;
+        m_tasks = std::move(*fresh);
+        rebuild();
     }
 
     void removeRow(const QString& id)

@@ -20,15 +20,20 @@ inline const QString archivedTasksDialogKey = QStringLiteral("task_archived");
 // "Excluir tarefa": whether to archive the task (restorable) or delete it for good; none when left.
 QCoro::Task<std::optional<TaskRemoveChoice>> showTaskRemoveDialog(QWidget* context, QString title);
 
-// What the archived list does with a row; each answers whether it worked (the row then leaves the list).
+// How a row's action ended: `unknown` when its answer was lost (the task may be restored or gone).
+enum class ArchivedTaskWrite { done, failed, unknown };
+
+// What the archived list does with a row, and how it reads the archived tasks again.
 struct ArchivedTaskActions
 {
-    std::function<QCoro::Task<bool>(QString taskId)> restore;
-    std::function<QCoro::Task<bool>(QString taskId)> purge;
+    std::function<QCoro::Task<ArchivedTaskWrite>(QString taskId)> restore;
+    std::function<QCoro::Task<ArchivedTaskWrite>(QString taskId)> purge;
+    std::function<QCoro::Task<JsonList>()> reread;
 };
 
 // "Tarefas arquivadas": the archived tasks with "Restaurar" and "Excluir definitivamente" (after a
-// confirmation). A row leaves the list once its action worked; a failed one stays.
+// confirmation). A row leaves the list once its action worked; a refused one stays; after a lost answer the
+// list is read again to show where the task stands.
 QCoro::Task<> showArchivedTasksDialog(QWidget* context, JsonList tasks, ArchivedTaskActions actions);
 
 } // namespace oravela

@@ -57,13 +57,17 @@ QCoro::Task<std::optional<TaskMembers>> loadTaskMembers(TaskPageContext page)
 }
 
 // A restore or purge from the archived list; the board is loaded again once it worked.
-QCoro::Task<bool> archivedTaskWrite(TaskPageContext page, QCoro::Task<> write, QString failureContext)
+QCoro::Task<ArchivedTaskWrite> archivedTaskWrite(TaskPageContext page, QCoro::Task<> write, QString failureContext)
 {
-    QCoro::Task<bool> waiting = awaitTaskWrite(page, std::move(write), failureContext);
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<> noted = notingLostAnswer(std::move(write), lost);
+    QCoro::Task<bool> waiting = awaitTaskWrite(page, std::move(noted), failureContext);
     const bool done = co_await std::move(waiting);
     if (done)
         page.reload();
-    co_return done;
+    if (done)
+        co_return ArchivedTaskWrite::done;
+    co_return *lost ? ArchivedTaskWrite::unknown : ArchivedTaskWrite::failed;
 }
 
 // The sends run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
@@ -244,6 +248,7 @@ QCoro::Task<> showArchivedBoardTasks(TaskPageContext page)
         return archivedTaskWrite(
             page, readProvider(taskApiProvider).purgeTask(taskId), QStringLiteral("Erro ao excluir tarefa"));
     };
+    actions.reread = [] { return readProvider(taskApiProvider).getArchivedTasks(); };
     QCoro::Task<> showing = showArchivedTasksDialog(page.page, archived, actions);
     co_await std::move(showing);
 }

@@ -201,46 +201,63 @@ QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
 QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
 {
     const QPointer<PatientPlanActions> self(this);
-    auto asking = askPlanReason(m_panel,
-        { .title = QStringLiteral("Excluir plano"),
-            .label = QStringLiteral("Motivo da exclusão"),
-            .note = QStringLiteral("O plano não é apagado: fica em Excluídos e pode ser restaurado."),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .minimumLength = 10,
-            .width = 760,
-            .growsWithWindow = true,
-            .dialogKey = planDeletionDialogKey,
-            .destructive = true });
-    const std::optional<QString> reason = co_await std::move(asking);
-    if (!reason || !self || !m_panel)
-        co_return;
     const QString id = actionPlanId(plan);
-    const PlanChange attempt { id, QJsonObject { { "justification", *reason } } };
-    m_panel->setBusyPlan(id);
+    // The dialog sends the deletion itself: a refusal keeps it open with the reason typed.
+    const auto send = [this, id](QString reason) { return sendDeletion(id, std::move(reason)); };
+    PlanReasonQuestion question { .title = QStringLiteral("Excluir plano"),
+        .label = QStringLiteral("Motivo da exclusão"),
+        .note = QStringLiteral("O plano não é apagado: fica em Excluídos e pode ser restaurado."),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .minimumLength = 10,
+        .width = 760,
+        .growsWithWindow = true,
+        .dialogKey = planDeletionDialogKey,
+        .destructive = true };
+    const QString context = QStringLiteral("Erro ao excluir plano");
     try {
-        std::optional<QCoro::Task<void>> deleting;
-        {
-            const RequestOwnerGuard owner(m_panel);
-            const WriteActionGuard keys(m_deleteWrites.begin(attempt));
-            deleting.emplace(plansApi().deleteTreatmentPlan(id, *reason));
-        }
-        co_await std::move(*deleting);
-        if (self && m_panel) {
+        auto asking = askPlanReasonAndSend(m_panel, std::move(question), context, send);
+        const PlanReasonSent sent = co_await std::move(asking);
+        if (self && m_panel && sent.reason) {
             AppNotice::info(m_panel, QStringLiteral("Plano movido para os excluídos."));
             auto reloading = m_panel->load();
             co_await std::move(reloading);
+        } else if (self && m_panel && sent.unconfirmed) {
+            // Left after a lost answer: the plan may be in the trash already.
+            m_panel->load();
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self) {
-            m_deleteWrites.failed(attempt, error);
+        if (self)
             readAgainIfLost(error);
-        }
         if (self && m_panel)
-            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao excluir plano"), error));
+            AppNotice::error(m_panel, errorNotice(context, error));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);
+}
+
+QCoro::Task<> PatientPlanActions::sendDeletion(QString id, QString reason)
+{
+    const QPointer<PatientPlanActions> self(this);
+    const PlanChange attempt { id, QJsonObject { { "justification", reason } } };
+    if (m_panel)
+        m_panel->setBusyPlan(id);
+    std::optional<QCoro::Task<void>> deleting;
+    {
+        const RequestOwnerGuard owner(m_panel);
+        const WriteActionGuard keys(m_deleteWrites.begin(attempt));
+        deleting.emplace(plansApi().deleteTreatmentPlan(id, reason));
+    }
+    try {
+        co_await std::move(*deleting);
+    } catch (...) {
+        if (self) {
+            m_deleteWrites.failed(attempt, std::current_exception());
+            if (m_panel)
+                m_panel->setBusyPlan(std::nullopt);
+        }
+        throw;
+    }
 }
 
 QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)

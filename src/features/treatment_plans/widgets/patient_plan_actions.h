@@ -40,6 +40,8 @@ public:
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 
 private:
+    // The deletion as the reason dialog sends it; a failure is thrown to the dialog, the plan's row freed.
+    QCoro::Task<> sendDeletion(QString id, QString reason);
     // After a lost answer the change may be stored: the tab reads the plans again.
     void readAgainIfLost(std::exception_ptr error);
 

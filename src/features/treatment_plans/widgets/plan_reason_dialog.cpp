@@ -2,6 +2,7 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 
@@ -9,9 +10,23 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace oravela {
 
-QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question)
+namespace {
+
+// The question's dialog; `confirm` enables once the trimmed reason is long enough.
+struct ReasonDialog
+{
+    AppFormDialog* dialog;
+    QPlainTextEdit* reason;
+    QPushButton* cancel;
+    QPushButton* confirm;
+};
+
+ReasonDialog makeReasonDialog(QWidget* context, const PlanReasonQuestion& question)
 {
     const FormDialogSizing sizing = question.growsWithWindow
         ? FormDialogSizing { .baseWidth = double(question.width) }
@@ -36,18 +51,63 @@ QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQu
     QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
         [reason, confirm, minimum] { confirm->setEnabled(reason->toPlainText().trimmed().size() >= minimum); });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog,
-        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
     dialog->setActions({ cancel, confirm });
     QTimer::singleShot(0, reason, qOverload<>(&QWidget::setFocus));
-    auto running = runAppDialog(dialog, question.dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
+    return { dialog, reason, cancel, confirm };
+}
+
+// The answer's reason, trimmed, when long enough for the question.
+std::optional<QString> answeredReason(const std::optional<QVariant>& answer, const PlanReasonQuestion& question)
+{
     if (!answer)
-        co_return std::nullopt;
+        return std::nullopt;
     const QString text = answer->toString().trimmed();
-    if (text.size() < minimum)
-        co_return std::nullopt;
-    co_return text;
+    if (text.size() < std::max(question.minimumLength, 1))
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question)
+{
+    const ReasonDialog parts = makeReasonDialog(context, question);
+    QObject::connect(parts.confirm, &QPushButton::clicked, parts.dialog,
+        [dialog = parts.dialog, reason = parts.reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
+    auto running = runAppDialog(parts.dialog, question.dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return answeredReason(answer, question);
+}
+
+QCoro::Task<PlanReasonSent> askPlanReasonAndSend(
+    QWidget* context, PlanReasonQuestion question, QString failureContext, std::function<QCoro::Task<>(QString)> send)
+{
+    const ReasonDialog parts = makeReasonDialog(context, question);
+    auto* saving = new SaveAction(parts.dialog, parts.confirm, failureContext);
+    saving->lockWhileSaving({ parts.cancel, parts.reason });
+    const std::shared_ptr<const bool> lost = saving->answerLost();
+    const auto sent = std::make_shared<bool>(false);
+    QObject::connect(parts.confirm, &QPushButton::clicked, saving, [saving, reason = parts.reason, send, sent] {
+        if (saving->isSaving())
+            return;
+        const QString text = reason->toPlainText().trimmed();
+        saving->run(
+            [send, sent, text] {
+                *sent = true;
+                return send(text);
+            },
+            text);
+    });
+    auto running = runAppDialog(parts.dialog, question.dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    const std::optional<QString> reason = answeredReason(answer, question);
+    if (!reason)
+        co_return PlanReasonSent { std::nullopt, *lost };
+    if (!*sent) {
+        auto sending = send(*reason);
+        co_await std::move(sending);
+    }
+    co_return PlanReasonSent { reason, false };
 }
 
 QCoro::Task<std::optional<QString>> askPlanJustification(QWidget* context, bool required)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -30,6 +31,20 @@ struct PlanReasonQuestion
 
 // The trimmed reason, or none when the user gave up.
 QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question);
+
+// How a reason question that sends its own write ended: the reason once the write succeeded; `unconfirmed`
+// when the dialog was left after a lost answer, the write perhaps done.
+struct PlanReasonSent
+{
+    std::optional<QString> reason;
+    bool unconfirmed = false;
+};
+
+// The question with its write: the dialog sends `send(reason)` itself and closes only once it succeeded; a
+// refusal keeps it open with the reason typed, told as "<failureContext>: why". An answer given in advance
+// (ModalAnswers) never reaches the button: it is sent once the dialog answered, and its failure is thrown.
+QCoro::Task<PlanReasonSent> askPlanReasonAndSend(
+    QWidget* context, PlanReasonQuestion question, QString failureContext, std::function<QCoro::Task<>(QString)> send);
 
 inline const QString planJustificationDialogKey = QStringLiteral("plan_justification");
 inline const QString planDeletionDialogKey = QStringLiteral("plan_delete");

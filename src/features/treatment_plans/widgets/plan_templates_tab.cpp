@@ -27,9 +27,12 @@
 #include "features/treatment_plans/widgets/plan_list_cards.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace oravela {
 
@@ -37,21 +40,23 @@ namespace {
 
 QString templateId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
-// "Excluir modelo" with its reason; the reason typed, or none when given up.
-QCoro::Task<std::optional<QString>> askTemplateDeletionReason(QWidget* context, QString title)
+// "Excluir modelo" with its reason, the deletion sent from the dialog.
+QCoro::Task<PlanReasonSent> askTemplateDeletion(
+    QWidget* context, QString title, std::function<QCoro::Task<>(QString)> send)
 {
-    auto asking = askPlanReason(context,
-        { .title = QStringLiteral("Excluir modelo"),
-            .label = QStringLiteral("Motivo da exclusão"),
-            .note
-            = QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .minimumLength = 10,
-            .width = 420,
-            .dialogKey = planTemplateDeletionDialogKey,
-            .destructive = true });
-    const std::optional<QString> reason = co_await std::move(asking);
-    co_return reason;
+    PlanReasonQuestion question { .title = QStringLiteral("Excluir modelo"),
+        .label = QStringLiteral("Motivo da exclusão"),
+        .note
+        = QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .minimumLength = 10,
+        .width = 420,
+        .dialogKey = planTemplateDeletionDialogKey,
+        .destructive = true };
+    auto asking
+        = askPlanReasonAndSend(context, std::move(question), QStringLiteral("Erro ao excluir"), std::move(send));
+    const PlanReasonSent sent = co_await std::move(asking);
+    co_return sent;
 }
 
 } // namespace
@@ -239,28 +244,43 @@ void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
     // A second press while its deletion travels would only be refused as already gone.
     if (m_deleting.contains(id))
         return;
-    whileAlive(this, askTemplateDeletionReason(this, planTemplate.value(u"title").toString()),
-        [this, id](std::optional<QString> reason) {
-            if (!reason || m_deleting.contains(id))
-                return;
-            m_deleting.insert(id);
-            redraw();
-            whileAlive(
-                this, readProvider(treatmentPlanApiProvider).deleteTreatmentPlan(id, *reason),
-                [this, id] {
-                    m_deleting.remove(id);
-                    load();
-                    AppNotice::show(this, QStringLiteral("Modelo excluído"));
-                },
-                [this, id](std::exception_ptr error) {
-                    m_deleting.remove(id);
-                    redraw();
-                    AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao excluir"), error));
-                    // The template may be gone though the answer was lost: the list shows what is stored.
-                    if (isOutcomeUnknown(error))
-                        load();
-                });
+    // The dialog sends the deletion itself: a refusal keeps it open with the reason typed.
+    const auto send = [this, id](QString reason) { return sendDeletion(id, std::move(reason)); };
+    whileAlive(
+        this, askTemplateDeletion(this, planTemplate.value(u"title").toString(), send),
+        [this](const PlanReasonSent& sent) {
+            if (sent.reason) {
+                load();
+                AppNotice::show(this, QStringLiteral("Modelo excluído"));
+            } else if (sent.unconfirmed) {
+                // Left after a lost answer: the template may be gone, the list shows what is stored.
+                load();
+            }
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao excluir"), error));
+            if (isOutcomeUnknown(error))
+                load();
         });
+}
+
+QCoro::Task<> PlanTemplatesTab::sendDeletion(QString id, QString reason)
+{
+    const QPointer<PlanTemplatesTab> self(this);
+    m_deleting.insert(id);
+    redraw();
+    try {
+        auto deleting = readProvider(treatmentPlanApiProvider).deleteTreatmentPlan(id, reason);
+        co_await std::move(deleting);
+    } catch (...) {
+        if (self) {
+            m_deleting.remove(id);
+            redraw();
+        }
+        throw;
+    }
+    if (self)
+        m_deleting.remove(id);
 }
 
 } // namespace oravela

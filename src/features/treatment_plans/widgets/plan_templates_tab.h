@@ -6,7 +6,9 @@
 #include "core/widgets/data/record_card_content.h"
 
 #include <QSet>
+#include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -36,6 +38,8 @@ public:
     void load();
     void duplicate(const QJsonObject& planTemplate);
     void remove(const QJsonObject& planTemplate);
+    // The deletion as the reason dialog sends it; a failure is thrown to the dialog.
+    QCoro::Task<> sendDeletion(QString id, QString reason);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -169,6 +169,9 @@ QWidget* WhatsAppTeamsSection::buildContent()
 QCoro::Task<> WhatsAppTeamsSection::load()
 {
     QPointer<WhatsAppTeamsSection> self(this);
+    const quint64 loadNumber = ++m_loadNumber;
+    const bool ruleShown = m_writer->shown();
+    const bool ruleWriting = m_writer->isWriting();
     if (!m_loaded) {
         m_loading = true;
         redraw();
@@ -182,14 +185,18 @@ QCoro::Task<> WhatsAppTeamsSection::load()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    // A load overtaken by a newer one may hold teams since changed or deleted.
+    if (!self || loadNumber != m_loadNumber)
         co_return;
     m_loading = false;
     if (loaded) {
         m_teams = readList(loaded->teams, u"teams");
         m_members = std::move(loaded->members);
         m_loaded = true;
-        m_writer->reset(loaded->teams.value(u"auto_assign") == QJsonValue(true));
+        // A rule change sent while the teams were read may be newer than what they say of it: its own
+        // answer decides.
+        if (!ruleWriting && !m_writer->isWriting() && m_writer->shown() == ruleShown)
+            m_writer->reset(loaded->teams.value(u"auto_assign") == QJsonValue(true));
     } else if (m_loaded) {
         // What is on screen stays; the reason is told.
         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar equipes"), failure));

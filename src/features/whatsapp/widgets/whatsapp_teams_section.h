@@ -53,6 +53,7 @@ private:
     JsonList m_members;
     bool m_loading = true;
     bool m_loaded = false;
+    quint64 m_loadNumber = 0;
     std::unique_ptr<LatestValueWriter<bool>> m_writer;
     WhatsAppSectionPages* m_pages = nullptr;
     AppSwitchRow* m_autoAssign = nullptr;
