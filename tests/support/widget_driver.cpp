@@ -252,6 +252,9 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
     chip->open();
     AppSelectSearchMenu* menu = nullptr;
     waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+    // Read once the menu is open (a page may fill them only then) and before a choice: a page may build its
+    // chip anew once a value is taken.
+    const QList<AppSelectOption> options = chip->options();
     // A person clicks a menu already laid out at its place.
     QCoreApplication::processEvents();
     const bool offered = menu && clickRow(menu->list(), label);
@@ -265,7 +268,6 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
         ADD_FAILURE() << "the chip did not take the option " << label.toStdString();
         return false;
     }
-    const QList<AppSelectOption>& options = chip->options();
     const int chosen = indexOfOptionValue(options, taken.first().first());
     if (chosen < 0 || options.at(chosen).label != label) {
         ADD_FAILURE() << "the chip took " << (chosen < 0 ? "no option" : options.at(chosen).label.toStdString())

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace oravela {
 
 namespace {
@@ -284,9 +286,13 @@ void ConciergeSettingsTab::save()
             QJsonObject request = body;
             if (policies.contains(key))
                 request.insert(QStringLiteral("reconnect_policy"), policies.value(key));
-            auto writing = readProvider(conciergeApiProvider).updateConciergeFlow(key, request);
+            std::optional<QCoro::Task<QJsonObject>> writing;
+            {
+                const WriteActionGuard keys(tab->m_saveWrites);
+                writing.emplace(readProvider(conciergeApiProvider).updateConciergeFlow(key, request));
+            }
             try {
-                const QJsonObject written = co_await std::move(writing);
+                const QJsonObject written = co_await std::move(*writing);
             } catch (...) {
                 failure = std::current_exception();
                 unsaved.append(conciergeFlowName(flow));
@@ -303,6 +309,8 @@ void ConciergeSettingsTab::saveEnded(bool nothingToSave, const QStringList& unsa
 {
     m_saving = false;
     redraw();
+    if (!isOutcomeUnknown(failure))
+        m_saveWrites.renew();
     if (isOutcomeUnknown(failure)) {
         // The flow whose answer was lost may hold the new hours; only those after it were surely not sent.
         const QStringList unsent = unsaved.mid(1);
@@ -328,8 +336,13 @@ void ConciergeSettingsTab::resume(const QString& flow)
     m_resuming.insert(flow);
     redrawReconnect();
     const QJsonObject body { { "enabled", true } };
+    std::optional<QCoro::Task<QJsonObject>> sending;
+    {
+        const WriteActionGuard keys(m_resumeWrites.begin(flow));
+        sending.emplace(readProvider(conciergeApiProvider).updateConciergeFlow(flow, body));
+    }
     whileAlive(
-        this, readProvider(conciergeApiProvider).updateConciergeFlow(flow, body),
+        this, std::move(*sending),
         [this, flow](const QJsonObject&) {
             m_resuming.remove(flow);
             AppNotice::show(this, QStringLiteral("Automação religada."));
@@ -338,6 +351,7 @@ void ConciergeSettingsTab::resume(const QString& flow)
         },
         [this, flow](std::exception_ptr error) {
             m_resuming.remove(flow);
+            m_resumeWrites.failed(flow, error);
             AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Erro ao religar a automação.")));
             // A lost answer may hide a flow switched on: the flows are read again to tell.
             if (isOutcomeUnknown(error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -57,6 +59,9 @@ private:
     bool m_saving = false;
     // The flows whose "Religar" is on its way.
     QSet<QString> m_resuming;
+    // A save or a "Religar" sent again after a lost answer goes under its first keys.
+    WriteAction m_saveWrites;
+    RetriedWrite<QString> m_resumeWrites;
 };
 
 } // namespace oravela

@@ -235,6 +235,8 @@ QCoro::Task<> ContractMessagesSettingsTab::load()
     m_loading = true;
     if (!m_loaded)
         m_pages->setCurrentIndex(termsLoadingPage);
+    // What the user changes while the read is on its way would be overwritten by it.
+    redraw();
     QString failure;
     try {
         auto settingsTask = readProvider(printSettingsApiProvider).getContractMessageSettings();
@@ -433,11 +435,12 @@ void ContractMessagesSettingsTab::redraw()
         m_pages->setCurrentIndex(m_loaded ? termsFormPage : termsErrorPage);
     m_progress->setVisible(m_saving);
     m_dispatch->setVisible(m_whatsAppAvailable);
-    m_route->setEnabled(!m_saving);
-    m_conciergeEnabled->setEnabled(!m_saving);
-    m_configure->setEnabled(!m_saving);
-    m_notify->setEnabled(!m_saving);
-    m_notifyMembers->setEnabled(!m_saving);
+    const bool busy = m_saving || m_loading;
+    m_route->setEnabled(!busy);
+    m_conciergeEnabled->setEnabled(!busy);
+    m_configure->setEnabled(!busy);
+    m_notify->setEnabled(!busy);
+    m_notifyMembers->setEnabled(!busy);
     m_save->setEnabled(m_loaded && !m_saving && !m_loading);
     m_saveBusy->setBusy(m_saving);
 }

@@ -23,6 +23,7 @@
 
 #include "answered.h"
 #include "card_list_driver.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -429,6 +430,49 @@ TEST_F(AutomationsScreenTest, AChangeWhoseAnswerIsLostIsToldAsUnconfirmedAndRead
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(service().requestsTo("POST", "/v1/automations/run/41/pause").size(), 1u)
         << "the item stays locked until the rows are read again";
+}
+
+// Pressed again after a lost answer (the service did nothing), a switch or an item's pause goes under the key
+// of the lost send; pressed after the answer, under a new one.
+TEST_F(AutomationsScreenTest, AChangeRetriedAfterALostAnswerKeepsItsKey)
+{
+    AutomationsScreen* page = openPage();
+    const auto switchPress = [page](const char* name) {
+        return [page, name] {
+            AppSwitch* toggle = nullptr;
+            if (!waitUntil([&] {
+                    toggle = findNamed<AppSwitch>(page, QString::fromLatin1(name));
+                    return toggle && toggle->isVisible() && toggle->isEnabled() && !page->isBusy();
+                }))
+                return false;
+            toggle->click();
+            return true;
+        };
+    };
+    const auto pausePress = [this, page] {
+        int row = -1;
+        if (!waitUntil([&] {
+                row = rowOf(page, QStringLiteral("run:41"));
+                return row >= 0 && !page->isItemBusy(QStringLiteral("run:41"));
+            }))
+            return false;
+        return clickCardPart(*list(page), row, Part::button, 1);
+    };
+    const PressedWrite writes[] = {
+        { "flow switch", "POST", QStringLiteral("/v1/automations/flows/confirmacao"),
+            switchPress("flow-switch-confirmacao") },
+        { "rule switch", "PUT", QStringLiteral("/v1/agenda/reminder-rules/6301"), switchPress("rule-switch-6301") },
+        { "pause", "POST", QStringLiteral("/v1/automations/run/41/pause"), pausePress },
+    };
+    for (const PressedWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), write.method, write.path);
+        for (int press = 1; press <= 3; ++press) {
+            ASSERT_TRUE(write.press()) << "press " << press;
+            ASSERT_TRUE(waitUntil([&] { return *calls == press; })) << "press " << press;
+        }
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
 }
 
 TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)

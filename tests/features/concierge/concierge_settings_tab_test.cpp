@@ -7,6 +7,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/concierge/concierge_settings_tab.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -125,6 +126,12 @@ TEST_F(ConciergeSettingsTabTest, AWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
         << notices().join(u'|').toStdString();
     EXPECT_FALSE(notices().join(u'|').contains(QStringLiteral("Erro ao salvar")));
     EXPECT_EQ(writtenFlows(), (QStringList { "termos" }));
+    // Saved again, the flow whose answer was lost goes under its first key.
+    saveAndWait(tab);
+    const QList<QByteArray> saves = idempotencyKeys(service().requestsTo("PUT", "/v1/concierge/flows/termos"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[0], saves[1]);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Configurações salvas.")));
 
     const std::size_t reads = service().requestsTo("GET", "/v1/concierge/flows").size();
     service().injectFault("PUT", "/v1/concierge/flows/acompanhamento", { FakeFault::Kind::dropAfterWork });
@@ -134,6 +141,18 @@ TEST_F(ConciergeSettingsTabTest, AWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
     EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao religar a automação.")));
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/concierge/flows").size() > reads; }))
         << "the flows are read again";
+    // Still shown as paused, "Religar" again goes under the lost send's key.
+    const QString resume = QStringLiteral("/v1/concierge/flows/acompanhamento");
+    const std::size_t resumes = service().requestsTo("PUT", resume).size();
+    QPushButton* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        again = findNamed<QPushButton>(tab, QStringLiteral("conciergeResume-acompanhamento"));
+        return again && again->isVisible() && again->isEnabled();
+    }));
+    again->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", resume).size() == resumes + 1; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", resume));
+    EXPECT_EQ(keys[keys.size() - 2], keys.last());
 }
 
 TEST_F(ConciergeSettingsTabTest, TimesThatAreNotTimesAndNoDayAreRefusedBeforeAnythingIsSent)

@@ -18,6 +18,7 @@
 #include "features/stock/widgets/stock_item_suppliers_dialog.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "stock_picker_driver.h"
@@ -253,6 +254,24 @@ TEST_F(StockDialogsTest, SuppliersShowTheirPurchasesAndTheChoicesGoToTheItem)
     }
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si2/suppliers").size() > reads; }));
+
+    // The same choice made again goes under the lost send's key; the refused one had its own.
+    service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::json(QJsonObject {}));
+    QToolButton* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QToolButton* candidate : dialog->findChildren<QToolButton*>(QStringLiteral("stockSupplierStar"))) {
+            if (candidate->isVisible() && candidate->isEnabled() && candidate->toolTip() == u"Tornar favorito") {
+                again = candidate;
+                return true;
+            }
+        }
+        return false;
+    }));
+    again->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/stock/items/si2").size() == 5; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/stock/items/si2"));
+    EXPECT_NE(keys[2], keys[3]);
+    EXPECT_EQ(keys[3], keys[4]);
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     EXPECT_TRUE(waitUntil([&] { return closedDialog; }));
 }

@@ -30,6 +30,7 @@
 #include "features/stock/widgets/stock_lots_section.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
+#include "lost_answers.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -292,6 +293,20 @@ TEST_F(StockItemViewTest, ADecisionIsSentOnceAndARefusalGivesTheButtonsBack)
     QTest::mouseClick(deny, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", item).size() > reads; }));
+
+    // Still waiting, the request is denied again under the lost send's key; the refused one had its own.
+    service().replace("POST", "/v1/stock/deletion-requests/{id}/deny", FakeAnswer::json(QJsonObject {}));
+    QAbstractButton* again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        again = button(dialog, QStringLiteral("Negar"));
+        return again && again->isVisible() && again->isEnabled();
+    }));
+    QTest::mouseClick(again, Qt::LeftButton);
+    const QString denials = QStringLiteral("/v1/stock/deletion-requests/dr1/deny");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", denials).size() == 3; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", denials));
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_EQ(keys[1], keys[2]);
 }
 
 // The session tells of every re-read and operation: the window is built again only when the right to decide

@@ -327,6 +327,30 @@ TEST_F(ContractMessagesTabTest, ASaveWhoseAnswerIsLostIsRetriedUnderTheSameKeys)
     }
 }
 
+// The read after a save would put the stored values back over a change made meanwhile: the controls wait for it.
+TEST_F(ContractMessagesTabTest, TheReadAfterASaveHoldsTheControlsUntilItAnswers)
+{
+    using namespace std::chrono_literals;
+    ContractMessagesSettingsTab* tab = openTab();
+    auto* notify = findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"));
+    ASSERT_TRUE(notify);
+    notify->click();
+    service().injectFault("GET", "/v1/settings/contract-messages", { FakeFault::Kind::late, 3500ms });
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração de envio salva.")); }));
+    ASSERT_TRUE(tab->isLoading());
+    for (const char* name : { "contractMessagesNotify", "contractMessagesNotifyMembers", "contractMessagesRoute",
+             "contractMessagesConciergeEnabled", "contractMessagesConfigure" }) {
+        SCOPED_TRACE(name);
+        auto* control = findNamed<QWidget>(tab, QString::fromLatin1(name));
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isEnabled());
+    }
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading(); }));
+    EXPECT_TRUE(notify->isEnabled());
+    EXPECT_TRUE(notify->isChecked());
+}
+
 TEST_F(ContractMessagesTabTest, SavedUntouchedItWritesNothing)
 {
     ContractMessagesSettingsTab* tab = openTab();

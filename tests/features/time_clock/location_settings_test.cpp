@@ -16,6 +16,7 @@
 #include "features/time_clock/widgets/time_clock_location_map.h"
 #include "features/time_clock/widgets/time_clock_location_settings.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -240,6 +241,24 @@ TEST_F(LocationSettingsTest, APlaceIsRemovedOnlyWhenConfirmed)
     click(section, "Remover local");
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Locais bloqueados pela matriz."); }));
     EXPECT_EQ(names(section->locations()), (QStringList { "Unidade Jardins" })) << "nothing removed on screen";
+
+    // Lost before the service did anything, the removal asked again goes under the lost send's key.
+    auto calls = std::make_shared<int>(0);
+    service().replace("PUT", "/v1/time-clock/locations", [calls](const RecordedRequest& request) {
+        return ++*calls == 1
+            ? FakeAnswer::dropped()
+            : FakeAnswer::json(QJsonObject { { "locations", request.json().toObject()["locations"] } });
+    });
+    for (int press = 1; press <= 2; ++press) {
+        ASSERT_TRUE(waitUntil([section] { return !section->isSaving() && section->locations().size() == 1; }));
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(click(section, "Remover local"));
+        ASSERT_TRUE(waitUntil([&] { return *calls == press; }));
+    }
+    ASSERT_TRUE(waitUntil([section] { return section->locations().isEmpty(); }));
+    const QList<QByteArray> keys = idempotencyKeys(saves());
+    EXPECT_NE(keys[keys.size() - 3], keys[keys.size() - 2]) << "the refused removal had its own";
+    EXPECT_EQ(keys[keys.size() - 2], keys.last());
 }
 
 TEST_F(LocationSettingsTest, FiftyPlacesAreTheMost)

@@ -52,6 +52,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -677,6 +678,64 @@ TEST_F(ManagementScreensTest, TheJourneyCardsOpenOneEditorByKeyboard)
         QTest::keyClick(again, Qt::Key_Space);
         return visibleDialog<JornadaScheduleEditor>() != nullptr;
     })) << "once left, the editor opens again";
+}
+
+// The tab is built anew when a month is chosen or a saved schedule is read again: the keyboard goes on to the
+// new month chip, card or "Editar horário" rather than being dropped with the old one.
+TEST_F(ManagementScreensTest, TheJourneyTabKeepsTheKeyboardOnThePartUsedThroughItsReload)
+{
+    service().replace("GET", "/v1/time-clock/summary", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "can_manage", true }, { "summary", QJsonObject {} } });
+    });
+    auto* tab = show(new JornadaTab(2, "Carla Mendes"));
+    tab->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab->window()));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->cards().isEmpty() && tab->cards().first()->isVisible(); }));
+    const auto reloaded = [this, tab](std::size_t reads) {
+        return waitUntil([this, tab, reads] {
+            return service().requestsTo("GET", "/v1/time-clock/summary").size() > reads && !tab->state().isLoading()
+                && !tab->cards().isEmpty() && tab->cards().first()->isVisible();
+        });
+    };
+    const auto saveSchedule = [](QWidget* control) {
+        QTest::keyClick(control, Qt::Key_Space);
+        JornadaScheduleEditor* editor = waitForDialog<JornadaScheduleEditor>();
+        if (!editor
+            || !waitUntil([editor] { return button(editor, "Salvar") && button(editor, "Salvar")->isEnabled(); }))
+            return false;
+        click(editor, "Salvar");
+        return waitUntil([editor] { return visibleDialog<JornadaScheduleEditor>() != editor; });
+    };
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> control;
+        std::function<bool(QWidget*)> use;
+    } cases[] = {
+        { "month chip", [tab] { return static_cast<QWidget*>(tab->monthChip()); },
+            [](QWidget* chip) {
+                auto* months = static_cast<AppChipSelect*>(chip);
+                return chooseOption(months, months->options().at(1).label);
+            } },
+        { "card", [tab] { return static_cast<QWidget*>(tab->cards().at(1)); }, saveSchedule },
+        { "Editar horário", [tab] { return static_cast<QWidget*>(button(tab, "Editar horário")); }, saveSchedule },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        QWidget* control = entry.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        const std::size_t reads = service().requestsTo("GET", "/v1/time-clock/summary").size();
+        ASSERT_TRUE(entry.use(control));
+        ASSERT_TRUE(reloaded(reads));
+        QWidget* again = entry.control();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, control) << "built anew";
+        // The window is active again once a dialog over it has closed, as on the desktop.
+        tab->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tab->window()));
+        EXPECT_TRUE(waitUntil([again] { return QApplication::focusWidget() == again; }));
+    }
 }
 
 TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)

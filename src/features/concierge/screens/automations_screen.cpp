@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/automation/automation_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -42,6 +43,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -531,7 +534,7 @@ void AutomationsScreen::clearFilters()
     loadItems();
 }
 
-void AutomationsScreen::changed(QCoro::Task<> change, QString done, QString failed)
+void AutomationsScreen::changed(QCoro::Task<> change, QString attempt, QString done, QString failed)
 {
     m_busy = true;
     rebuildPanel();
@@ -542,8 +545,9 @@ void AutomationsScreen::changed(QCoro::Task<> change, QString done, QString fail
             AppNotice::show(this, done);
             load();
         },
-        [this, failed](std::exception_ptr error) {
+        [this, attempt, failed](std::exception_ptr error) {
             m_busy = false;
+            m_changeWrites.failed(attempt, error);
             AppNotice::show(this, refusedOrUnconfirmed(error, failed));
             // A lost answer may hide a change that was made: the cards read again show what is stored.
             if (isOutcomeUnknown(error))
@@ -555,7 +559,13 @@ void AutomationsScreen::changed(QCoro::Task<> change, QString done, QString fail
 
 void AutomationsScreen::toggleFlow(const QString& flow, bool enabled)
 {
-    changed(readProvider(automationApiProvider).toggleAutomationFlow(flow, enabled),
+    const QString attempt = QStringLiteral("flow:%1:%2").arg(flow, enabled ? u"on" : u"off");
+    std::optional<QCoro::Task<>> change;
+    {
+        const WriteActionGuard keys(m_changeWrites.begin(attempt));
+        change.emplace(readProvider(automationApiProvider).toggleAutomationFlow(flow, enabled));
+    }
+    changed(std::move(*change), attempt,
         enabled ? QStringLiteral("Automação ligada.") : QStringLiteral("Automação desligada."),
         QStringLiteral("Não foi possível alterar a automação."));
 }
@@ -563,9 +573,14 @@ void AutomationsScreen::toggleFlow(const QString& flow, bool enabled)
 void AutomationsScreen::toggleRule(const QString& ruleId, bool active)
 {
     const QJsonObject body { { "is_active", active } };
-    QCoro::Task<QJsonObject> update = readProvider(agendaApiProvider).updateReminderRule(ruleId, body);
-    changed([](QCoro::Task<QJsonObject> writing) -> QCoro::Task<> { co_await std::move(writing); }(std::move(update)),
-        active ? QStringLiteral("Lembrete ligado.") : QStringLiteral("Lembrete desligado."),
+    const QString attempt = QStringLiteral("rule:%1:%2").arg(ruleId, active ? u"on" : u"off");
+    std::optional<QCoro::Task<QJsonObject>> update;
+    {
+        const WriteActionGuard keys(m_changeWrites.begin(attempt));
+        update.emplace(readProvider(agendaApiProvider).updateReminderRule(ruleId, body));
+    }
+    changed([](QCoro::Task<QJsonObject> writing) -> QCoro::Task<> { co_await std::move(writing); }(std::move(*update)),
+        attempt, active ? QStringLiteral("Lembrete ligado.") : QStringLiteral("Lembrete desligado."),
         QStringLiteral("Não foi possível alterar o lembrete."));
 }
 
@@ -615,15 +630,22 @@ void AutomationsScreen::runAction(const QString& id, const QString& action)
         m_busyItems.remove(id);
         m_list->view()->viewport()->update();
     };
+    const QString attempt = id + u'/' + action;
+    std::optional<QCoro::Task<>> running;
+    {
+        const WriteActionGuard keys(m_actionWrites.begin(attempt));
+        running.emplace(readProvider(automationApiProvider).runAutomationAction(id, action));
+    }
     whileAlive(
-        this, readProvider(automationApiProvider).runAutomationAction(id, action),
+        this, std::move(*running),
         [this, id, done] {
             AppNotice::show(this, done);
             // The item's actions stay off until the rows read again show what the action left.
             m_busyUntilReload.insert(id);
             load();
         },
-        [this, id, finish](std::exception_ptr error) {
+        [this, id, attempt, finish](std::exception_ptr error) {
+            m_actionWrites.failed(attempt, error);
             AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível aplicar a ação.")));
             if (!isOutcomeUnknown(error)) {
                 finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/state/load_state.h"
 #include "features/concierge/models/automation_page_rules.h"
 
@@ -51,6 +52,8 @@ public:
     const AutomationRows& rows() const { return m_rows; }
     DataCardList* list() const { return m_list; }
     bool isBusy() const { return m_busy; }
+    // Whether an item's actions wait for its action's answer or for the rows read after it.
+    bool isItemBusy(const QString& id) const { return m_busyItems.contains(id); }
 
 Q_SIGNALS:
     void navigationRequested(const QString& location);
@@ -84,7 +87,7 @@ private:
     void showCoverage();
     void act(const QJsonObject& item, const QString& action);
     void runAction(const QString& id, const QString& action);
-    void changed(QCoro::Task<> change, QString done, QString failed);
+    void changed(QCoro::Task<> change, QString attempt, QString done, QString failed);
     bool may(const QString& permission) const;
 
     LoadState<QJsonObject> m_overview;
@@ -102,6 +105,9 @@ private:
     QSet<QString> m_busyItems;
     QSet<QString> m_busyUntilReload;
     bool m_busy = false;
+    // A switch or an item's action sent again after a lost answer goes under its first key.
+    RetriedWrite<QString> m_changeWrites;
+    RetriedWrite<QString> m_actionWrites;
     // Whether the cards shown were built while a change ran.
     bool m_cardsLocked = false;
     // The card control the keyboard was on when a change rebuilt the cards: it gets the focus back once the

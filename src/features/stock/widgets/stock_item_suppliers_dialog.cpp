@@ -2,6 +2,7 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/api/supplier/supplier_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <optional>
 
 namespace oravela {
 
@@ -175,14 +177,19 @@ QCoro::Task<> StockItemSuppliersDialog::writeToItem(QJsonObject changes)
     const QPointer<StockItemSuppliersDialog> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> update = readProvider(stockApiProvider).updateStockItem(m_itemId, changes);
-        co_await std::move(update);
+        std::optional<QCoro::Task<QJsonObject>> update;
+        {
+            const WriteActionGuard keys(m_writes.begin(changes));
+            update.emplace(readProvider(stockApiProvider).updateStockItem(m_itemId, changes));
+        }
+        co_await std::move(*update);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (failure) {
+        m_writes.failed(changes, failure);
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar fornecedor"), failure));
         // The choice may have been stored: the list shows what the service holds.
         if (!isOutcomeUnknown(failure))

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
 class QVBoxLayout;
@@ -30,6 +32,8 @@ private:
     QCoro::Task<> attachFromList();
 
     QString m_itemId;
+    // The same choice sent again after its answer was lost keeps its key.
+    RetriedWrite<QJsonObject> m_writes;
     LoadState<JsonList> m_suppliers;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_rows = nullptr;

@@ -456,7 +456,7 @@ void StockItemViewDialog::makeDefault(const QJsonObject& lot)
 void StockItemViewDialog::decide(bool approve, std::function<void()> failed)
 {
     decideStockPendingDeletion(
-        this, m_item, approve, [this] { load(); }, std::move(failed));
+        this, m_decisions, m_item, approve, [this] { load(); }, std::move(failed));
 }
 
 namespace {

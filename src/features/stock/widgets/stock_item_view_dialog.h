@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -87,6 +88,8 @@ private:
     JsonList m_physicalLocations;
     // Whether the deletion banner was last drawn with its decision buttons.
     bool m_shownMayDecide = false;
+    // A decision sent again after its answer was lost keeps its key.
+    RetriedWrite<QString> m_decisions;
     LoadState<StockItemWithLots> m_load;
     // The header and the banner, above the tabs.
     QVBoxLayout* m_top = nullptr;

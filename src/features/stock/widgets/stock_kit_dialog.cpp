@@ -438,7 +438,7 @@ void StockKitDialog::editSet(const QJsonObject& lot)
 void StockKitDialog::decide(bool approve, std::function<void()> failed)
 {
     decideStockPendingDeletion(
-        this, m_item, approve, [this] { load(); }, std::move(failed));
+        this, m_decisions, m_item, approve, [this] { load(); }, std::move(failed));
 }
 
 QCoro::Task<> showStockKitDialog(QWidget* context, StockKitDialogInputs inputs)

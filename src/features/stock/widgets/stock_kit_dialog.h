@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -90,6 +91,8 @@ private:
     // Components whose removal is asked or on its way: another press waits for that answer.
     QSet<QString> m_removing;
     bool m_acting = false;
+    // A decision sent again after its answer was lost keeps its key.
+    RetriedWrite<QString> m_decisions;
     AppSegmentedBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_compositionTab = nullptr;

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/stock_view_parts.h"
 
 #include "core/api/stock/stock_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
@@ -10,6 +11,8 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -34,8 +37,8 @@ QWidget* stockViewFact(const QString& label, const QString& value)
     return fact;
 }
 
-void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve,
-    std::function<void()> reload, std::function<void()> failed)
+void decideStockPendingDeletion(AppDialog* dialog, RetriedWrite<QString>& writes, const QJsonObject& record,
+    bool approve, std::function<void()> reload, std::function<void()> failed)
 {
     const QJsonObject request = record.value(u"pending_deletion").toObject();
     const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
@@ -45,8 +48,14 @@ void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bo
     }
     const StockApi& stock = readProvider(stockApiProvider);
     const bool whole = request.value(u"scope").toString() == u"item";
+    const QString attempt = (approve ? QStringLiteral("approve:") : QStringLiteral("deny:")) + id;
+    std::optional<QCoro::Task<>> deciding;
+    {
+        const WriteActionGuard keys(writes.begin(attempt));
+        deciding.emplace(approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id));
+    }
     whileAlive(
-        dialog, approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id),
+        dialog, std::move(*deciding),
         [dialog, approve, whole, reload] {
             AppNotice::success(dialog->parentWidget() ? dialog->parentWidget() : dialog,
                 approve ? QStringLiteral("Exclusão aprovada e executada.") : QStringLiteral("Solicitação negada."));
@@ -55,7 +64,8 @@ void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bo
             else
                 reload();
         },
-        [dialog, failed, reload](const std::exception_ptr& error) {
+        [dialog, &writes, attempt, failed, reload](const std::exception_ptr& error) {
+            writes.failed(attempt, error);
             AppNotice::show(dialog, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
             failed();
             // The decision may have been carried out: the window shows what the service holds.

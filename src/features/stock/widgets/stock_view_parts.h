@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -19,7 +21,8 @@ QWidget* stockViewFact(const QString& label, const QString& value);
 
 // Approves or denies the pending deletion of the record `dialog` shows: the notice, then the dialog
 // closes after the whole record was deleted, else `reload` runs; a failure is said, then `failed` runs.
-void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve,
-    std::function<void()> reload, std::function<void()> failed);
+// `writes` (the dialog's) keeps a decision's key for its retry after a lost answer.
+void decideStockPendingDeletion(AppDialog* dialog, RetriedWrite<QString>& writes, const QJsonObject& record,
+    bool approve, std::function<void()> reload, std::function<void()> failed);
 
 } // namespace oravela

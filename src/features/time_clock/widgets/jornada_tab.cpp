@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -36,6 +37,9 @@ namespace {
 
 // The tab's notices sit inside a page: a smaller icon than a whole page's empty state.
 constexpr int centredNoticeIconSize = 40;
+
+// The property naming a part the keyboard is given back to after a rebuild.
+constexpr char focusPartKey[] = "jornadaPart";
 
 BadgeTone toneOf(JornadaDayBadge::Tone tone)
 {
@@ -82,6 +86,8 @@ void JornadaTab::chooseMonth(const QString& value)
     if (!month.isValid() || month == m_month)
         return;
     m_month = month;
+    // The chip chosen from is built anew with the body: the keyboard goes on to the new one.
+    m_focusPart = QStringLiteral("month");
     load();
 }
 
@@ -101,6 +107,13 @@ void JornadaTab::load()
 
 void JornadaTab::render()
 {
+    const QString focused = focusedPart();
+    if (!focused.isEmpty())
+        m_focusPart = focused;
+    // Parked on the tab while its parts are rebuilt: hiding the focused part would hand the keyboard on.
+    QWidget* holder = window()->focusWidget();
+    if (m_body && holder && m_body->isAncestorOf(holder))
+        setFocus(Qt::OtherFocusReason);
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -108,6 +121,45 @@ void JornadaTab::render()
     m_body = buildBody();
     m_slot->addWidget(m_body);
     m_body->show();
+    // Once laid out: the card rows take their cards over as they find their width.
+    if (!m_focusPart.isEmpty())
+        QTimer::singleShot(0, this, &JornadaTab::restoreFocusPart);
+}
+
+QString JornadaTab::focusedPart() const
+{
+    // The window's own: behind a dialog that has just closed, the window is not active again yet.
+    QWidget* focused = window()->focusWidget();
+    if (!m_body || !focused || !m_body->isAncestorOf(focused))
+        return {};
+    for (QWidget* at = focused; at && at != m_body; at = at->parentWidget()) {
+        const QString part = at->property(focusPartKey).toString();
+        if (!part.isEmpty())
+            return part;
+    }
+    return {};
+}
+
+void JornadaTab::restoreFocusPart()
+{
+    if (m_focusPart.isEmpty() || !m_body)
+        return;
+    // Never taken from a control of this window outside the tab the user went on to.
+    QWidget* now = window()->focusWidget();
+    if (now && now != this && !isAncestorOf(now)) {
+        m_focusPart.clear();
+        return;
+    }
+    for (QWidget* part : m_body->findChildren<QWidget*>()) {
+        if (part->property(focusPartKey).toString() != m_focusPart)
+            continue;
+        if (part->isEnabled())
+            part->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    // Held for the body the answer builds, until the load is over.
+    if (!m_state.isLoading())
+        m_focusPart.clear();
 }
 
 QWidget* JornadaTab::buildBody()
@@ -138,6 +190,7 @@ QWidget* JornadaTab::buildBody()
     auto* column = new QVBoxLayout(content);
     column->setSpacing(16);
     m_monthChip = new AppChipSelect(QStringLiteral("Mês"));
+    m_monthChip->setProperty(focusPartKey, QStringLiteral("month"));
     m_monthChip->setIcon(AppIconKind::calendar);
     QList<AppSelectOption> options;
     for (const JornadaMonthOption& option : jornadaMonthOptions(readProvider(clinicClockProvider).today()))
@@ -149,6 +202,7 @@ QWidget* JornadaTab::buildBody()
     QList<QWidget*> filters { m_monthChip };
     if (canManage) {
         auto* edit = makeOutlinedButton(QStringLiteral("Editar horário"));
+        edit->setProperty(focusPartKey, QStringLiteral("edit"));
         edit->setIcon(themedIcon(u"edit_calendar", currentAccent().primary));
         edit->setEnabled(!m_state.isLoading());
         connect(edit, &QPushButton::clicked, this, [this] { editSchedule(); });
@@ -170,9 +224,11 @@ QWidget* JornadaTab::buildBody()
 QWidget* JornadaTab::buildDashboard(const QJsonObject& summary, bool canManage)
 {
     QList<KpiGrid::CardBuilder> builders;
-    for (const JornadaCard& card : jornadaCards(summary)) {
-        builders.append([this, card, canManage](bool compact) {
+    const QList<JornadaCard> cards = jornadaCards(summary);
+    for (qsizetype index = 0; index < cards.size(); ++index) {
+        builders.append([this, card = cards[index], index, canManage](bool compact) {
             auto* kpi = new KpiCard(card.label, card.value, AppIconKind::clock);
+            kpi->setProperty(focusPartKey, QStringLiteral("card%1").arg(index));
             kpi->setIconName(card.icon);
             kpi->setSubtitle(card.line);
             kpi->setCompact(compact);
@@ -248,14 +304,18 @@ QCoro::Task<> JornadaTab::editSchedule()
     if (m_editing)
         co_return;
     m_editing = true;
+    // The editor holds the keyboard until it closes: the part it was opened from gets it back after the reload.
+    const QString openedFrom = focusedPart();
     QPointer<JornadaTab> self(this);
     QCoro::Task<FormDialogEnd> editing = showJornadaScheduleDialog(this, m_userId, m_name);
     const FormDialogEnd outcome = co_await std::move(editing);
     if (!self)
         co_return;
     m_editing = false;
-    if (outcome != FormDialogEnd::left)
-        load();
+    if (outcome == FormDialogEnd::left)
+        co_return;
+    m_focusPart = openedFrom;
+    load();
 }
 
 } // namespace oravela

@@ -37,6 +37,10 @@ public:
 private:
     void load();
     void render();
+    // The part the keyboard is on (the month chip, "Editar horário", a card), named so that the part built
+    // anew takes the keyboard back; empty when the keyboard is elsewhere.
+    QString focusedPart() const;
+    void restoreFocusPart();
     QWidget* buildBody();
     QWidget* buildDashboard(const QJsonObject& summary, bool canManage);
     QWidget* buildHistory(const QJsonObject& summary);
@@ -52,6 +56,8 @@ private:
     AppChipSelect* m_monthChip = nullptr;
     QVBoxLayout* m_slot;
     QPointer<QWidget> m_body;
+    // A part to give the keyboard back to once it can take it ("Editar horário" is off while a load runs).
+    QString m_focusPart;
 };
 
 } // namespace oravela

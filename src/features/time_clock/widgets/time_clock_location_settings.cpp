@@ -1,6 +1,7 @@
 #include "features/time_clock/widgets/time_clock_location_settings.h"
 
 #include "core/api/time_clock/time_clock_api.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -243,8 +244,12 @@ QCoro::Task<void> TimeClockLocationSettings::saveList(JsonList places)
     QPointer<TimeClockLocationSettings> self(this);
     setSaving(true);
     try {
-        QCoro::Task<JsonList> saving = readProvider(timeClockApiProvider).saveTimeClockLocations(places);
-        JsonList stored = co_await std::move(saving);
+        std::optional<QCoro::Task<JsonList>> saving;
+        {
+            const WriteActionGuard keys(m_removeWrites.begin(places));
+            saving.emplace(readProvider(timeClockApiProvider).saveTimeClockLocations(places));
+        }
+        JsonList stored = co_await std::move(*saving);
         if (!self)
             co_return;
         setSaving(false);
@@ -254,6 +259,7 @@ QCoro::Task<void> TimeClockLocationSettings::saveList(JsonList places)
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
+        m_removeWrites.failed(places, error);
         setSaving(false);
         AppNotice::show(this,
             timeClockWriteErrorText(error, QStringLiteral("Não foi possível salvar os locais. Tente novamente.")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -49,6 +50,8 @@ private:
 
     LoadState<JsonList> m_state;
     bool m_saving = false;
+    // A removal sent again after a lost answer (the same list) goes under its first key.
+    RetriedWrite<JsonList> m_removeWrites;
     AppCreateButton* m_create;
     QProgressBar* m_progress;
     QVBoxLayout* m_bodySlot;
