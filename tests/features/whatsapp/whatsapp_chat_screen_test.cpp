@@ -1059,8 +1059,11 @@ TEST_F(WhatsAppChatScreenTest, TheStripTheStatusLineAndTheNumberAnswerTheKeyboar
     auto* phone = screen->findChild<QWidget*>(QStringLiteral("whatsAppHeaderPhone"));
     ASSERT_TRUE(strip && line && phone);
     ASSERT_TRUE(phone->isVisible());
+    QWidget* patient = screen->chatPanel()->patientButton();
+    QWidget* state = screen->chatPanel()->stateChip();
+    ASSERT_TRUE(patient->isVisible() && state->isVisible());
     const QList<QWidget*> stops = tabStops(&window());
-    for (QWidget* control : { strip, line, phone }) {
+    for (QWidget* control : { strip, line, phone, patient, state }) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(stops.contains(control)) << "Tab reaches it";
         EXPECT_TRUE(showsFocus(control));
