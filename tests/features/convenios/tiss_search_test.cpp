@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace oravela;
@@ -125,8 +126,17 @@ TEST_F(TissSearchTest, AStoredCboCodeIsNamedOnceTheServiceKnowsIt)
     waitUntil([] { return false; }, 200ms);
     EXPECT_EQ(field->search()->committedText(), u"999999") << "no exact match: the bare code stays";
 
-    field->search()->clear();
+    // From the keyboard: the clear button takes no focus, Enter on the emptied field clears.
+    auto* clearButton = field->search()->findChild<QAction*>(QStringLiteral("tissSearchClear"));
+    ASSERT_NE(clearButton, nullptr);
+    EXPECT_TRUE(clearButton->isVisible());
+    field->search()->input()->setFocus();
+    retype(field->search()->input(), QString());
+    QTest::keyClick(field->search()->input(), Qt::Key_Return);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_FALSE(changed.last().at(0).value<std::optional<QString>>());
     EXPECT_TRUE(field->search()->committedText().isEmpty());
+    EXPECT_FALSE(clearButton->isVisible()) << "no value, no clear button";
+    QTest::keyClick(field->search()->input(), Qt::Key_Return);
+    EXPECT_EQ(changed.size(), 1) << "nothing left to clear";
 }

@@ -865,11 +865,15 @@ TEST_F(DashboardScreenTest, AnAlertSettingsChangeReloadsTheAlertsThoughTheCardWa
 
 TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
 {
+    devService().store().update(QStringLiteral("experience_campaigns"), QStringLiteral("banner-teleconsulta"),
+        { { "cta_label", "Saiba mais & agende" } });
     DashboardScreen* screen = open();
     QWidget* banners = dashboardNamed<QWidget>(screen, QStringLiteral("campaignBanners"));
     // The banner's call to action is written in the deep gold of its box.
     auto* cta = banners->findChild<QPushButton*>(QStringLiteral("campaignCta"));
     ASSERT_TRUE(cta);
+    // The service's label as written: its "&" is shown, not made a keyboard shortcut.
+    EXPECT_TRUE(cta->shortcut().isEmpty()) << cta->shortcut().toString().toStdString();
     const QImage drawn = cta->grab().toImage();
     int gold = 0;
     for (int x = 0; x < drawn.width(); ++x) {

@@ -310,6 +310,8 @@ TEST_F(DiaryDialogsTest, DocumentsAsksForAMissingAddressOnceAndStoresItOnce)
     EXPECT_FALSE(prescriptionSends[0].json().toObject().contains("email"));
     EXPECT_EQ(prescriptionSends[1].json().toObject().value("email"), "ana@exemplo.com");
     EXPECT_TRUE(prescriptionSends[1].json().toObject().value("save_email").toBool());
+    EXPECT_NE(prescriptionSends[0].header("Idempotency-Key"), prescriptionSends[1].header("Idempotency-Key"))
+        << "the refused send's key is not reused for the send with the address";
     const auto documentSends = service().requestsTo("POST", "/v1/documents/7/send");
     ASSERT_EQ(documentSends.size(), 1u) << "goes straight with the address";
     EXPECT_EQ(documentSends[0].json().toObject().value("email"), "ana@exemplo.com");

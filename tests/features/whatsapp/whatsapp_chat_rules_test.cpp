@@ -538,6 +538,7 @@ TEST(WhatsAppSendRules, RecipientSendingNumberAndRefusals)
         const char* phone;
         const char* label;
     } labels[] = { { "Recepção", "(11) 3333", "Recepção · (11) 3333" }, { " Igual ", "Igual", "Igual" },
+        { "11999998888", "11999998888", "(11) 99999-8888" }, { "(11) 99999-8888", "11999998888", "(11) 99999-8888" },
         { "", "(11) 3333", "(11) 3333" }, { "Só nome", "", "Só nome" }, { "", "", "WhatsApp" } };
     for (const auto& c : labels) {
         SCOPED_TRACE(c.label);

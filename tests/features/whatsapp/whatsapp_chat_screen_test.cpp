@@ -309,6 +309,8 @@ TEST_F(WhatsAppChatScreenTest, ANewAddressOpensItsConversationAlsoDuringAFullLoa
 
 TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
 {
+    devService().store().update(
+        QStringLiteral("whatsapp_teams"), QStringLiteral("tm2"), { { "name", "Comercial & Pós-venda" } });
     WhatsAppChatScreen* screen = open();
     WhatsAppConversationPane* pane = screen->conversationPane();
     const auto first = lists().front();
@@ -350,9 +352,21 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
     filters = whatsAppChipTapped(filters, WhatsAppListChip::archived);
     EXPECT_FALSE(filters.unreadOnly);
     const std::size_t before = lists().size();
-    WhatsAppChatFilters team = screen->state().filters();
-    team.team = QStringLiteral("tm2");
-    screen->state().setFilters(team);
+    // The team is chosen in the contact menu, its name shown as written (an "&" is no shortcut mark there).
+    QAbstractButton* contact = buttonWithTip(pane, QStringLiteral("Filtrar por equipe ou tipo de contato"));
+    ASSERT_NE(contact, nullptr);
+    QTest::mouseClick(contact, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QAction* commercial = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->iconText() == u"Comercial & Pós-venda")
+            commercial = action;
+    }
+    ASSERT_NE(commercial, nullptr);
+    commercial->trigger();
+    menu->close();
+    EXPECT_EQ(screen->state().filters().team, QStringLiteral("tm2"));
     QCoreApplication::processEvents();
     EXPECT_EQ(lists().size(), before) << "the team filters the loaded list";
     grabToPng(&window(), "whatsapp_chat_filters");
@@ -1059,8 +1073,11 @@ TEST_F(WhatsAppChatScreenTest, TheStripTheStatusLineAndTheNumberAnswerTheKeyboar
     auto* phone = screen->findChild<QWidget*>(QStringLiteral("whatsAppHeaderPhone"));
     ASSERT_TRUE(strip && line && phone);
     ASSERT_TRUE(phone->isVisible());
+    QWidget* patient = screen->chatPanel()->patientButton();
+    QWidget* state = screen->chatPanel()->stateChip();
+    ASSERT_TRUE(patient->isVisible() && state->isVisible());
     const QList<QWidget*> stops = tabStops(&window());
-    for (QWidget* control : { strip, line, phone }) {
+    for (QWidget* control : { strip, line, phone, patient, state }) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(stops.contains(control)) << "Tab reaches it";
         EXPECT_TRUE(showsFocus(control));

@@ -639,6 +639,9 @@ TEST_F(WhatsAppPatientPanelTest, ALeadMadeInAnotherFunnelWhoseCardFailsStaysOnTh
 
 TEST_F(WhatsAppPatientPanelTest, CardsOfOtherFunnelsMoveAndTheLeadJoinsAnotherFunnel)
 {
+    // A funnel's name is the clinic's own words: its "&" is shown, not taken for a shortcut mark.
+    devService().store().update(
+        QStringLiteral("crm_funnels"), QStringLiteral("f1"), { { "name", "Implantes & Próteses" } });
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     WhatsAppPatientPanel* panel = dock(screen);
     ASSERT_NE(panel, nullptr);
@@ -663,10 +666,11 @@ TEST_F(WhatsAppPatientPanelTest, CardsOfOtherFunnelsMoveAndTheLeadJoinsAnotherFu
     ASSERT_NE(add, nullptr);
     ASSERT_NE(add->menu(), nullptr);
     QStringList offered;
+    // As the menu shows them (a lone "&" would vanish there).
     for (const QAction* action : add->menu()->actions())
-        offered.append(action->text());
+        offered.append(action->iconText());
     // A lead funnel without stages cannot be joined.
-    EXPECT_EQ(offered, QStringList { "Implantes" });
+    EXPECT_EQ(offered, QStringList { "Implantes & Próteses" });
     add->menu()->actions().constFirst()->trigger();
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/funnels/f1/cards").empty(); }));
     const QString leadId = puts("wa001").front().json().toObject().value(u"lead_id").toString();

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +29,7 @@ FloatingEditorPill::FloatingEditorPill(const QString& title, QWidget* parent)
     m_title->setFlat(true);
     m_title->ensurePolished();
     const QString shown = m_title->fontMetrics().elidedText(title, Qt::ElideRight, kTitleWidth);
-    // A lone "&" would be taken as a shortcut mark and vanish from the title.
-    m_title->setText(QString(shown).replace(u'&', QStringLiteral("&&")));
+    m_title->setText(plainButtonText(shown));
     if (shown != title)
         m_title->setToolTip(title);
     m_title->setMaximumWidth(kTitleWidth);

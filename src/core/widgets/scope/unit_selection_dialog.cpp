@@ -3,6 +3,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/plain_button_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ constexpr int kOptionsMaxHeight = 400;
 // written: an "&" in it is not taken for a keyboard mnemonic.
 QPushButton* optionRow(const QString& label, QWidget* parent)
 {
-    QPushButton* option = makeTextButton(QString(label).replace(u'&', QStringLiteral("&&")), parent);
+    QPushButton* option = makeTextButton(plainButtonText(label), parent);
     option->setProperty("variant", QStringLiteral("menuItem"));
     return option;
 }

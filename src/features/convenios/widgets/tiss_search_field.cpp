@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -207,6 +208,15 @@ void TissSearchField::refreshTrailing()
 
 bool TissSearchField::eventFilter(QObject* watched, QEvent* event)
 {
+    // The clear button takes no focus: Enter on an emptied field clears the value from the keyboard.
+    if (watched == m_input && event->type() == QEvent::KeyPress && m_clear->isVisible()
+        && m_input->text().trimmed().isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            clear();
+            return true;
+        }
+    }
     // The option list takes no focus of its own; any other focus leaves the field.
     if (watched == m_input && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

@@ -26,7 +26,7 @@ struct TissSearchOptions
     std::function<QString(const QJsonObject&)> optionSubtitle {};
     // The text committed into the field when an option is chosen; the option's title when unset.
     std::function<QString(const QJsonObject&)> selectedLabel {};
-    // Offers the clear button (while a value is committed).
+    // Offers the clear button (while a value is committed); Enter on the emptied field does the same.
     bool clearable = false;
     QString label {};
     QString hint {};

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ QFrame* campaignBox(const QJsonObject& campaign, bool withIcon, std::function<vo
     const std::optional<QString> ctaLabel = readOptionalText(campaign, u"cta_label");
     const std::optional<QString> ctaUrl = readOptionalText(campaign, u"cta_url");
     if (ctaLabel && ctaUrl) {
-        QPushButton* cta = makeTextButton(*ctaLabel, box);
+        QPushButton* cta = makeTextButton(plainButtonText(*ctaLabel), box);
         cta->setObjectName(QStringLiteral("campaignCta"));
         QObject::connect(cta, &QPushButton::clicked, box, [url = *ctaUrl] { openCampaignLink(url); });
         // A tile's call to action stands 8 under its text.

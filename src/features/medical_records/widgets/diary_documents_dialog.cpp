@@ -250,6 +250,8 @@ QCoro::Task<DiaryDocumentsDialog::SendResult> DiaryDocumentsDialog::sendOne(
     }
     if (!isPatientEmailMissing(failure) || memory->declined || !dialog)
         co_return SendResult { failure };
+    // The refusal was definite: the send with the address is another write, not a replay of the refused one.
+    item.writes->renew();
     auto question = askAdHocEmail(dialog);
     const std::optional<AdHocEmail> typed = co_await std::move(question);
     if (!typed) {

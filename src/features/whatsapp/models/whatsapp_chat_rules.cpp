@@ -212,8 +212,10 @@ QString whatsAppInstanceLabel(const QJsonObject& instance)
 QString whatsAppInstanceSendLabel(const QJsonObject& instance)
 {
     const QString name = instance.value(u"name").toString().trimmed();
-    const QString phone = AppMasks::formatPhone(instance.value(u"phone").toString().trimmed());
-    if (!name.isEmpty() && !phone.isEmpty() && name != phone)
+    const QString stored = instance.value(u"phone").toString().trimmed();
+    const QString phone = AppMasks::formatPhone(stored);
+    // A number named after itself (as stored or as shown) is shown once.
+    if (!name.isEmpty() && !phone.isEmpty() && name != stored && name != phone)
         return name + QStringLiteral(" · ") + phone;
     if (!phone.isEmpty())
         return phone;

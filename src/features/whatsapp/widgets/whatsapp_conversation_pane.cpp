@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
@@ -308,7 +309,8 @@ void WhatsAppConversationPane::openContactMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const WhatsAppChatFilters filters = m_state.filters();
     const auto add = [menu](const QString& label, bool checked, std::function<void()> choose) {
-        QAction* action = menu->addAction(label);
+        // Team names come from the service: an "&" in one is no shortcut mark.
+        QAction* action = menu->addAction(plainButtonText(label));
         action->setCheckable(true);
         action->setChecked(checked);
         QObject::connect(action, &QAction::triggered, menu, std::move(choose));

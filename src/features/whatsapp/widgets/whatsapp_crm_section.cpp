@@ -16,6 +16,7 @@
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 
@@ -548,7 +549,7 @@ void WhatsAppCrmSection::addExtraFunnels(QVBoxLayout* column, bool canWrite)
     add->setEnabled(!m_busy);
     auto* menu = new QMenu(add);
     for (const QJsonObject& funnel : joinable) {
-        QAction* action = menu->addAction(funnel.value(u"name").toString());
+        QAction* action = menu->addAction(plainButtonText(funnel.value(u"name").toString()));
         connect(action, &QAction::triggered, this, [this, funnel] { addToFunnel(funnel); });
     }
     add->setMenu(menu);
