@@ -173,3 +173,42 @@ TEST(LatestValueWriter, ALostAnswerKeepsTheKeyAndAsksTheOwnerToReadAgain)
     EXPECT_NE(keys[3], keys[2]) << "after a success";
     EXPECT_EQ(reloads, 1);
 }
+
+// A read the owner began before a choice (or answered while one is written) may hold an older value: it is
+// not current, and the owner's reload runs once the writes ended, only once after a lost answer.
+TEST(LatestValueWriter, AReadOlderThanAChoiceIsReadAgainOnceTheWritesEnd)
+{
+    ProviderScope scope;
+    const ProviderScope::Installed installed(scope);
+    QObject owner;
+    std::vector<std::shared_ptr<HeldWrite>> writes;
+    int reloads = 0;
+    LatestValueWriter<int> writer(
+        &owner, 0,
+        [&writes](int value) {
+            writes.push_back(std::make_shared<HeldWrite>(HeldWrite { value, std::nullopt }));
+            return waitForOutcome(writes.back());
+        },
+        [](const int&) {}, [](std::exception_ptr) {});
+    writer.setReload([&reloads] { ++reloads; });
+    const auto settle = [&](WriterOutcome outcome) {
+        writes.back()->outcome = outcome;
+        ASSERT_TRUE(waitUntil([&] { return !writer.isWriting(); }));
+    };
+    const quint64 before = writer.choiceCount();
+    EXPECT_TRUE(writer.readIsCurrent(before));
+    writer.choose(1);
+    EXPECT_FALSE(writer.readIsCurrent(before)) << "begun before the choice";
+    EXPECT_FALSE(writer.readIsCurrent(writer.choiceCount())) << "answered while the choice is written";
+    writer.readAgainWhenIdle();
+    EXPECT_EQ(reloads, 0) << "not while writing";
+    settle(WriterOutcome::stored);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(writer.readIsCurrent(writer.choiceCount()));
+    writer.readAgainWhenIdle();
+    EXPECT_EQ(reloads, 2) << "at once when nothing is written";
+    writer.choose(2);
+    writer.readAgainWhenIdle();
+    settle(WriterOutcome::lost);
+    EXPECT_EQ(reloads, 3) << "a lost answer reads again once";
+}

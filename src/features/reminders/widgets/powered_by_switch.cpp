@@ -15,8 +15,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace oravela {
 
 namespace {
@@ -69,15 +67,9 @@ PoweredBySwitch::PoweredBySwitch(QWidget* parent)
             AppNotice::info(this, errorNotice(QStringLiteral("Não foi possível salvar o selo"), error));
         });
     m_writer->setReload([this] { load(); });
-    m_writer->setWhenIdle([this] {
-        if (std::exchange(m_readAgain, false))
-            load();
-    });
     connect(m_toggle, &AppSwitch::toggled, this, [this](bool on) {
-        if (on == m_writer->shown())
-            return;
-        ++m_choices;
-        m_writer->choose(on);
+        if (on != m_writer->shown())
+            m_writer->choose(on);
     });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PoweredBySwitch::followSession);
     followSession();
@@ -108,19 +100,15 @@ void PoweredBySwitch::showIfReady() { setVisible(m_loaded && m_wanted); }
 QCoro::Task<> PoweredBySwitch::load()
 {
     QPointer<PoweredBySwitch> self(this);
-    const quint64 choices = m_choices;
+    const quint64 choices = m_writer->choiceCount();
     try {
         auto task = readProvider(unitApiProvider).getOrganization();
         const QJsonObject reply = co_await std::move(task);
         if (!self)
             co_return;
-        if (m_loaded && (choices != m_choices || m_writer->isWriting())) {
-            // The switch was moved while this read travelled: what it found may be older than that choice, so
-            // the value is read again once the choice is written.
-            if (m_writer->isWriting())
-                m_readAgain = true;
-            else
-                load();
+        // The switch moved while this read travelled: what it found may be older than that choice.
+        if (m_loaded && !m_writer->readIsCurrent(choices)) {
+            m_writer->readAgainWhenIdle();
             co_return;
         }
         m_writer->reset(badgeOf(reply));

@@ -43,9 +43,6 @@ private:
     std::unique_ptr<LatestValueWriter<bool>> m_writer;
     bool m_loaded = false;
     bool m_wanted = true;
-    // Choices made so far: a read that travelled while one was made may hold the value before it.
-    quint64 m_choices = 0;
-    bool m_readAgain = false;
 };
 
 } // namespace oravela
