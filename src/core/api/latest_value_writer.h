@@ -49,8 +49,23 @@ public:
     // How the owner reads the value again (and calls `reset`) after a write whose answer was lost.
     void setReload(Reload reload) { m_reload = std::move(reload); }
 
+    // How many choices were made so far: a read begun before the newest one may hold an older value.
+    quint64 choiceCount() const { return m_choices; }
+    // Whether a read begun when `choiceCount` was `choicesAtStart` may be shown: no choice came since and
+    // none is being written.
+    bool readIsCurrent(quint64 choicesAtStart) const { return !m_writing && m_choices == choicesAtStart; }
+    // For a read that was not current: the owner's reload runs again once the writes ended.
+    void readAgainWhenIdle()
+    {
+        if (m_writing)
+            m_readAgain = true;
+        else if (m_reload)
+            m_reload();
+    }
+
     void choose(T value)
     {
+        ++m_choices;
         m_shown = std::move(value);
         m_show(m_shown);
         if (!m_writing)
@@ -104,6 +119,9 @@ private:
                     m_show(m_shown);
                 }
                 m_failed(error);
+                // A lost answer reads again anyway: once is enough.
+                if (unknown && m_reload)
+                    m_readAgain = false;
                 becameIdle();
                 if (unknown && m_reload)
                     m_reload();
@@ -124,6 +142,8 @@ private:
     {
         if (m_idle)
             m_idle();
+        if (std::exchange(m_readAgain, false) && m_reload)
+            m_reload();
     }
 
     QObject* m_owner;
@@ -138,6 +158,8 @@ private:
     WriteAction m_action;
     bool m_writing = false;
     quint64 m_generation = 0;
+    quint64 m_choices = 0;
+    bool m_readAgain = false;
 };
 
 } // namespace oravela

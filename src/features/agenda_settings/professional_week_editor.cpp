@@ -182,9 +182,14 @@ QCoro::Task<> ProfessionalWeekEditor::run(WeekIntervalsChange change, QString do
     }
     if (!self)
         co_return;
+    // Read again after a failure too: part of the change may have been stored. The controls stay off until
+    // then, since a next change is made of the ids the week holds.
+    auto reading = load();
+    co_await std::move(reading);
+    if (!self)
+        co_return;
     m_busy = false;
-    // Read again after a failure too: part of the change may have been stored.
-    load();
+    redraw();
 }
 
 void ProfessionalWeekEditor::redraw()

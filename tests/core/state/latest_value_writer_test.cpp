@@ -62,6 +62,34 @@ struct WriterCase
     int idles; // how often the writer said its last write ended
 };
 
+// A writer whose writes wait for the test to settle them; it records each write's key and the owner's reloads.
+struct HeldWriter
+{
+    QObject owner;
+    std::vector<std::shared_ptr<HeldWrite>> writes;
+    QList<QByteArray> keys;
+    int reloads = 0;
+    LatestValueWriter<int> writer { &owner, 0,
+        [this](int value) {
+            keys.append(readProvider(writeActionSlotProvider)
+                            .keyFor(ApiRequest::put(QStringLiteral("/v1/x")).withBody(QJsonObject { { "v", value } })));
+            writes.push_back(std::make_shared<HeldWrite>(HeldWrite { value, std::nullopt }));
+            return waitForOutcome(writes.back());
+        },
+        [](const int&) {}, [](std::exception_ptr) {} };
+
+    HeldWriter()
+    {
+        writer.setReload([this] { ++reloads; });
+    }
+
+    void settle(WriterOutcome outcome)
+    {
+        writes.back()->outcome = outcome;
+        ASSERT_TRUE(waitUntil([this] { return !writer.isWriting(); }));
+    }
+};
+
 } // namespace
 
 TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
@@ -139,37 +167,47 @@ TEST(LatestValueWriter, ALostAnswerKeepsTheKeyAndAsksTheOwnerToReadAgain)
 {
     ProviderScope scope;
     const ProviderScope::Installed installed(scope);
-    QObject owner;
-    std::vector<std::shared_ptr<HeldWrite>> writes;
-    QList<QByteArray> keys;
-    int reloads = 0;
-    LatestValueWriter<int> writer(
-        &owner, 0,
-        [&writes, &keys](int value) {
-            keys.append(readProvider(writeActionSlotProvider)
-                            .keyFor(ApiRequest::put(QStringLiteral("/v1/x")).withBody(QJsonObject { { "v", value } })));
-            writes.push_back(std::make_shared<HeldWrite>(HeldWrite { value, std::nullopt }));
-            return waitForOutcome(writes.back());
-        },
-        [](const int&) {}, [](std::exception_ptr) {});
-    writer.setReload([&reloads] { ++reloads; });
-    const auto settle = [&](WriterOutcome outcome) {
-        writes.back()->outcome = outcome;
-        ASSERT_TRUE(waitUntil([&] { return !writer.isWriting(); }));
-    };
-    writer.choose(1);
-    settle(WriterOutcome::lost);
-    EXPECT_EQ(reloads, 1);
-    writer.choose(1);
-    settle(WriterOutcome::refused);
-    EXPECT_EQ(reloads, 1) << "a refusal is a definite answer";
-    writer.choose(1);
-    settle(WriterOutcome::stored);
-    writer.choose(1);
-    settle(WriterOutcome::stored);
+    HeldWriter held;
+    held.writer.choose(1);
+    held.settle(WriterOutcome::lost);
+    EXPECT_EQ(held.reloads, 1);
+    held.writer.choose(1);
+    held.settle(WriterOutcome::refused);
+    EXPECT_EQ(held.reloads, 1) << "a refusal is a definite answer";
+    held.writer.choose(1);
+    held.settle(WriterOutcome::stored);
+    held.writer.choose(1);
+    held.settle(WriterOutcome::stored);
+    const QList<QByteArray>& keys = held.keys;
     ASSERT_EQ(keys.size(), 4);
     EXPECT_EQ(keys[1], keys[0]) << "the retry after a lost answer";
     EXPECT_NE(keys[2], keys[1]) << "after a refusal";
     EXPECT_NE(keys[3], keys[2]) << "after a success";
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(held.reloads, 1);
+}
+
+// A read the owner began before a choice (or answered while one is written) may hold an older value: it is
+// not current, and the owner's reload runs once the writes ended, only once after a lost answer.
+TEST(LatestValueWriter, AReadOlderThanAChoiceIsReadAgainOnceTheWritesEnd)
+{
+    ProviderScope scope;
+    const ProviderScope::Installed installed(scope);
+    HeldWriter held;
+    LatestValueWriter<int>& writer = held.writer;
+    const quint64 before = writer.choiceCount();
+    EXPECT_TRUE(writer.readIsCurrent(before));
+    writer.choose(1);
+    EXPECT_FALSE(writer.readIsCurrent(before)) << "begun before the choice";
+    EXPECT_FALSE(writer.readIsCurrent(writer.choiceCount())) << "answered while the choice is written";
+    writer.readAgainWhenIdle();
+    EXPECT_EQ(held.reloads, 0) << "not while writing";
+    held.settle(WriterOutcome::stored);
+    EXPECT_EQ(held.reloads, 1);
+    EXPECT_TRUE(writer.readIsCurrent(writer.choiceCount()));
+    writer.readAgainWhenIdle();
+    EXPECT_EQ(held.reloads, 2) << "at once when nothing is written";
+    writer.choose(2);
+    writer.readAgainWhenIdle();
+    held.settle(WriterOutcome::lost);
+    EXPECT_EQ(held.reloads, 3) << "a lost answer reads again once";
 }

@@ -28,6 +28,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <utility>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -480,4 +482,42 @@ TEST_F(AgendaProfessionalsTabTest, ASwitchOrDeletionWhoseAnswerWasLostShowsWhatI
         return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
     })) << notices().join(u" | ").toStdString();
     EXPECT_TRUE(waitUntil([tab] { return !shownRow(tab, QStringLiteral("Dra. Helena Prado")); }));
+}
+
+// A refresh that left before a switch was saved answers with the old switch: the list is read once more.
+TEST_F(AgendaProfessionalsTabTest, ARefreshThatLeftBeforeASwitchDoesNotBringItBack)
+{
+    const QString professionals = QStringLiteral("/v1/settings/agenda-professionals");
+    bool active = true;
+    bool holdNext = false;
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }));
+    service().replace("GET", professionals, [&](const RecordedRequest&) {
+        FakeAnswer answer = FakeAnswer::json(QJsonObject {
+            { "professionals",
+                QJsonArray { QJsonObject { { "id", "p1" }, { "name", "Helena Prado" }, { "active", active } } } },
+            { "history", QJsonArray {} } });
+        if (std::exchange(holdNext, false))
+            answer.after(std::chrono::milliseconds(3500));
+        return answer;
+    });
+    service().replace("PUT", "/v1/settings/agenda-professionals/{id}", [&](const RecordedRequest& request) {
+        active = request.json().toObject().value(u"active").toBool();
+        return FakeAnswer::json(QJsonObject {
+            { "professional", QJsonObject { { "id", "p1" }, { "name", "Helena Prado" }, { "active", active } } } });
+    });
+    AgendaProfessionalsSettingsTab* tab = open();
+    ASSERT_TRUE(switchOf(tab, QStringLiteral("Helena Prado"))->isChecked());
+    holdNext = true;
+    const size_t reads = service().requestsTo("GET", professionals).size();
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", professionals).size() > reads; }));
+    switchOf(tab, QStringLiteral("Helena Prado"))->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/agenda-professionals/p1").size() == 1; }));
+    ASSERT_FALSE(active);
+    EXPECT_TRUE(waitUntil([&] {
+        const AppSwitch* toggle = switchOf(tab, QStringLiteral("Helena Prado"));
+        return service().requestsTo("GET", professionals).size() > reads + 1 && !tab->state().isLoading() && toggle
+            && !toggle->isChecked();
+    })) << "the switch shows what is stored once every read answered";
 }

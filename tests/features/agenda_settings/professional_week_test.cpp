@@ -154,3 +154,25 @@ TEST_F(ProfessionalWeekTest, WithoutANameNothingIsAsked)
         u"Informe o nome do profissional para configurar horários.");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/professional-work-intervals").empty());
 }
+
+// A next change is made of the ids of the week on screen: until the week was read again after a change,
+// nothing else can be changed.
+TEST_F(ProfessionalWeekTest, TheWeekIsReadAgainBeforeTheNextChange)
+{
+    ProfessionalWeekEditor* editor = open();
+    const QString week = QStringLiteral("/v1/professionals/1/work-intervals");
+    const size_t reads = service().requestsTo("GET", week).size();
+    service().injectFault("GET", week, { FakeFault::Kind::late, std::chrono::milliseconds(3500) }, 2);
+    answers().answerNext(TimeRangeDialog::dialogKey, QVariantList { "09:00", "17:00" });
+    editor->editor()->controlsOf("2").editWork->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", week).size() > reads; }));
+    EXPECT_TRUE(editor->isBusy());
+    AppSwitch* tuesday = editor->editor()->controlsOf("2").toggle;
+    EXPECT_FALSE(tuesday->isEnabled()) << "off while the week is read again";
+    const qsizetype written = writes().size();
+    tuesday->click();
+    ASSERT_TRUE(waitUntil([&] { return chips(editor, "2") == QStringList { "09:00–17:00" }; }));
+    ASSERT_TRUE(waitUntil([editor] { return !editor->isBusy(); }));
+    EXPECT_EQ(writes().size(), written) << "nothing sent meanwhile";
+    EXPECT_TRUE(editor->editor()->controlsOf("2").toggle->isEnabled());
+}

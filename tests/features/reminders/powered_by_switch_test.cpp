@@ -142,3 +142,39 @@ TEST_F(PoweredBySwitchTest, ALostAnswerReadsTheStoredValueAgainAndARetryKeepsIts
         EXPECT_EQ(keys.front(), keys.back()) << "the retry of the same value is the same write";
     }
 }
+
+// The read that follows a lost answer may travel while the user switches again: what it found is older
+// than that choice, so the switch ends on what the service holds after it.
+TEST_F(PoweredBySwitchTest, AReadOlderThanANewerChoiceDoesNotUndoIt)
+{
+    session();
+    const QString organization = QStringLiteral("/v1/settings/organization");
+    bool stored = false;
+    bool holdNext = false;
+    service().replace("GET", organization, [&](const RecordedRequest&) {
+        FakeAnswer answer = FakeAnswer::json(QJsonObject {
+            { "organization", QJsonObject { { "settings", QJsonObject { { "powered_by_badge", stored } } } } } });
+        if (std::exchange(holdNext, false))
+            answer.after(std::chrono::milliseconds(3500));
+        return answer;
+    });
+    service().replace("PUT", organization, [&](const RecordedRequest& request) {
+        stored = request.json().toObject().value(u"settings").toObject().value(u"powered_by_badge").toBool();
+        return FakeAnswer::json(QJsonObject {});
+    });
+    auto* control = show(new PoweredBySwitch);
+    ASSERT_TRUE(waitUntil([control] { return control->isShown(); }));
+    service().injectFault("PUT", organization, FakeFault {});
+    const size_t reads = service().requestsTo("GET", organization).size();
+    holdNext = true;
+    control->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", organization).size() > reads; }))
+        << "the stored value is read again after the lost answer";
+    ASSERT_TRUE(stored);
+    control->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", organization).size() == 2 && !stored; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", organization).size() > reads + 1 && !control->toggle()->isChecked();
+    })) << "read again after the newer choice, the switch shows what is stored";
+    EXPECT_FALSE(stored);
+}

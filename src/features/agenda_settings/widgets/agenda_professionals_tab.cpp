@@ -436,8 +436,11 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
                 co_await std::move(follow);
             }
         }
-        if (self && !reload)
+        if (self && !reload) {
+            // A read that left before this change would bring the old switch back: read once more after it.
+            reload = m_state.isLoading();
             setStored(person, value);
+        }
     } catch (...) {
         if (self) {
             const std::exception_ptr error = std::current_exception();
@@ -447,6 +450,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             reload = isOutcomeUnknown(error);
             // The member was stored before its professional was refused: the row shows what the service holds.
             if (memberStored && !reload) {
+                reload = m_state.isLoading();
                 AgendaPerson stored = person;
                 stored.professional.reset();
                 setStored(stored, value);

@@ -100,11 +100,17 @@ void PoweredBySwitch::showIfReady() { setVisible(m_loaded && m_wanted); }
 QCoro::Task<> PoweredBySwitch::load()
 {
     QPointer<PoweredBySwitch> self(this);
+    const quint64 choices = m_writer->choiceCount();
     try {
         auto task = readProvider(unitApiProvider).getOrganization();
         const QJsonObject reply = co_await std::move(task);
         if (!self)
             co_return;
+        // The switch moved while this read travelled: what it found may be older than that choice.
+        if (m_loaded && !m_writer->readIsCurrent(choices)) {
+            m_writer->readAgainWhenIdle();
+            co_return;
+        }
         m_writer->reset(badgeOf(reply));
         m_loaded = true;
         showIfReady();
