@@ -295,6 +295,10 @@ TEST_F(CardMachineScreenTest, AMachineIsOpenedFromTheKeyboard)
     CardMachineDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "machineName")->text(), QStringLiteral("Cielo — consultório 2"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "financial_card_machine_dialog_1024");
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry())) << "it fits a small window";
 }
 
 // A machine whose answer was lost may be stored: left with "Cancelar", the list is read again, and a retry from
