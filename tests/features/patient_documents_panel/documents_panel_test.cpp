@@ -699,6 +699,28 @@ TEST_F(DocumentsPanelTest, FoldersAndTheTrashOpenFromTheKeyboard)
     ASSERT_TRUE(tabTo(&window(), trash));
     QTest::keyClick(trash, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "__trash__" && listSettled(); }));
+
+    // The move dialog's destinations are reached by Tab, show it, and take Space.
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([&] { return listSettled() && (clinic = folderTile("Diretoria")) && clinic->isVisible(); }));
+    ASSERT_TRUE(chooseMenuEntry(clinic->findChild<QToolButton*>("documentFolderMenu"), "Mover para…"));
+    AppFormDialog* move = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (move = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QAbstractButton* destination = nullptr;
+    for (QAbstractButton* row : move->findChildren<QAbstractButton*>("documentFolderMoveTarget")) {
+        if (row->isEnabled() && !destination)
+            destination = row;
+    }
+    ASSERT_NE(destination, nullptr);
+    move->activateWindow();
+    QApplication::setActiveWindow(move);
+    ASSERT_TRUE(tabTo(move, destination));
+    EXPECT_TRUE(showsFocus(destination)) << "the destination under the keyboard is marked";
+    const QString folderId = clinic->property("folderId").toString();
+    QTest::keyClick(destination, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return !service().requestsTo("PUT", QStringLiteral("/v1/document-folders/%1").arg(folderId)).empty();
+    }));
 }
 
 // Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.
