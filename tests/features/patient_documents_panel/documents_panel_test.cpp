@@ -718,9 +718,8 @@ TEST_F(DocumentsPanelTest, FoldersAndTheTrashOpenFromTheKeyboard)
     EXPECT_TRUE(showsFocus(destination)) << "the destination under the keyboard is marked";
     const QString folderId = clinic->property("folderId").toString();
     QTest::keyClick(destination, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] {
-        return !service().requestsTo("PUT", QStringLiteral("/v1/document-folders/%1").arg(folderId)).empty();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("PUT", QStringLiteral("/v1/document-folders/%1").arg(folderId)).empty(); }));
 }
 
 // Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.
