@@ -21,6 +21,24 @@ using namespace oravela::tests;
 
 class RecordPageSlotsTest : public ScreenTest
 {
+protected:
+    // The record page on its documents tab for exam requests, once its documents panel has loaded.
+    PatientDocumentsPanel* openExamDocuments()
+    {
+        session();
+        resizeWindow(1366, 768);
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        route.tab = QStringLiteral("documentos");
+        route.documentKind = QStringLiteral("exames");
+        show(new MedicalRecordScreen(route, programMedicalRecordSlots()));
+        PatientDocumentsPanel* documents = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            documents = window().findChild<PatientDocumentsPanel*>();
+            return documents && !documents->isLoading();
+        }));
+        return documents;
+    }
 };
 
 TEST_F(RecordPageSlotsTest, ComplianceHoldsThePatientsContracts)
@@ -42,18 +60,8 @@ TEST_F(RecordPageSlotsTest, ComplianceHoldsThePatientsContracts)
 // An exam request of the documents tab's history is repeated into that tab's own editor.
 TEST_F(RecordPageSlotsTest, AnExamRequestIsRepeatedIntoTheDocumentsEditor)
 {
-    session();
-    resizeWindow(1366, 768);
-    MedicalRecordRoute route;
-    route.patientId = QStringLiteral("1");
-    route.tab = QStringLiteral("documentos");
-    route.documentKind = QStringLiteral("exames");
-    show(new MedicalRecordScreen(route, programMedicalRecordSlots()));
-    PatientDocumentsPanel* documents = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        documents = window().findChild<PatientDocumentsPanel*>();
-        return documents && !documents->isLoading();
-    }));
+    PatientDocumentsPanel* documents = openExamDocuments();
+    ASSERT_NE(documents, nullptr);
     documents->modeTabs()->setCurrentIndex(1);
     PatientExamsPanel* exams = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (exams = documents->findChild<PatientExamsPanel*>()) != nullptr; }));
@@ -65,6 +73,45 @@ TEST_F(RecordPageSlotsTest, AnExamRequestIsRepeatedIntoTheDocumentsEditor)
         return notices().contains("Pedido copiado para o editor. Ajuste o título e a data e gere o novo.");
     }));
     EXPECT_EQ(documents->modeTabs()->currentIndex(), 0) << "the editor comes forward";
+}
+
+// A double click on "Repetir pedido" copies the request into the editor once, whether it is read from its
+// document or from the record's entry.
+TEST_F(RecordPageSlotsTest, ADoubleClickedRepeatCopiesTheRequestOnce)
+{
+    PatientDocumentsPanel* documents = openExamDocuments();
+    ASSERT_NE(documents, nullptr);
+    const struct
+    {
+        int button;
+        const char* read;
+    } cases[] = {
+        { 0, "/v1/patients/1/medical-records/8" },
+        { 2, "/v1/documents/5813" },
+    };
+    const QString copied = QStringLiteral("Pedido copiado para o editor. Ajuste o título e a data e gere o novo.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        documents->modeTabs()->setCurrentIndex(1);
+        PatientExamsPanel* exams = nullptr;
+        QList<QAbstractButton*> repeats;
+        ASSERT_TRUE(waitUntil([&] {
+            repeats.clear();
+            if ((exams = documents->findChild<PatientExamsPanel*>())) {
+                for (QAbstractButton* b : exams->findChildren<QAbstractButton*>()) {
+                    if (b->isVisible() && b->text() == u"Repetir pedido")
+                        repeats.append(b);
+                }
+            }
+            return repeats.size() == 3;
+        }));
+        const size_t readsBefore = service().requestsTo("GET", c.read).size();
+        const int since = newestNotice();
+        doubleClickAt(repeats.at(c.button), QPoint(6, 6));
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(since).contains(copied); }));
+        EXPECT_EQ(service().requestsTo("GET", c.read).size(), readsBefore + 1) << "read once";
+        EXPECT_EQ(noticesSince(since).count(copied), 1);
+    }
 }
 
 // The exam history of the documents tab follows the exams' rights: the exams' create right attaches results,

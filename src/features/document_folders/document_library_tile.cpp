@@ -24,6 +24,8 @@ DocumentLibraryTile::DocumentLibraryTile(
 {
     setObjectName(QStringLiteral("documentLibraryTile"));
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches a line and Enter opens it, as a click does.
+    setFocusRing(currentAccent().focus, 6);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_row->setContentsMargins(10, 6, 4, 6);
     m_row->setSpacing(8);
@@ -87,6 +89,7 @@ void DocumentLibraryTile::setClickable(bool clickable)
 {
     m_clickable = clickable;
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void DocumentLibraryTile::acceptDrops(
@@ -141,11 +144,18 @@ void DocumentLibraryTile::dropEvent(QDropEvent* event)
         m_drop(*item);
 }
 
-void DocumentLibraryTile::paintEvent(QPaintEvent*)
+void DocumentLibraryTile::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    DocumentLibraryRowDelegate::paintBackground(painter, rect(),
-        { .selected = m_selected, .pressed = isPressed(), .hovered = isHovered(), .dropHighlight = m_dropHighlight });
+    {
+        QPainter painter(this);
+        DocumentLibraryRowDelegate::paintBackground(painter, rect(),
+            { .selected = m_selected,
+                .pressed = isPressed(),
+                .hovered = isHovered(),
+                .dropHighlight = m_dropHighlight });
+    }
+    // The focus ring over the background.
+    PressableWidget::paintEvent(event);
 }
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 
 #include "financial_screen_fixture.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -278,6 +279,26 @@ TEST_F(CardMachineScreenTest, WithoutTheDeleteRightAMachineIsOnlyEdited)
     QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
     ASSERT_TRUE(tile);
     EXPECT_EQ(menuEntries(machines, tile), QStringList({ "Editar" }));
+}
+
+// Tab reaches a machine's tile and Enter opens it for editing, as a click does.
+TEST_F(CardMachineScreenTest, AMachineIsOpenedFromTheKeyboard)
+{
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm2");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tabTo(&window(), tile));
+    EXPECT_TRUE(showsFocus(tile));
+    grabToPng(machines, "financial_card_machine_focus");
+    QTest::keyClick(tile, Qt::Key_Return);
+    CardMachineDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "machineName")->text(), QStringLiteral("Cielo — consultório 2"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "financial_card_machine_dialog_1024");
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry())) << "it fits a small window";
 }
 
 // A machine whose answer was lost may be stored: left with "Cancelar", the list is read again, and a retry from

@@ -63,6 +63,7 @@
 #include "answered.h"
 #include "documents_panel_fixture.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -676,6 +677,49 @@ TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
     delete mime;
     EXPECT_EQ(menuEntriesOf(folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu")),
         (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+}
+
+// Tab reaches the folders and the trash, and Enter opens them as a click does.
+TEST_F(DocumentsPanelTest, FoldersAndTheTrashOpenFromTheKeyboard)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    DocumentLibraryTile* clinic = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (clinic = folderTile("Clínica geral")) && clinic->isVisible(); }));
+    ASSERT_TRUE(tabTo(&window(), clinic));
+    EXPECT_TRUE(showsFocus(clinic));
+    grabToPng(library(), "documents_folder_focus");
+    QTest::keyClick(clinic, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "f-clinica" && listSettled(); }));
+    QTest::mouseClick(tree()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "__root__" && listSettled(); }));
+    QWidget* trash = tree()->trashTile();
+    ASSERT_TRUE(waitUntil([trash] { return trash->isVisible(); }));
+    ASSERT_TRUE(tabTo(&window(), trash));
+    QTest::keyClick(trash, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "__trash__" && listSettled(); }));
+
+    // The move dialog's destinations are reached by Tab, show it, and take Space.
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([&] { return listSettled() && (clinic = folderTile("Diretoria")) && clinic->isVisible(); }));
+    ASSERT_TRUE(chooseMenuEntry(clinic->findChild<QToolButton*>("documentFolderMenu"), "Mover para…"));
+    AppFormDialog* move = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (move = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QAbstractButton* destination = nullptr;
+    for (QAbstractButton* row : move->findChildren<QAbstractButton*>("documentFolderMoveTarget")) {
+        if (row->isEnabled() && !destination)
+            destination = row;
+    }
+    ASSERT_NE(destination, nullptr);
+    move->activateWindow();
+    QApplication::setActiveWindow(move);
+    ASSERT_TRUE(tabTo(move, destination));
+    EXPECT_TRUE(showsFocus(destination)) << "the destination under the keyboard is marked";
+    const QString folderId = clinic->property("folderId").toString();
+    QTest::keyClick(destination, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("PUT", QStringLiteral("/v1/document-folders/%1").arg(folderId)).empty(); }));
 }
 
 // Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.

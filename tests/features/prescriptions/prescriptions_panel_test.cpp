@@ -711,6 +711,49 @@ TEST_F(PrescriptionsPanelTest, ASignatureRequestKeepsItsNoteUntilSentAndAnAutoma
         << "a pending request reloads nothing";
 }
 
+// What a row opens after asking the service (the signers of "Pedir assinatura", a Memed prescription's links)
+// is asked for once and opened once on a double click; once closed, a press asks again.
+TEST_F(PrescriptionsPanelTest, ADoubleClickAsksOnceAndOpensOneForm)
+{
+    open();
+    const struct
+    {
+        const char* name;
+        int id;
+        const char* path;
+        std::function<QWidget*(PrescriptionRow*)> target;
+        std::function<QDialog*()> opened;
+    } cases[] = {
+        { "Pedir assinatura", 8, "/v1/patients/1/prescriptions/8/signature-signers",
+            [](PrescriptionRow* row) -> QWidget* { return button(row, "Pedir assinatura"); },
+            [] { return visibleDialog<PrescriptionSignatureRequestDialog>(); } },
+        { "Memed row", 6, "/v1/patients/1/prescriptions/6/memed-links",
+            [](PrescriptionRow* row) -> QWidget* { return row; }, [] { return visibleDialog<MemedLinksDialog>(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* target = c.target(row(c.id));
+        ASSERT_NE(target, nullptr);
+        doubleClickAt(target, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return c.opened() != nullptr; }));
+        EXPECT_EQ(service().requestsTo("GET", c.path).size(), 1u);
+        QDialog* first = c.opened();
+        QDialog* other = visibleDialog<QDialog>({ first });
+        EXPECT_EQ(other, nullptr) << "a second dialog opened: " << (other ? other->metaObject()->className() : "");
+        first->reject();
+        // Once closed, a press asks again; the presses while that ask runs start nothing.
+        ASSERT_TRUE(waitUntil([&] {
+            if (c.opened())
+                return true;
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, 8));
+            return false;
+        }));
+        EXPECT_EQ(service().requestsTo("GET", c.path).size(), 2u);
+        c.opened()->reject();
+        ASSERT_TRUE(waitUntil([&] { return c.opened() == nullptr; }));
+    }
+}
+
 TEST_F(PrescriptionsPanelTest, AnAutomaticApprovalSignsAndShowsTheSignedPdf)
 {
     open();

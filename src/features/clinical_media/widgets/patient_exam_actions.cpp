@@ -2,6 +2,7 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient_file/patient_exam_api.h"
+#include "core/async/held_keys.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/state/provider_scope.h"
@@ -351,6 +352,10 @@ QCoro::Task<> PatientExamActions::repeatRequest(QJsonObject request)
         emit panel->repeatDocumentRequested({ document.toString(), std::nullopt });
         co_return;
     }
+    // A second press while the entry is on its way copies nothing more.
+    const std::optional<HeldKeys::Hold> hold = m_repeating.take(examIdOf(request));
+    if (!hold)
+        co_return;
     QJsonObject record;
     try {
         auto read = readProvider(medicalRecordApiProvider).getMedicalRecord(panel->patientId(), examIdOf(request));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/held_keys.h"
 #include "core/json/json_read.h"
 #include "features/clinical_media/exam_upload_dialog.h"
 
@@ -48,6 +49,8 @@ private:
     // Results and requests whose deletion is on its way: pressing "Excluir" again asks and sends nothing.
     QSet<QString> m_deletingResults;
     QSet<QString> m_deletingRequests;
+    // Requests whose record entry is being read to be repeated.
+    HeldKeys m_repeating;
 };
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -25,10 +27,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-} // namespace
 
 CardMachineSettings::CardMachineSettings(QWidget* parent)
     : QWidget(parent)
@@ -79,6 +77,8 @@ QWidget* CardMachineSettings::machineTile(const QJsonObject& machine, bool canDe
     // A click anywhere outside its menu button opens the machine.
     auto* tile = new PressableWidget;
     tile->setCursor(Qt::PointingHandCursor);
+    // Tab reaches the tile and Enter opens it, as a click does.
+    tile->setFocusRing(currentAccent().focus, 8);
     connect(tile, &PressableWidget::clicked, this, [this, machine] { editMachine(machine); });
     tile->setObjectName(QStringLiteral("cardMachine_") + jsonIdAsString(machine.value(u"id")).value_or(QString()));
     auto* row = new QHBoxLayout(tile);

@@ -3,9 +3,11 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/async/held_keys.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
@@ -422,6 +424,11 @@ QCoro::Task<> PatientDocumentsPanel::refreshHistory()
 QCoro::Task<bool> PatientDocumentsPanel::repeatDocument(QJsonObject document)
 {
     const QPointer<PatientDocumentsPanel> self(this);
+    // A second request for a document still being copied (its text on its way) copies nothing more.
+    const std::optional<HeldKeys::Hold> hold
+        = m_repeating.take(jsonIdAsString(document.value(u"id")).value_or(QString()));
+    if (!hold)
+        co_return false;
     QCoro::Task<bool> inserting = m_composer->actions()->insertModel(
         document, QStringLiteral("Pedido copiado para o editor. Ajuste o título e a data e gere o novo."));
     const bool inserted = co_await std::move(inserting);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/held_keys.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
 
 #include <QJsonObject>
@@ -103,6 +104,8 @@ private:
     DocumentGeneration* m_generation = nullptr;
     // Documents whose deletion is asked or on its way: a second "Excluir" meanwhile sends nothing.
     QSet<QString> m_deleting;
+    // Documents being copied into the composer for a repeat.
+    HeldKeys m_repeating;
 };
 
 } // namespace oravela

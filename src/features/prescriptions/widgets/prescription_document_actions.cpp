@@ -6,6 +6,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/api/write_action.h"
+#include "core/async/held_keys.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
@@ -25,6 +26,8 @@
 #include "features/prescriptions/models/prescription_record.h"
 #include "features/prescriptions/models/prescription_texts.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
+
+#include <QPointer>
 
 namespace oravela {
 
@@ -326,6 +329,10 @@ QCoro::Task<> PrescriptionDocumentActions::requestSignature(QJsonObject prescrip
     const std::optional<QString> id = prescriptionId(prescription);
     if (!id)
         co_return;
+    // A second press while the signers are on their way starts nothing; once the form is up, it is modal.
+    std::optional<HeldKeys::Hold> hold = m_askingSignature.take(*id);
+    if (!hold)
+        co_return;
     JsonList signers;
     try {
         QCoro::Task<JsonList> loading
@@ -345,6 +352,7 @@ QCoro::Task<> PrescriptionDocumentActions::requestSignature(QJsonObject prescrip
                            "Delegação de assinatura."));
         co_return;
     }
+    hold.reset();
     QCoro::Task<std::optional<QJsonObject>> asking
         = requestPrescriptionSignatureWith(panel(), m_context.patientId, *id, signers);
     const std::optional<QJsonObject> reply = co_await std::move(asking);

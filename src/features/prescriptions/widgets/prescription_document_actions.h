@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/async/held_keys.h"
 #include "features/prescriptions/widgets/prescription_panel_context.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -41,6 +43,8 @@ private:
     QWidget* panel() const { return m_context.panel; }
 
     PrescriptionPanelContext m_context;
+    // Prescriptions whose signers are being read for a signature request.
+    HeldKeys m_askingSignature;
 };
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/prescriptions/widgets/prescription_record_actions.h"
 
 #include "core/api/prescription/prescription_api.h"
+#include "core/async/held_keys.h"
 #include "core/config/build_config.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -163,6 +164,10 @@ QCoro::Task<> PrescriptionRecordActions::showMemedLinks(QJsonObject prescription
     const std::optional<QString> id = prescriptionId(prescription);
     if (!id)
         co_return;
+    // A second tap while the links are on their way opens nothing more; once shown, the dialog is modal.
+    std::optional<HeldKeys::Hold> hold = m_showingLinks.take(*id);
+    if (!hold)
+        co_return;
     QJsonObject links;
     try {
         QCoro::Task<QJsonObject> loading
@@ -178,6 +183,7 @@ QCoro::Task<> PrescriptionRecordActions::showMemedLinks(QJsonObject prescription
     }
     if (!self || !panel())
         co_return;
+    hold.reset();
     QCoro::Task<> showing = showMemedLinksDialog(panel(), links);
     co_await std::move(showing);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/held_keys.h"
 #include "features/prescriptions/widgets/prescription_panel_context.h"
 
 #include <QJsonObject>
@@ -34,6 +35,8 @@ private:
     PrescriptionPanelContext m_context;
     // Prescriptions whose deletion or deletion decision is on its way: a second press sends nothing.
     QSet<QString> m_writing;
+    // Prescriptions whose Memed links are being read.
+    HeldKeys m_showingLinks;
 };
 
 } // namespace oravela
