@@ -432,6 +432,31 @@ TEST_F(AutomationsScreenTest, AChangeWhoseAnswerIsLostIsToldAsUnconfirmedAndRead
         << "the item stays locked until the rows are read again";
 }
 
+TEST_F(AutomationsScreenTest, ARulesFlowNamesEachRule)
+{
+    struct Case
+    {
+        QJsonArray rules;
+        QStringList shown;
+    };
+    const QList<Case> cases {
+        { QJsonArray { QJsonObject { { "id", "r1" }, { "name", "Véspera" }, { "smart", true } } },
+            { "Véspera · Inteligente" } },
+        { QJsonArray { QJsonObject { { "id", "r2" } }, QJsonObject { { "id", "r3" }, { "name", "  " } } },
+            { "Regra", "Regra" } },
+        { QJsonArray {}, { "Nenhuma regra de lembrete criada." } },
+    };
+    session();
+    for (const Case& c : cases) {
+        const QJsonObject flow { { "flow", "lembrete" }, { "kind", "rules" }, { "rules", c.rules } };
+        auto* card = show(new AutomationFlowCard(flow, AutomationFlowCardRights { true, true, false }));
+        const QStringList texts = shownTexts(card);
+        for (const QString& text : c.shown)
+            EXPECT_EQ(texts.count(text), c.shown.count(text)) << text.toStdString();
+        EXPECT_EQ(card->findChildren<AppSwitch*>().size(), c.rules.size()) << "one switch per rule, none for the flow";
+    }
+}
+
 TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
 {
     AutomationsScreen* page = openPage();
