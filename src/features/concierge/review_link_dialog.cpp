@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
 namespace oravela {
 
 namespace {
@@ -90,6 +93,8 @@ ReviewLinkDialog::ReviewLinkDialog(QWidget* context, QString currentLink)
     QTimer::singleShot(0, m_link, [field = m_link] { field->setFocus(Qt::OtherFocusReason); });
 }
 
+std::shared_ptr<const bool> ReviewLinkDialog::answerLost() const { return m_save->answerLost(); }
+
 void ReviewLinkDialog::save()
 {
     if (m_save->isSaving())
@@ -105,14 +110,15 @@ void ReviewLinkDialog::save()
     m_save->run([link] { return writeReviewLink(link); }, link);
 }
 
-QCoro::Task<std::optional<QString>> showReviewLinkDialog(QWidget* context, QString currentLink)
+QCoro::Task<ReviewLinkEnd> showReviewLinkDialog(QWidget* context, QString currentLink)
 {
     auto* dialog = new ReviewLinkDialog(context, std::move(currentLink));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
     auto running = runAppDialog(dialog, ReviewLinkDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer)
-        co_return std::nullopt;
-    co_return answer->toString();
+    if (answer)
+        co_return ReviewLinkEnd { FormDialogEnd::saved, answer->toString() };
+    co_return ReviewLinkEnd { *lost ? FormDialogEnd::unconfirmed : FormDialogEnd::left, {} };
 }
 
 } // namespace oravela

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <optional>
+#include <memory>
 
 class QLineEdit;
 
@@ -28,6 +30,7 @@ public:
 
     QLineEdit* linkField() const { return m_link; }
     AppFieldFrame* linkFrame() const { return m_frame; }
+    std::shared_ptr<const bool> answerLost() const;
 
 private:
     void save();
@@ -38,7 +41,16 @@ private:
     SaveAction* m_save;
 };
 
-// The saved link, or nullopt when the dialog was closed without saving or the link was left unchanged.
-QCoro::Task<std::optional<QString>> showReviewLinkDialog(QWidget* context, QString currentLink);
+// How the dialog ended: saved with the link (trimmed, possibly empty); left when closed without saving or
+// with the link unchanged; unconfirmed when left after a write whose answer was lost (the link may be stored).
+struct ReviewLinkEnd
+{
+    FormDialogEnd end = FormDialogEnd::left;
+    QString link;
+
+    bool operator==(const ReviewLinkEnd&) const = default;
+};
+
+QCoro::Task<ReviewLinkEnd> showReviewLinkDialog(QWidget* context, QString currentLink);
 
 } // namespace oravela

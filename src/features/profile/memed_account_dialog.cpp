@@ -193,6 +193,11 @@ void MemedAccountDialog::render()
         auto* understood = makeFilledButton(QStringLiteral("Entendi"));
         connect(understood, &QPushButton::clicked, this, [this] { closeWith(false); });
         actions = { understood };
+        if (m_loadFailed) {
+            auto* again = makeTextButton(QStringLiteral("Tentar novamente"));
+            connect(again, &QPushButton::clicked, this, &MemedAccountDialog::readAgain);
+            actions.prepend(again);
+        }
     }
     setActions(actions);
 }
@@ -230,6 +235,17 @@ QCoro::Task<> MemedAccountDialog::load()
     m_loading = false;
     render();
     loadSpecialties();
+}
+
+void MemedAccountDialog::readAgain()
+{
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_loadFailed = false;
+    m_message.reset();
+    render();
+    load();
 }
 
 QCoro::Task<> MemedAccountDialog::loadSpecialties()
@@ -303,7 +319,8 @@ QCoro::Task<> MemedAccountDialog::link()
 QCoro::Task<std::optional<bool>> showMemedAccountDialog(QWidget* context, QStringList missingFields)
 {
     auto* dialog = new MemedAccountDialog(context, std::move(missingFields));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, MemedAccountDialog::dialogKey);
+    auto running = runAppDialog(dialog, MemedAccountDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toBool();

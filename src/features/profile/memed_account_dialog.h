@@ -51,6 +51,8 @@ private:
     QWidget* buildForm();
     QCoro::Task<> load();
     QCoro::Task<> loadSpecialties();
+    // After a failed read: the account and profile asked again.
+    void readAgain();
     QCoro::Task<> link();
     void applyProfile(const QJsonObject& user);
     void render();

@@ -136,7 +136,8 @@ QCoro::Task<> PasswordChangeDialog::forgot()
 QCoro::Task<> showPasswordChangeDialog(QWidget* context, std::optional<QString> email)
 {
     auto* dialog = new PasswordChangeDialog(context, std::move(email));
-    co_await runAppDialog(dialog, PasswordChangeDialog::dialogKey);
+    auto running = runAppDialog(dialog, PasswordChangeDialog::dialogKey);
+    co_await std::move(running);
 }
 
 } // namespace oravela

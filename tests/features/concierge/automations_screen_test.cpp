@@ -24,6 +24,7 @@
 #include "answered.h"
 #include "card_list_driver.h"
 #include "lost_answers.h"
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -475,6 +476,31 @@ TEST_F(AutomationsScreenTest, AChangeRetriedAfterALostAnswerKeepsItsKey)
     }
 }
 
+TEST_F(AutomationsScreenTest, ARulesFlowNamesEachRule)
+{
+    struct Case
+    {
+        QJsonArray rules;
+        QStringList shown;
+    };
+    const QList<Case> cases {
+        { QJsonArray { QJsonObject { { "id", "r1" }, { "name", "Véspera" }, { "smart", true } } },
+            { "Véspera · Inteligente" } },
+        { QJsonArray { QJsonObject { { "id", "r2" } }, QJsonObject { { "id", "r3" }, { "name", "  " } } },
+            { "Regra", "Regra" } },
+        { QJsonArray {}, { "Nenhuma regra de lembrete criada." } },
+    };
+    session();
+    for (const Case& c : cases) {
+        const QJsonObject flow { { "flow", "lembrete" }, { "kind", "rules" }, { "rules", c.rules } };
+        auto* card = show(new AutomationFlowCard(flow, AutomationFlowCardRights { true, true, false }));
+        const QStringList texts = shownTexts(card);
+        for (const QString& text : c.shown)
+            EXPECT_EQ(texts.count(text), c.shown.count(text)) << text.toStdString();
+        EXPECT_EQ(card->findChildren<AppSwitch*>().size(), c.rules.size()) << "one switch per rule, none for the flow";
+    }
+}
+
 TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
 {
     AutomationsScreen* page = openPage();
@@ -499,6 +525,27 @@ TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
                                    .toObject();
     EXPECT_EQ(config.value("google_review_link").toString(), "http://avaliar.exemplo.com/clinica");
     EXPECT_EQ(config.value("nota_minima").toInt(), 4) << "the flow's other settings go back unchanged";
+}
+
+// The link may be stored when the answer of its write was lost: the retry goes under the same key, and leaving
+// the dialog then has the cards read again, without a "saved" notice.
+TEST_F(AutomationsScreenTest, AReviewLinkLeftAfterALostAnswerIsReadAgain)
+{
+    AutomationsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return findNamed<QWidget>(page, QStringLiteral("flow-review-link")); }));
+    const QString overviewPath = QStringLiteral("/v1/automations/overview");
+    const std::size_t overviews = requestsOf(overviewPath).size();
+    ASSERT_TRUE(
+        click(findNamed<QWidget>(page, QStringLiteral("flow-card-avaliacao")), QStringLiteral("Link do Google")));
+    ReviewLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ReviewLinkDialog>()) != nullptr; }));
+    retype(dialog->linkField(), QStringLiteral("https://g.page/r/outra/review"));
+    const QString flowPath = QStringLiteral("/v1/concierge/flows/avaliacao");
+    service().injectFault("PUT", flowPath, { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(savedTwiceUnderOneKey(service(), dialog, QStringLiteral("Salvar"), "PUT", flowPath));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(overviewPath).size() > overviews; })) << "the cards read again";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Link do Google salvo.")));
 }
 
 TEST_F(AutomationsScreenTest, WhoDidNotReceiveOpensTheReminderCoverage)

@@ -19,11 +19,13 @@ namespace {
 
 const QString flowPath = QStringLiteral("/v1/concierge/flows/avaliacao");
 
+ReviewLinkEnd saved(const QString& link) { return { FormDialogEnd::saved, link }; }
+
 class ReviewLinkDialogTest : public ScreenTest
 {
 protected:
     ReviewLinkDialog* openDialog(
-        QCoro::Task<std::optional<QString>>& shown, const QString& current, QSize size = QSize(1024, 700))
+        QCoro::Task<ReviewLinkEnd>& shown, const QString& current, QSize size = QSize(1024, 700))
     {
         session();
         resizeWindow(size.width(), size.height());
@@ -46,7 +48,7 @@ protected:
 
 TEST_F(ReviewLinkDialogTest, AnAddressWithoutSchemeIsRefusedAndAPlainHttpOneIsWrittenTrimmed)
 {
-    QCoro::Task<std::optional<QString>> shown;
+    QCoro::Task<ReviewLinkEnd> shown;
     ReviewLinkDialog* dialog = openDialog(shown, QStringLiteral("https://g.page/r/clinica-demo/review"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->linkField()->text(), QStringLiteral("https://g.page/r/clinica-demo/review"));
@@ -62,7 +64,7 @@ TEST_F(ReviewLinkDialogTest, AnAddressWithoutSchemeIsRefusedAndAPlainHttpOneIsWr
 
     retype(dialog->linkField(), QStringLiteral("  http://exemplo.com.br/avaliar  "));
     QTest::keyClick(dialog->linkField(), Qt::Key_Return);
-    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<QString>(QStringLiteral("http://exemplo.com.br/avaliar")));
+    EXPECT_EQ(waitForTask(std::move(shown)), saved(QStringLiteral("http://exemplo.com.br/avaliar")));
     // The review flow's other settings go back as they were read.
     const QJsonObject expected { { "google_review_link", "http://exemplo.com.br/avaliar" }, { "nota_minima", 4 } };
     EXPECT_EQ(sentConfigs(), QList<QJsonObject> { expected });
@@ -71,36 +73,36 @@ TEST_F(ReviewLinkDialogTest, AnAddressWithoutSchemeIsRefusedAndAPlainHttpOneIsWr
 TEST_F(ReviewLinkDialogTest, UnchangedOrCancelledSendsNothingAndAnEmptyLinkRemovesIt)
 {
     {
-        QCoro::Task<std::optional<QString>> shown;
+        QCoro::Task<ReviewLinkEnd> shown;
         ReviewLinkDialog* dialog = openDialog(shown, QStringLiteral("https://g.page/r/clinica-demo/review"));
         ASSERT_TRUE(dialog);
         retype(dialog->linkField(), QStringLiteral(" https://g.page/r/clinica-demo/review "));
         ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-        EXPECT_EQ(waitForTask(std::move(shown)), std::nullopt);
+        EXPECT_EQ(waitForTask(std::move(shown)), ReviewLinkEnd {});
     }
     {
-        QCoro::Task<std::optional<QString>> shown;
+        QCoro::Task<ReviewLinkEnd> shown;
         ReviewLinkDialog* dialog = openDialog(shown, QStringLiteral("https://g.page/r/clinica-demo/review"));
         ASSERT_TRUE(dialog);
         retype(dialog->linkField(), QStringLiteral("https://outro.link/review"));
         ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
-        EXPECT_EQ(waitForTask(std::move(shown)), std::nullopt);
+        EXPECT_EQ(waitForTask(std::move(shown)), ReviewLinkEnd {});
     }
     EXPECT_TRUE(service().requestsTo("PUT", flowPath).empty());
 
-    QCoro::Task<std::optional<QString>> shown;
+    QCoro::Task<ReviewLinkEnd> shown;
     ReviewLinkDialog* dialog = openDialog(shown, QStringLiteral("https://g.page/r/clinica-demo/review"));
     ASSERT_TRUE(dialog);
     retype(dialog->linkField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<QString>(QString()));
+    EXPECT_EQ(waitForTask(std::move(shown)), saved(QString()));
     const QJsonObject expected { { "google_review_link", "" }, { "nota_minima", 4 } };
     EXPECT_EQ(sentConfigs(), QList<QJsonObject> { expected });
 }
 
 TEST_F(ReviewLinkDialogTest, ARefusedWriteKeepsTheDialogAndTheTypedLink)
 {
-    QCoro::Task<std::optional<QString>> shown;
+    QCoro::Task<ReviewLinkEnd> shown;
     ReviewLinkDialog* dialog = openDialog(shown, QString(), QSize(1366, 768));
     ASSERT_TRUE(dialog);
     service().replace("PUT", "/v1/concierge/flows/{id}",
@@ -116,7 +118,7 @@ TEST_F(ReviewLinkDialogTest, ARefusedWriteKeepsTheDialogAndTheTypedLink)
     devService().store().remove(QStringLiteral("concierge_flows"), QStringLiteral("avaliacao"));
     service().replace("PUT", "/v1/concierge/flows/{id}", FakeAnswer::json(QJsonObject { { "flow", QJsonObject() } }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<QString>(QStringLiteral("https://g.page/r/nova/review")));
+    EXPECT_EQ(waitForTask(std::move(shown)), saved(QStringLiteral("https://g.page/r/nova/review")));
     const QList<QJsonObject> configs = sentConfigs();
     ASSERT_EQ(configs.size(), 2);
     EXPECT_EQ(configs.back(), QJsonObject({ { "google_review_link", "https://g.page/r/nova/review" } }));

@@ -217,9 +217,11 @@ TEST_F(CopilotScreenTest, OnlyTheLatestPendingBoxAuthorises)
     EXPECT_FALSE(authorise.at(0)->isEnabled());
     EXPECT_FALSE(boxButtons(screen, QStringLiteral("Cancelar")).at(0)->isEnabled());
     ASSERT_TRUE(authorise.at(1)->isEnabled());
+    type(screen->input(), QStringLiteral("depois veja a agenda"));
     authorise.at(1)->click();
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSending() && screen->turns().size() == 6; }));
     EXPECT_EQ(screen->turns().at(4).text, "sim, pode");
+    EXPECT_EQ(screen->input()->toPlainText(), "depois veja a agenda") << "the answer leaves the typed text";
     EXPECT_EQ(lastChat().value("message").toString(), "sim, pode");
     EXPECT_EQ(lastChat().value("history").toArray().size(), 4);
     settleLayouts();
@@ -281,8 +283,10 @@ TEST_F(CopilotScreenTest, ARateLimitedSendIsRetriedWithItsAttachments)
     ASSERT_EQ(screen->turns().size(), 2);
     setSwitches({ { "rate_limited", false } });
     grabToPng(&window(), "copilot_failure_1366");
+    type(screen->input(), QStringLiteral("e o outro exame"));
     ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSending() && screen->turns().size() == 2; }));
+    EXPECT_EQ(screen->input()->toPlainText(), "e o outro exame") << "the retry keeps what is being typed";
     ASSERT_EQ(service().requestsTo("POST", chatPath).size(), 2u);
     const RecordedRequest retried = service().requestsTo("POST", chatPath).back();
     ASSERT_EQ(retried.parts.size(), 2);

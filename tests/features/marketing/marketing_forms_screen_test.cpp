@@ -725,7 +725,38 @@ TEST_F(MarketingFormsTest, AnImportOrALinkWhoseAnswerIsLostIsToldAsUnconfirmed)
             && noticesOn(window()).count(ErrorTexts::unconfirmedSave) == 2;
     })) << noticesOn(window()).join(" | ").toStdString();
     EXPECT_FALSE(noticesOn(window()).contains(u"Não foi possível pôr na ficha."));
-    EXPECT_EQ(formResponseLinkLabel(dialog->list()->model()->record(1)), u"Pôr na ficha do paciente");
+    // The service did the link: the answers read again show it.
+    EXPECT_TRUE(waitUntil([&] {
+        return formResponseLinkLabel(dialog->list()->model()->record(1)) == u"Na ficha de José Carlos Pereira (trocar)";
+    }));
+}
+
+// While an answer's link travels a second press chooses and sends nothing, so no older answer lands last.
+TEST_F(MarketingFormsTest, ASecondLinkPressWhileTheFirstTravelsSendsNothing)
+{
+    MarketingFormsScreen* screen = open();
+    FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
+    ASSERT_TRUE(dialog && dialog->list());
+    const QString path = QStringLiteral("/v1/marketing/forms/mf1/responses/mr2/patient");
+    const QJsonObject patient { { "id", 2 }, { "full_name", "José Carlos Pereira" } };
+    service().replace(
+        "PUT", path, FakeAnswer::json(QJsonObject { { "patient", patient } }).after(std::chrono::milliseconds(3500)));
+    const auto press = [&] {
+        QTest::mouseClick(dialog->list()->view()->viewport(), Qt::LeftButton, {}, dialog->list()->linkRect(1).center());
+    };
+    answers().answerNext(PatientSearchDialog::dialogKey, patient);
+    press();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 1u; }));
+    answers().answerNext(PatientSearchDialog::dialogKey, QJsonObject { { "id", 3 }, { "full_name", "Outra" } });
+    press();
+    EXPECT_TRUE(answers().hasPending(PatientSearchDialog::dialogKey)) << "no second patient was asked for";
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(window()).contains(u"Resposta na ficha de José Carlos Pereira, aba Formulários."); }));
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1u);
+    press();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2u; }))
+        << "once answered, the answer takes a link again";
+    EXPECT_EQ(lastBody("PUT", path), (QJsonObject { { "patient_id", "3" } }));
 }
 
 // The import whose answer was lost may be in: the same file again goes under the first key, so the service

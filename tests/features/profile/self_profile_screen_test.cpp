@@ -659,10 +659,16 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
     EXPECT_TRUE(shows(dialog, "Não foi possível consultar a Memed agora."));
     EXPECT_FALSE(button(dialog, "Vincular conta"));
-    ASSERT_TRUE(click(dialog, "Entendi"));
+    // Asked again once the service answers, the form comes.
+    setSwitch("fail_memed_status", false);
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Tentar novamente") != nullptr; }));
+    grabToPng(dialog, "memed_account_unread");
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Vincular conta") != nullptr; }));
+    EXPECT_FALSE(shows(dialog, "Não foi possível consultar a Memed agora."));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
     EXPECT_EQ(waitForTask(std::move(unread)), std::optional<bool>(false));
 
-    setSwitch("fail_memed_status", false);
     devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "birth_date", QJsonValue::Null } });
     auto shown = showMemedAccountDialog(screen);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
@@ -746,7 +752,7 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
     SelfProfileScreen* screen = open();
     service().replace("POST", "/v1/profile/memed",
         FakeAnswer::json(QJsonObject { { "message", "CRM não encontrado na Memed." } }, 422)
-            .after(std::chrono::milliseconds(300)));
+            .after(std::chrono::milliseconds(3500)));
     auto shown = showMemedAccountDialog(screen);
     MemedAccountDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));

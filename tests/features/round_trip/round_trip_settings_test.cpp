@@ -671,7 +671,7 @@ void openReviewLink(const RoundTripHost& on, const QString& id)
 {
     const QJsonObject flow = on.store.find(QStringLiteral("concierge_flows"), id).value_or(QJsonObject());
     const QString link = flow.value(u"config").toObject().value(u"google_review_link").toString();
-    whileAlive(on.window, showReviewLinkDialog(on.window, link), [](std::optional<QString>) {});
+    whileAlive(on.window, showReviewLinkDialog(on.window, link), [](const ReviewLinkEnd&) {});
 }
 
 QList<RoundTripField> reviewLinkFields()

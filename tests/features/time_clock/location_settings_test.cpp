@@ -3,6 +3,8 @@
 // after the question, and the limit of fifty places.
 
 #include "core/diagnostics/error_message.h"
+#include "core/geo/geo_facility.h"
+#include "core/state/notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -25,8 +27,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,33 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// A device that gives its position only when the test lets it.
+class HeldGeo final : public GeoFacility
+{
+public:
+    void give() { m_hold->release(); }
+    GeoPermission checkPermission() override { return GeoPermission::whileInUse; }
+    QCoro::Task<GeoPermission> requestPermission() override { co_return checkPermission(); }
+    QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
+    {
+        ++asked;
+        const QPointer<Hold> hold(m_hold.get());
+        co_await qCoro(hold.data(), &Notifier::changed);
+        co_return GeoPosition { -23.5612, -46.6566 };
+    }
+    std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
+
+    int asked = 0;
+
+private:
+    class Hold : public Notifier
+    {
+    public:
+        void release() { notifyChanged(); }
+    };
+    std::unique_ptr<Hold> m_hold = std::make_unique<Hold>();
+};
 
 class LocationSettingsTest : public ScreenTest
 {
@@ -122,6 +153,38 @@ TEST_F(LocationSettingsTest, APlaceIsAddedByTappingTheMap)
     EXPECT_EQ(added.value("id").toString().size(), 36) << "a new id made on this computer";
     ASSERT_TRUE(waitUntil([section] { return section->locations().size() == 3; }));
     EXPECT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Local de ponto salvo."); }));
+}
+
+// The device's position fills the coordinates, unless the user put the pin somewhere while it was asked.
+TEST_F(LocationSettingsTest, TheDevicePositionNeverReplacesAPinSetMeanwhile)
+{
+    HeldGeo* geo = nullptr;
+    scope().overrideWith(geoFacilityProvider, [&geo](ProviderScope&) {
+        auto held = std::make_unique<HeldGeo>();
+        geo = held.get();
+        return std::unique_ptr<GeoFacility>(std::move(held));
+    });
+    TimeClockLocationSettings* section = open();
+    for (const bool pinned : { false, true }) {
+        SCOPED_TRACE(pinned ? "pin set meanwhile" : "untouched");
+        section->createButton()->click();
+        TimeClockLocationDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        const int before = geo ? geo->asked : 0;
+        ASSERT_TRUE(click(dialog, "Usar minha localização"));
+        ASSERT_TRUE(waitUntil([&] { return geo && geo->asked > before; }));
+        auto* locate = findNamed<QPushButton>(dialog, QStringLiteral("timeClockLocationLocate"));
+        ASSERT_TRUE(locate);
+        EXPECT_EQ(locate->text(), u"Buscando localização...");
+        if (pinned)
+            retype(dialog->latitudeField(), "-22.906847");
+        geo->give();
+        ASSERT_TRUE(waitUntil([&] { return locate->text() == u"Usar minha localização"; }));
+        EXPECT_EQ(dialog->latitudeField()->text(), pinned ? u"-22.906847" : u"-23.561200");
+        EXPECT_EQ(dialog->longitudeField()->text(), pinned ? u"" : u"-46.656600");
+        ASSERT_TRUE(click(dialog, "Cancelar"));
+        ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<TimeClockLocationDialog>() != dialog; }));
+    }
 }
 
 TEST_F(LocationSettingsTest, ARefusedSaveKeepsTheDialogAndEverythingTyped)

@@ -586,12 +586,15 @@ void AutomationsScreen::toggleRule(const QString& ruleId, bool active)
 
 void AutomationsScreen::editReviewLink(const QString& current)
 {
-    // The dialog writes the link itself and stays open on a refused write; a saved link reloads the cards.
-    whileAlive(this, showReviewLinkDialog(this, current), [this](std::optional<QString> saved) {
-        if (!saved)
+    // The dialog writes the link itself and stays open on a refused write; a saved link reloads the cards, and
+    // so does one left after a lost answer (the link may be stored).
+    whileAlive(this, showReviewLinkDialog(this, current), [this](const ReviewLinkEnd& shown) {
+        if (shown.end == FormDialogEnd::left)
             return;
-        AppNotice::show(this,
-            saved->isEmpty() ? QStringLiteral("Link do Google removido.") : QStringLiteral("Link do Google salvo."));
+        if (shown.end == FormDialogEnd::saved)
+            AppNotice::show(this,
+                shown.link.isEmpty() ? QStringLiteral("Link do Google removido.")
+                                     : QStringLiteral("Link do Google salvo."));
         load();
     });
 }

@@ -197,7 +197,9 @@ void AutomationFlowCard::addRules()
     for (const QJsonObject& rule : rules) {
         const QString id = jsonIdAsString(rule.value(u"id")).value_or(QString());
         auto* row = new QHBoxLayout;
-        QString name = readText(rule, u"name", QStringLiteral("Regra"));
+        QString name = readText(rule, u"name").trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("Regra");
         if (readBool(rule, u"smart"))
             name += QStringLiteral(" · Inteligente");
         row->addWidget(textLabel(name, appColors().ink, this), 1);

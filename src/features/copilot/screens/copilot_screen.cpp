@@ -172,7 +172,7 @@ QWidget* CopilotScreen::buildInputBar()
     row->addWidget(m_dictation, 0, Qt::AlignBottom);
     m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Enviar"));
     m_send->setObjectName(QStringLiteral("copilotSend"));
-    connect(m_send, &QAbstractButton::clicked, this, [this] { send(m_input->toPlainText()); });
+    connect(m_send, &QAbstractButton::clicked, this, &CopilotScreen::sendInput);
     row->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(row);
     return m_inputBar;
@@ -198,9 +198,11 @@ QCoro::Task<> CopilotScreen::probe()
     refresh();
 }
 
-void CopilotScreen::send(const QString& text) { sendMessage(text); }
+void CopilotScreen::send(const QString& text) { sendMessage(text, false); }
 
-QCoro::Task<> CopilotScreen::sendMessage(QString text)
+void CopilotScreen::sendInput() { sendMessage(m_input->toPlainText(), true); }
+
+QCoro::Task<> CopilotScreen::sendMessage(QString text, bool fromInput)
 {
     const QString message = text.trimmed();
     if (message.isEmpty() || m_sending || m_unavailableMessage)
@@ -208,7 +210,8 @@ QCoro::Task<> CopilotScreen::sendMessage(QString text)
     QPointer<CopilotScreen> self(this);
     const QJsonArray history = copilotHistory(m_turns);
     const ConciergeAttachments attachments = m_attachments;
-    m_input->clear();
+    if (fromInput)
+        m_input->clear();
     m_attachments.clear();
     removeFailureTurns();
     CopilotTurn asked;
@@ -406,7 +409,7 @@ bool CopilotScreen::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Return || key->modifiers().testFlag(Qt::ShiftModifier))
         return QWidget::eventFilter(watched, event);
     if (!m_sending)
-        send(m_input->toPlainText());
+        sendInput();
     return true;
 }
 

@@ -38,8 +38,10 @@ public:
     bool isSending() const { return m_sending; }
     bool isUnavailable() const { return m_unavailableMessage.has_value(); }
 
-    // Starts a message as the send button does (nothing while another is on its way).
+    // Sends a message of its own (nothing while another is on its way); what is typed stays in the field.
     void send(const QString& text);
+    // Sends what is typed, as the send button does.
+    void sendInput();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,7 +52,7 @@ private:
     QWidget* buildWelcome();
     QWidget* buildInputBar();
     QCoro::Task<> probe();
-    QCoro::Task<> sendMessage(QString text);
+    QCoro::Task<> sendMessage(QString text, bool fromInput);
     QCoro::Task<> pickAttachments();
     void sendFailed(std::exception_ptr error, const QString& text, const ConciergeAttachments& attachments);
     void retryLast();

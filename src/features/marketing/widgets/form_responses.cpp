@@ -36,7 +36,8 @@ QCoro::Task<> showFormResponses(QWidget* context, QString formId, QString formNa
         if (!alive)
             co_return;
         auto* dialog = new FormResponsesDialog(alive, formId, formName, std::move(responses));
-        const std::optional<QVariant> answer = co_await runAppDialog(dialog, FormResponsesDialog::dialogKey);
+        auto running = runAppDialog(dialog, FormResponsesDialog::dialogKey);
+        const std::optional<QVariant> answer = co_await std::move(running);
         again = answer && answer->toString() == FormResponsesDialog::reloadAnswer;
     }
 }

@@ -1,6 +1,7 @@
 #include "features/marketing/widgets/form_responses_dialog.h"
 
 #include "core/api/marketing/marketing_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+
 namespace oravela {
 
 namespace {
@@ -31,12 +35,10 @@ struct FormResponseLinkOutcome
     std::exception_ptr error;
 };
 
-QCoro::Task<FormResponseLinkOutcome> linkFormResponse(QString formId, QString responseId, QString patientId)
+QCoro::Task<FormResponseLinkOutcome> linkOutcome(QCoro::Task<std::optional<QJsonObject>> request)
 {
     FormResponseLinkOutcome outcome;
     try {
-        QCoro::Task<std::optional<QJsonObject>> request
-            = readProvider(marketingApiProvider).linkMarketingFormResponsePatient(formId, responseId, patientId);
         auto awaitedPatient = co_await std::move(request);
         outcome.patient = std::move(awaitedPatient);
     } catch (...) {
@@ -101,24 +103,66 @@ void FormResponsesDialog::import()
 void FormResponsesDialog::link(const QJsonObject& response)
 {
     const QString responseId = jsonIdAsString(response.value(u"id")).value_or(QString());
+    // One link of an answer at a time: a second one's answer could land before the first's and be overwritten.
+    if (m_linking.contains(responseId))
+        return;
+    m_linking.insert(responseId);
     whileAlive(this, showPatientSearchPicker(this), [this, responseId](const std::optional<QJsonObject>& patient) {
         const std::optional<QString> patientId = patient ? jsonIdAsString(patient->value(u"id")) : std::nullopt;
-        if (!patientId || !m_list || !m_list->model()->rowOfId(responseId))
+        if (!patientId || !m_list || !m_list->model()->rowOfId(responseId)) {
+            m_linking.remove(responseId);
             return;
-        whileAlive(this, linkFormResponse(m_formId, responseId, *patientId),
-            [this, responseId](const FormResponseLinkOutcome& outcome) {
-                if (outcome.error) {
-                    AppNotice::error(
-                        this, writeFailureText(outcome.error, QStringLiteral("Não foi possível pôr na ficha.")));
-                    return;
-                }
-                m_list->setPatient(responseId, outcome.patient);
-                const QString name = outcome.patient ? readText(*outcome.patient, u"full_name") : QString();
-                AppNotice::success(this,
-                    QStringLiteral("Resposta na ficha de ") + (name.isEmpty() ? QStringLiteral("paciente") : name)
-                        + QStringLiteral(", aba Formulários."));
-            });
+        }
+        sendLink(responseId, *patientId);
     });
+}
+
+void FormResponsesDialog::sendLink(const QString& responseId, const QString& patientId)
+{
+    const FormResponseLinkAttempt attempt { responseId, patientId };
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> request;
+    {
+        const WriteActionGuard keys(m_links.begin(attempt));
+        request.emplace(
+            readProvider(marketingApiProvider).linkMarketingFormResponsePatient(m_formId, responseId, patientId));
+    }
+    whileAlive(
+        this, linkOutcome(std::move(*request)), [this, responseId, attempt](const FormResponseLinkOutcome& outcome) {
+            if (outcome.error) {
+                m_links.failed(attempt, outcome.error);
+                AppNotice::error(
+                    this, writeFailureText(outcome.error, QStringLiteral("Não foi possível pôr na ficha.")));
+                if (isOutcomeUnknown(outcome.error))
+                    readLinkAgain(responseId);
+                else
+                    m_linking.remove(responseId);
+                return;
+            }
+            m_linking.remove(responseId);
+            m_list->setPatient(responseId, outcome.patient);
+            const QString name = outcome.patient ? readText(*outcome.patient, u"full_name") : QString();
+            AppNotice::success(this,
+                QStringLiteral("Resposta na ficha de ") + (name.isEmpty() ? QStringLiteral("paciente") : name)
+                    + QStringLiteral(", aba Formulários."));
+        });
+}
+
+void FormResponsesDialog::readLinkAgain(const QString& responseId)
+{
+    // The link may be stored: the row shows what the service holds, and takes a link again once it is read.
+    QCoro::Task<JsonList> reading = readProvider(marketingApiProvider).getMarketingFormResponses(m_formId);
+    whileAlive(
+        this, std::move(reading),
+        [this, responseId](const JsonList& responses) {
+            m_linking.remove(responseId);
+            for (const QJsonObject& response : responses) {
+                if (jsonIdAsString(response.value(u"id")) != responseId)
+                    continue;
+                const QJsonValue patient = response.value(u"patient");
+                m_list->setPatient(responseId, patient.isObject() ? std::optional(patient.toObject()) : std::nullopt);
+            }
+        },
+        [this, responseId](std::exception_ptr) { m_linking.remove(responseId); });
 }
 
 } // namespace oravela

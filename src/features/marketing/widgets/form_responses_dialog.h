@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/marketing/widgets/form_responses.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -13,6 +15,14 @@ class QPushButton;
 namespace oravela {
 
 class FormResponseList;
+
+// One answer put on one patient's record.
+struct FormResponseLinkAttempt
+{
+    QString responseId;
+    QString patientId;
+    bool operator==(const FormResponseLinkAttempt&) const = default;
+};
 
 // "Respostas — <form>": the answers loaded when it opened, each with its patient's-record button, and the
 // CSV import and export. Closes with "reload" after an import that brought answers in.
@@ -30,6 +40,8 @@ public:
 
 private:
     void link(const QJsonObject& response);
+    void sendLink(const QString& responseId, const QString& patientId);
+    void readLinkAgain(const QString& responseId);
     void import();
 
     QString m_formId;
@@ -37,6 +49,9 @@ private:
     FormResponseList* m_list = nullptr;
     QPushButton* m_import = nullptr;
     std::shared_ptr<FormResponsesImports> m_imports = std::make_shared<FormResponsesImports>();
+    // The answers whose link is being chosen or sent.
+    QSet<QString> m_linking;
+    RetriedWrite<FormResponseLinkAttempt> m_links;
 };
 
 } // namespace oravela

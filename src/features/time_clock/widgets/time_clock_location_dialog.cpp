@@ -25,6 +25,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -220,16 +222,19 @@ void TimeClockLocationDialog::locate()
         return;
     setLocating(true);
     showLocationText(m_locationMessage, {});
+    // A pin the user set while the device was asked is newer than the position it gives.
+    const std::pair<QString, QString> asked { m_latitude->text(), m_longitude->text() };
     whileAlive(
         this, getCurrentGeoPosition(true, std::chrono::seconds(15)),
-        [this](std::optional<GeoPosition> position) {
+        [this, asked](std::optional<GeoPosition> position) {
             setLocating(false);
             if (!position) {
                 showLocationText(m_locationMessage,
                     QStringLiteral("Libere a localização do aparelho e tente novamente, ou escolha o local no mapa."));
                 return;
             }
-            setPoint({ position->latitude, position->longitude });
+            if (std::pair(m_latitude->text(), m_longitude->text()) == asked)
+                setPoint({ position->latitude, position->longitude });
         },
         [this](std::exception_ptr) {
             setLocating(false);
