@@ -713,6 +713,37 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
     ASSERT_TRUE(waitUntil([&] { return catalogueAsked().size() > before; })) << "the catalogue is read again";
 }
 
+// A second press while the first one's activity is still looked up in the catalogue neither asks again nor
+// unticks the session once the catalogue answers.
+TEST_F(PlanTabTest, ASecondPressWhileTheActivityIsLookedUpKeepsTheSessionTicked)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Harmonia" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Toxina" }, { "session_number", 1 },
+                        { "procedure_id", 109 } } } } } } } }));
+    const QJsonObject toxin { { "id", 109 }, { "name", "Toxina botulínica" }, { "active", true },
+        { "duration_minutes", 30 } };
+    service().replace("GET", "/v1/settings/procedures",
+        FakeAnswer::json(QJsonObject { { "procedures", QJsonArray { toxin } } }).after(3500ms));
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
+    QCheckBox* box = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (box = planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina"))) != nullptr; }));
+    const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures").size(); };
+    box->click();
+    ASSERT_TRUE(waitUntil([&] { return catalogueAsked() == 1; }));
+    box->click();
+    ASSERT_TRUE(waitUntil([&] { return tab->link().planItemId == u"41"; }));
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading(); }));
+    EXPECT_EQ(catalogueAsked(), 1u);
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("109"));
+}
+
 // Without a patient the plan tab holds its own patient field; the one chosen there is the form's patient.
 TEST_F(PlanTabTest, ThePlanTabChoosesThePatientItself)
 {

@@ -31,6 +31,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -315,6 +316,10 @@ TEST_F(CrmDashboardTest, AnEmptyReplyShowsZerosAndNoOptionalSection)
     CrmDashboardScreen* screen = open();
     EXPECT_EQ(figures(screen).value(4), u"Taxa de conversão=0%");
     EXPECT_EQ(figures(screen).value(5), QStringLiteral("Valor em pipeline=R$\u00a00,00"));
+    const QList<KpiCard*>& totals = screen->findChild<CrmActivityPanel*>()->totals();
+    ASSERT_EQ(totals.size(), 11);
+    for (const KpiCard* card : totals)
+        EXPECT_EQ(card->value(), u"0") << card->label().toStdString();
     for (const char* text : { "Nenhuma atividade registrada neste período.", "Nenhuma perda no período.",
              "Nenhum estágio configurado", "Nenhum lead cadastrado" })
         EXPECT_TRUE(shows(screen, QString::fromUtf8(text))) << text;
@@ -360,6 +365,26 @@ ModuleSubNav* shownSubNav(QWidget* view)
 }
 
 } // namespace
+
+TEST_F(CrmDashboardTest, ANarrowWindowShowsOnlyTheChips)
+{
+    session();
+    auto* view = show(new RouterView);
+    readProvider(appRouterProvider).go(QStringLiteral("/crm/cadastros"));
+    const auto titleShown = [view] {
+        ModuleSubNav* nav = shownSubNav(view);
+        for (const QLabel* label : nav ? nav->findChildren<QLabel*>() : QList<QLabel*> {})
+            if (label->text() == u"CRM & Atendimento")
+                return label->isVisible();
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(titleShown));
+    resizeWindow(560, 700);
+    ASSERT_TRUE(waitUntil([&] { return !titleShown() && shownSubNav(view); }));
+    EXPECT_EQ(shownSubNav(view)->selectedLabels(), QStringList { "Cadastros em aberto" });
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil(titleShown));
+}
 
 TEST_F(CrmDashboardTest, WalkingEveryChipOpensItsPage)
 {

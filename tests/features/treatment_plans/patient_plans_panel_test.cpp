@@ -50,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVariantMap>
 
@@ -599,7 +600,8 @@ TEST_F(PatientPlansPanelTest, TheStatusDialogAsksAboutOpenChargesOnlyWhenThePlan
 }
 
 // A status the dialog does not offer (expired) is kept when nothing is chosen; a plan already stopped is not
-// asked about its charges again, and still sends "keep" with a stopping status.
+// asked about its charges again, and still sends "keep" with a stopping status, even when "cancel" was ticked
+// under another status on the way there.
 TEST_F(PatientPlansPanelTest, TheStatusDialogKeepsTheCurrentStatusAndAsksNothingOfAPlanAlreadyStopped)
 {
     session();
@@ -610,16 +612,24 @@ TEST_F(PatientPlansPanelTest, TheStatusDialogKeepsTheCurrentStatusAndAsksNothing
         const char* current;
         const char* choose;
         const char* sent;
-    } cases[] = { { "expired", nullptr, "expired" }, { "interrupted", "Interrompido", "interrupted" } };
+        const char* detour = nullptr;
+    } cases[] = { { "expired", nullptr, "expired" }, { "interrupted", "Interrompido", "interrupted" },
+        { "interrupted", "Interrompido", "interrupted", "Cancelado" } };
     for (const auto& c : cases) {
         const QJsonObject plan { { "id", 9 }, { "status", c.current }, { "open_receivables_count", 2 } };
         auto asking = askPlanStatus(host, plan);
         AppFormDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; })) << c.current;
-        if (c.choose) {
-            auto* status = dialog->findChild<AppSelectField*>(QStringLiteral("planStatusField"));
-            ASSERT_TRUE(chooseOption(status, QString::fromUtf8(c.choose))) << c.current;
+        auto* status = dialog->findChild<AppSelectField*>(QStringLiteral("planStatusField"));
+        if (c.detour) {
+            ASSERT_TRUE(chooseOption(status, QString::fromUtf8(c.detour))) << c.detour;
+            auto* cancelCharges = dialog->findChild<QRadioButton*>(QStringLiteral("planStatusCancelCharges"));
+            ASSERT_TRUE(cancelCharges && cancelCharges->isVisible()) << c.detour;
+            QTest::mouseClick(cancelCharges, Qt::LeftButton, {}, QPoint(6, cancelCharges->height() / 2));
+            ASSERT_TRUE(cancelCharges->isChecked()) << c.detour;
         }
+        if (c.choose)
+            ASSERT_TRUE(chooseOption(status, QString::fromUtf8(c.choose))) << c.current;
         EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("planStatusOpenCharges"))->isVisible()) << c.current;
         click(dialog, QStringLiteral("Salvar"));
         const std::optional<PlanStatusAnswer> answer = waitForTask(std::move(asking));
@@ -785,6 +795,82 @@ TEST_F(PatientPlansPanelTest, ARefusedDeletionKeepsItsDialogAndTheReasonTyped)
     const auto deletes = service().requestsTo("DELETE", path);
     ASSERT_EQ(deletes.size(), 2u);
     EXPECT_EQ(deletes.back().json().toObject(), (QJsonObject { { "justification", "Lançado em duplicidade" } }));
+}
+
+// The template's name and an approved plan's change reason are sent from their dialogs too: a refusal keeps the
+// dialog open with what was typed, and the next press sends it.
+TEST_F(PatientPlansPanelTest, ARefusedTemplateSaveOrStatusChangeKeepsItsDialogAndTheTextTyped)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    ASSERT_TRUE(planIsApproved(plan));
+    const struct
+    {
+        const char* name;
+        std::function<void()> start;
+        const char* field;
+        QString typed;
+        const char* confirm;
+        QByteArray method;
+        QString route;
+        QString told;
+        QJsonObject body;
+        QJsonObject reply;
+    } cases[] = {
+        { "template", [&] { panel->actions()->saveAsTemplate(plan); }, "planTemplateNameField",
+            QStringLiteral("Reabilitação padrão"), "Salvar modelo", "POST", "/v1/treatment-plans/1/duplicate",
+            QStringLiteral("Modelo \"Reabilitação padrão\" salvo. Já aparece ao criar plano em qualquer paciente."),
+            QJsonObject { { "title", "Reabilitação padrão" } },
+            QJsonObject { { "plan", QJsonObject { { "id", 9001 } } } } },
+        { "status",
+            [&] {
+                answers().answerNext(
+                    planStatusDialogKey, QVariantMap { { QStringLiteral("status"), QStringLiteral("completed") } });
+                panel->actions()->editStatus(plan);
+            },
+            "planReasonField", QStringLiteral("Alta do paciente"), "Continuar", "PUT", "/v1/treatment-plans/1",
+            QStringLiteral("Status atualizado."),
+            QJsonObject { { "status", "completed" }, { "justification", "Alta do paciente" } }, QJsonObject {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each refusal its own words: the notice of the case before may still show.
+        const QString refusal = QStringLiteral("Recusado: ") + QString::fromLatin1(c.name);
+        service().replace(c.method, c.route, FakeAnswer::json(QJsonObject { { "message", refusal } }, 422));
+        c.start();
+        QPointer<AppFormDialog> dialog;
+        QWidget* field = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<AppFormDialog>();
+            field = dialog ? dialog->findChild<QWidget*>(QString::fromLatin1(c.field)) : nullptr;
+            return field && field->isVisible();
+        }));
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            retype(line, c.typed);
+        else
+            type(field, c.typed);
+        ASSERT_TRUE(click(dialog, QString::fromUtf8(c.confirm)));
+        ASSERT_TRUE(waitUntil([&] { return dialog && noticesOn(*dialog).join(u'|').contains(refusal); }));
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        const auto shown = [field] {
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                return line->text();
+            return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+        };
+        EXPECT_EQ(shown(), c.typed);
+        service().replace(c.method, c.route, FakeAnswer::json(c.reply));
+        ASSERT_TRUE(waitUntil([&] {
+            QAbstractButton* confirm = dialog ? button(dialog, QString::fromUtf8(c.confirm)) : nullptr;
+            return confirm && confirm->isEnabled();
+        }));
+        ASSERT_TRUE(click(dialog, QString::fromUtf8(c.confirm)));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(c.told); })) << notices().join(" | ").toStdString();
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+        const auto sent = service().requestsTo(c.method, c.route);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent.back().json().toObject(), c.body);
+        ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value() && !visibleDialog<AppFormDialog>(); }));
+    }
 }
 
 TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitchesToQuotesWhenOneWasAdded)

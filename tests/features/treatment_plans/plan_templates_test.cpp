@@ -192,6 +192,7 @@ TEST_F(PlanTemplatesTest, ADeletionIsSentFromItsDialogWhichARefusalKeepsOpenWith
 
     ASSERT_TRUE(waitUntil([&] { return dialog && noticesOn(*dialog).join(u'|').contains("Modelo em uso"); }));
     ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(noticesOn(*dialog).contains(QStringLiteral("Modelo em uso"))) << "in the service's words alone";
     EXPECT_EQ(reason->toPlainText(), QStringLiteral("Lançado em duplicidade")) << "the reason typed stays";
     EXPECT_FALSE(notices().contains(QStringLiteral("Modelo excluído")));
     service().replace("DELETE", "/v1/treatment-plans/6601", FakeAnswer::empty());

@@ -176,6 +176,11 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item, bool c
     const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
     if (planId.isEmpty() || itemId.isEmpty())
         return;
+    if (m_lookingUp.contains(itemId)) {
+        // A second press while the first one's activity is still being looked up would untick it again.
+        redraw();
+        return;
+    }
     PlanLink link = m_link;
     const bool serviceLinked = link.planItemId && !link.stockLinkMode;
     const PlanItemOutcome outcome = applyPlanItem(link, plan, item);
@@ -240,6 +245,8 @@ QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject ite
 {
     QPointer<PlanTab> self(this);
     const QString askedFor = m_coverage.key;
+    const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
+    m_lookingUp.append(itemId);
     QCoro::Task<JsonList> request = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
     std::optional<JsonList> fetched;
     try {
@@ -250,6 +257,7 @@ QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject ite
     }
     if (!self)
         co_return;
+    self->m_lookingUp.removeOne(itemId);
     if (fetched && self->m_hooks.replaceProcedures)
         self->m_hooks.replaceProcedures(*fetched);
     // The item was ticked among another patient's or activity's plans: it is no session of this booking.

@@ -5,6 +5,7 @@
 #include "features/appointment_form/plan/plan_visit_hooks.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTime>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -120,6 +121,8 @@ private:
     std::optional<QString> m_error;
     bool m_loading = false;
     int m_ticket = 0;
+    // Items whose activity is being fetched from the catalogue.
+    QStringList m_lookingUp;
     std::optional<QString> m_lastPatient;
     std::optional<QString> m_lastProcedure;
     std::optional<QString> m_openSchedulePlanId;

@@ -11,6 +11,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/appointment_form/schedule_plan.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -24,6 +25,9 @@
 #include "features/treatment_plans/widgets/plan_schedule_pdf.h"
 
 #include <QJsonArray>
+
+#include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -46,7 +50,38 @@ QString approvalQuestion(const QJsonObject& plan)
 
 const TreatmentPlanApi& plansApi() { return readProvider(treatmentPlanApiProvider); }
 
+QCoro::Task<> keepReply(QCoro::Task<QJsonObject> request, std::shared_ptr<QJsonObject> into)
+{
+    auto reply = co_await std::move(request);
+    *into = std::move(reply);
+}
+
 } // namespace
+
+template <typename Attempt, typename Call>
+QCoro::Task<> PatientPlanActions::sendMarked(
+    std::optional<QString> busyId, RetriedWrite<Attempt>& writes, Attempt attempt, Call call)
+{
+    const QPointer<PatientPlanActions> self(this);
+    if (m_panel && busyId)
+        m_panel->setBusyPlan(busyId);
+    std::optional<QCoro::Task<>> sending;
+    {
+        const RequestOwnerGuard owner(m_panel);
+        const WriteActionGuard keys(writes.begin(attempt));
+        sending.emplace(call());
+    }
+    try {
+        co_await std::move(*sending);
+    } catch (...) {
+        if (self) {
+            writes.failed(attempt, std::current_exception());
+            if (m_panel && busyId)
+                m_panel->setBusyPlan(std::nullopt);
+        }
+        throw;
+    }
+}
 
 PatientPlanActions::PatientPlanActions(PatientTreatmentPlansPanel* panel)
     : QObject(panel)
@@ -163,38 +198,45 @@ QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
     const std::optional<PlanStatusAnswer> chosen = co_await std::move(asking);
     if (!chosen || !self || !m_panel)
         co_return;
-    auto justifying = askPlanJustification(m_panel, planIsApproved(plan));
-    const std::optional<QString> reason = co_await std::move(justifying);
-    if (!reason || !self || !m_panel)
-        co_return;
-    QJsonObject body { { "status", chosen->status } };
-    if (!reason->isEmpty())
-        body.insert(QStringLiteral("justification"), *reason);
-    if (chosen->status == u"cancelled" || chosen->status == u"interrupted")
-        body.insert(QStringLiteral("open_receivables"), chosen->openReceivables);
-    const PlanChange attempt { actionPlanId(plan), body };
+    const QString id = actionPlanId(plan);
+    const auto reply = std::make_shared<QJsonObject>();
+    const auto send = [this, id, answer = *chosen, reply](QString reason) {
+        QJsonObject body { { "status", answer.status } };
+        if (!reason.isEmpty())
+            body.insert(QStringLiteral("justification"), reason);
+        if (answer.status == u"cancelled" || answer.status == u"interrupted")
+            body.insert(QStringLiteral("open_receivables"), answer.openReceivables);
+        const PlanChange attempt { id, body };
+        return sendMarked(std::nullopt, m_statusWrites, attempt,
+            [id, body, reply] { return keepReply(plansApi().updateTreatmentPlan(id, body), reply); });
+    };
+    const QString context = QStringLiteral("Erro ao mudar o status do plano");
     try {
-        std::optional<QCoro::Task<QJsonObject>> sending;
-        {
-            const RequestOwnerGuard owner(m_panel);
-            const WriteActionGuard keys(m_statusWrites.begin(attempt));
-            sending.emplace(plansApi().updateTreatmentPlan(attempt.planId, body));
+        if (planIsApproved(plan)) {
+            // The reason's dialog sends the change itself: a refusal keeps it open with the reason typed.
+            auto justifying = askPlanReasonAndSend(m_panel, planJustificationQuestion(), context, send);
+            const PlanReasonSent sent = co_await std::move(justifying);
+            if (!sent.reason) {
+                if (sent.unconfirmed && self && m_panel)
+                    m_panel->load();
+                co_return;
+            }
+        } else {
+            auto sending = send(QString());
+            co_await std::move(sending);
         }
-        const QJsonObject reply = co_await std::move(*sending);
         if (!self || !m_panel)
             co_return;
         auto reloading = m_panel->load();
         co_await std::move(reloading);
         if (self && m_panel)
-            AppNotice::info(m_panel, planStatusUpdatedNotice(readInt(reply, u"cancelled_receivables")));
+            AppNotice::info(m_panel, planStatusUpdatedNotice(readInt(*reply, u"cancelled_receivables")));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self) {
-            m_statusWrites.failed(attempt, error);
+        if (self)
             readAgainIfLost(error);
-        }
         if (self && m_panel)
-            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao mudar o status do plano"), error));
+            AppNotice::error(m_panel, errorNotice(context, error));
     }
 }
 
@@ -238,26 +280,8 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
 
 QCoro::Task<> PatientPlanActions::sendDeletion(QString id, QString reason)
 {
-    const QPointer<PatientPlanActions> self(this);
     const PlanChange attempt { id, QJsonObject { { "justification", reason } } };
-    if (m_panel)
-        m_panel->setBusyPlan(id);
-    std::optional<QCoro::Task<void>> deleting;
-    {
-        const RequestOwnerGuard owner(m_panel);
-        const WriteActionGuard keys(m_deleteWrites.begin(attempt));
-        deleting.emplace(plansApi().deleteTreatmentPlan(id, reason));
-    }
-    try {
-        co_await std::move(*deleting);
-    } catch (...) {
-        if (self) {
-            m_deleteWrites.failed(attempt, std::current_exception());
-            if (m_panel)
-                m_panel->setBusyPlan(std::nullopt);
-        }
-        throw;
-    }
+    return sendMarked(id, m_deleteWrites, attempt, [id, reason] { return plansApi().deleteTreatmentPlan(id, reason); });
 }
 
 QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
@@ -296,31 +320,24 @@ QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
 QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
 {
     const QPointer<PatientPlanActions> self(this);
-    auto asking = askPlanTemplateName(m_panel, readText(plan, u"title"));
-    const std::optional<QString> name = co_await std::move(asking);
-    if (!name || !self || !m_panel)
-        co_return;
     const QString id = actionPlanId(plan);
-    const TemplateSave attempt { id, *name };
-    m_panel->setBusyPlan(id);
+    // The name's dialog sends the copy itself: a refusal keeps it open with the name typed.
+    const auto send = [this, id](QString name) {
+        return sendMarked(id, m_templateWrites, TemplateSave { id, name },
+            [id, name] { return discardValue(plansApi().duplicateTreatmentPlan(id, name)); });
+    };
     try {
-        std::optional<QCoro::Task<QJsonObject>> copying;
-        {
-            const RequestOwnerGuard owner(m_panel);
-            const WriteActionGuard keys(m_templateWrites.begin(attempt));
-            copying.emplace(plansApi().duplicateTreatmentPlan(id, *name));
-        }
-        co_await std::move(*copying);
-        if (self && m_panel)
+        auto asking = askPlanTemplateNameAndSend(m_panel, readText(plan, u"title"), send);
+        const PlanReasonSent sent = co_await std::move(asking);
+        if (self && m_panel && sent.reason)
             AppNotice::info(m_panel,
-                QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.").arg(*name));
+                QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.")
+                    .arg(*sent.reason));
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (self)
-            m_templateWrites.failed(attempt, error);
         // Every failure is told, not only the service's refusals.
         if (self && m_panel)
-            AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Erro ao salvar modelo.")));
+            AppNotice::error(
+                m_panel, writeFailureText(std::current_exception(), QStringLiteral("Erro ao salvar modelo.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <optional>
 
 namespace oravela {
 
@@ -42,6 +43,10 @@ public:
 private:
     // The deletion as the reason dialog sends it; a failure is thrown to the dialog, the plan's row freed.
     QCoro::Task<> sendDeletion(QString id, QString reason);
+    // `call`'s write under the keys of `attempt`, the plan `busyId` marked busy while it travels; a failure
+    // is thrown back (to the dialog that sent it).
+    template <typename Attempt, typename Call>
+    QCoro::Task<> sendMarked(std::optional<QString> busyId, RetriedWrite<Attempt>& writes, Attempt attempt, Call call);
     // After a lost answer the change may be stored: the tab reads the plans again.
     void readAgainIfLost(std::exception_ptr error);
 

@@ -1,5 +1,6 @@
 #include "features/treatment_plans/widgets/plan_action_dialogs.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -85,9 +86,11 @@ QCoro::Task<std::optional<PlanStatusAnswer>> askPlanStatus(QWidget* context, QJs
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
     save->setObjectName(QStringLiteral("planStatusSave"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, chosen, choices] {
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, chosen, choices, charges] {
+        // A choice made under another status, its question hidden since, cancels nothing.
+        const bool asked = charges && !charges->isHidden();
         const bool cancelCharges
-            = choices->checkedButton() && choices->checkedButton()->objectName() == u"planStatusCancelCharges";
+            = asked && choices->checkedButton() && choices->checkedButton()->objectName() == u"planStatusCancelCharges";
         dialog->closeWith(QVariantMap { { QStringLiteral("status"), *chosen },
             { QStringLiteral("open_receivables"),
                 cancelCharges ? QStringLiteral("cancel") : QStringLiteral("keep") } });
@@ -107,7 +110,8 @@ QCoro::Task<std::optional<PlanStatusAnswer>> askPlanStatus(QWidget* context, QJs
     co_return result;
 }
 
-QCoro::Task<std::optional<QString>> askPlanTemplateName(QWidget* context, QString initialName)
+QCoro::Task<PlanReasonSent> askPlanTemplateNameAndSend(
+    QWidget* context, QString initialName, std::function<QCoro::Task<>(QString)> send)
 {
     auto* dialog = new AppFormDialog(context, QStringLiteral("Salvar como modelo"));
     dialog->setObjectName(QStringLiteral("planTemplateNameDialog"));
@@ -126,19 +130,25 @@ QCoro::Task<std::optional<QString>> askPlanTemplateName(QWidget* context, QStrin
     QObject::connect(name, &QLineEdit::textChanged, save, refresh);
     refresh();
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
-    QObject::connect(
-        save, &QPushButton::clicked, dialog, [dialog, name] { dialog->closeWith(name->text().trimmed()); });
     QObject::connect(name, &QLineEdit::returnPressed, save, &QPushButton::click);
     dialog->setActions({ cancel, save });
     QTimer::singleShot(0, name, qOverload<>(&QWidget::setFocus));
-    auto running = runAppDialog(dialog, planTemplateNameDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || answer->typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    const QString chosen = answer->toString().trimmed();
-    if (chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen;
+    SendingDialogRules rules { .dialogKey = planTemplateNameDialogKey,
+        .failureContext = QStringLiteral("Erro ao salvar modelo"),
+        .wording
+        = [](std::exception_ptr error) { return writeFailureText(error, QStringLiteral("Erro ao salvar modelo.")); },
+        .accepted = [](const std::optional<QVariant>& answer) -> std::optional<QString> {
+            if (!answer || answer->typeId() != QMetaType::QString || answer->toString().trimmed().isEmpty())
+                return std::nullopt;
+            return answer->toString().trimmed();
+        } };
+    auto running = runSendingDialog({ .dialog = dialog,
+                                        .confirm = save,
+                                        .locked = { cancel, name },
+                                        .typed = [name] { return name->text().trimmed(); } },
+        std::move(rules), std::move(send));
+    const PlanReasonSent sent = co_await std::move(running);
+    co_return sent;
 }
 
 QCoro::Task<std::optional<QString>> askQuotePrices(QWidget* context)

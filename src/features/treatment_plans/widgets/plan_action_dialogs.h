@@ -1,9 +1,12 @@
 #pragma once
 
+#include "features/treatment_plans/widgets/plan_dialog_send.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -26,8 +29,10 @@ inline const QString planQuotePricesDialogKey = QStringLiteral("plan_quote_price
 
 // "Alterar status": the chosen status and what to do with the open charges; none when given up.
 QCoro::Task<std::optional<PlanStatusAnswer>> askPlanStatus(QWidget* context, QJsonObject plan);
-// "Salvar como modelo": the template's trimmed name; none when given up.
-QCoro::Task<std::optional<QString>> askPlanTemplateName(QWidget* context, QString initialName);
+// "Salvar como modelo": the dialog sends `send(name)` itself with the trimmed name and closes once it
+// succeeded; a refusal keeps it open with the name typed.
+QCoro::Task<PlanReasonSent> askPlanTemplateNameAndSend(
+    QWidget* context, QString initialName, std::function<QCoro::Task<>(QString)> send);
 // "Quais valores saem no orçamento?": "full", "items" or "total"; none when dismissed.
 QCoro::Task<std::optional<QString>> askQuotePrices(QWidget* context);
 

@@ -2,7 +2,6 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 
@@ -11,7 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace oravela {
 
@@ -83,43 +81,34 @@ QCoro::Task<PlanReasonSent> askPlanReasonAndSend(
     QWidget* context, PlanReasonQuestion question, QString failureContext, std::function<QCoro::Task<>(QString)> send)
 {
     const ReasonDialog parts = makeReasonDialog(context, question);
-    auto* saving = new SaveAction(parts.dialog, parts.confirm, failureContext);
-    saving->lockWhileSaving({ parts.cancel, parts.reason });
-    const std::shared_ptr<const bool> lost = saving->answerLost();
-    const auto sent = std::make_shared<bool>(false);
-    QObject::connect(parts.confirm, &QPushButton::clicked, saving, [saving, reason = parts.reason, send, sent] {
-        if (saving->isSaving())
-            return;
-        const QString text = reason->toPlainText().trimmed();
-        saving->run(
-            [send, sent, text] {
-                *sent = true;
-                return send(text);
-            },
-            text);
-    });
-    auto running = runAppDialog(parts.dialog, question.dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    const std::optional<QString> reason = answeredReason(answer, question);
-    if (!reason)
-        co_return PlanReasonSent { std::nullopt, *lost };
-    if (!*sent) {
-        auto sending = send(*reason);
-        co_await std::move(sending);
-    }
-    co_return PlanReasonSent { reason, false };
+    const QPlainTextEdit* reason = parts.reason;
+    SendingDialogRules rules { .dialogKey = question.dialogKey,
+        .failureContext = std::move(failureContext),
+        .wording = question.failureWording,
+        .accepted = [question](const std::optional<QVariant>& answer) { return answeredReason(answer, question); } };
+    auto running = runSendingDialog({ .dialog = parts.dialog,
+                                        .confirm = parts.confirm,
+                                        .locked = { parts.cancel, parts.reason },
+                                        .typed = [reason] { return reason->toPlainText().trimmed(); } },
+        std::move(rules), std::move(send));
+    const PlanReasonSent sent = co_await std::move(running);
+    co_return sent;
+}
+
+PlanReasonQuestion planJustificationQuestion()
+{
+    return { .title = QStringLiteral("Justificar alteração"),
+        .label = QStringLiteral("Motivo da alteração"),
+        .note = QStringLiteral("O plano já foi aprovado — o motivo fica registrado no histórico."),
+        .confirmLabel = QStringLiteral("Continuar"),
+        .dialogKey = planJustificationDialogKey };
 }
 
 QCoro::Task<std::optional<QString>> askPlanJustification(QWidget* context, bool required)
 {
     if (!required)
         co_return QString();
-    auto asking = askPlanReason(context,
-        { .title = QStringLiteral("Justificar alteração"),
-            .label = QStringLiteral("Motivo da alteração"),
-            .note = QStringLiteral("O plano já foi aprovado — o motivo fica registrado no histórico."),
-            .confirmLabel = QStringLiteral("Continuar"),
-            .dialogKey = planJustificationDialogKey });
+    auto asking = askPlanReason(context, planJustificationQuestion());
     const std::optional<QString> reason = co_await std::move(asking);
     co_return reason;
 }

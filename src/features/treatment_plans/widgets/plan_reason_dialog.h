@@ -1,8 +1,11 @@
 #pragma once
 
+#include "features/treatment_plans/widgets/plan_dialog_send.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -27,18 +30,12 @@ struct PlanReasonQuestion
     // ModalAnswers key; the answer is the reason text.
     QString dialogKey;
     bool destructive = false;
+    // Words a refusal shown in the dialog instead of "<failureContext>: why".
+    std::function<QString(std::exception_ptr)> failureWording {};
 };
 
 // The trimmed reason, or none when the user gave up.
 QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question);
-
-// How a reason question that sends its own write ended: the reason once the write succeeded; `unconfirmed`
-// when the dialog was left after a lost answer, the write perhaps done.
-struct PlanReasonSent
-{
-    std::optional<QString> reason;
-    bool unconfirmed = false;
-};
 
 // The question with its write: the dialog sends `send(reason)` itself and closes only once it succeeded; a
 // refusal keeps it open with the reason typed, told as "<failureContext>: why". An answer given in advance
@@ -49,6 +46,8 @@ QCoro::Task<PlanReasonSent> askPlanReasonAndSend(
 inline const QString planJustificationDialogKey = QStringLiteral("plan_justification");
 inline const QString planDeletionDialogKey = QStringLiteral("plan_delete");
 inline const QString planTemplateDeletionDialogKey = QStringLiteral("plan_template_delete");
+// "Justificar alteração", asked before a change of an approved plan.
+PlanReasonQuestion planJustificationQuestion();
 // "Justificar alteração": the empty text at once when no reason is required (a plan never approved), the
 // reason otherwise, none when the user gave up.
 QCoro::Task<std::optional<QString>> askPlanJustification(QWidget* context, bool required);

@@ -52,7 +52,9 @@ QCoro::Task<PlanReasonSent> askTemplateDeletion(
         .minimumLength = 10,
         .width = 420,
         .dialogKey = planTemplateDeletionDialogKey,
-        .destructive = true };
+        .destructive = true,
+        .failureWording
+        = [](std::exception_ptr error) { return requestFailureNotice(QStringLiteral("Erro ao excluir"), error); } };
     auto asking
         = askPlanReasonAndSend(context, std::move(question), QStringLiteral("Erro ao excluir"), std::move(send));
     const PlanReasonSent sent = co_await std::move(asking);
