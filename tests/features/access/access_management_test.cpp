@@ -664,6 +664,9 @@ TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
     ASSERT_EQ(cards.size(), 2);
     QTest::mouseClick(cards.first(), Qt::LeftButton);
     EXPECT_EQ(edited, QStringList { "Recepção" });
+    // A name stored empty reads as a missing one.
+    tab->setProfiles(false, { QJsonObject { { "id", "10" }, { "name", "" } } });
+    EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Perfil")); }));
 
     const QString longName = QStringLiteral("Recepção, faturamento e atendimento ").repeated(6).trimmed();
     tab->setProfiles(false, { QJsonObject { { "name", longName } } });

@@ -522,6 +522,31 @@ TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTyped
     })) << shown.join(" | ").toStdString();
 }
 
+// A file ready message picked while a typed one travels is not lost: it goes once that one is answered.
+TEST_F(AtendimentoConversasScreenTest, AFileReadyMessagePickedDuringASendGoesAfterIt)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 3500ms });
+    type(composer(screen)->editor(), QStringLiteral("Segue o cuidado"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
+    QuickRepliesPickerSheet* sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
+    EXPECT_TRUE(screen->state().isSending());
+    EXPECT_EQ(sends("in-tel-1").size(), 1u) << "the second waits for the first";
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 2 && !screen->state().isSending(); }));
+    EXPECT_EQ(sends("in-tel-1").front().json().toObject().value(u"body"), "Segue o cuidado");
+    EXPECT_EQ(sends("in-tel-1").back().json().toObject().value(u"stored_file_id"), "demo-photo-3");
+    ASSERT_TRUE(waitUntil([screen] {
+        const QStringList bodies = shownBodies(screen);
+        return bodies.contains(u"Segue o cuidado")
+            && bodies.contains(u"Marcos, veja os cuidados depois do procedimento.");
+    }));
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefusedSendKeepsTheText)
 {
     AtendimentoConversasScreen* screen = open();

@@ -718,6 +718,36 @@ TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)
     EXPECT_FALSE(shows(tab, QString::fromUtf8("Procedimento · Clareamento")));
 }
 
+// A rule line names its target by label, else by id, else a dash, and its account by label.
+TEST_F(PatientPaymentsTabTest, ARuleLineNamesWhatItHas)
+{
+    const QJsonObject withAccount { { "label", "Dr. Bruno (repasse)" } };
+    const struct
+    {
+        QJsonObject rule;
+        QString scope;
+        QString account;
+    } cases[] = {
+        { { { "id", "r1" }, { "scope_type", "patient" }, { "scope_id", "p9" }, { "scope_label", "Ana" },
+              { "account", withAccount } },
+            QStringLiteral("Paciente · Ana"), QStringLiteral("→ Dr. Bruno (repasse)") },
+        { { { "id", "r2" }, { "scope_type", "patient" }, { "scope_id", 77 }, { "scope_label", "" } },
+            QStringLiteral("Paciente · 77"), QStringLiteral("→ conta removida") },
+        { { { "id", "r3" }, { "scope_type", "package" }, { "scope_id", "" }, { "account", QJsonObject {} } },
+            QStringLiteral("Procedimento · —"), QStringLiteral("→ conta removida") },
+        { { { "id", "r4" }, { "scope_type", "procedure" } }, QStringLiteral("Procedimento · —"),
+            QStringLiteral("→ conta removida") },
+    };
+    for (const auto& c : cases) {
+        service().replace("GET", "/v1/billing/patient-payments/routing-rules",
+            FakeAnswer::json(QJsonObject { { "rules", QJsonArray { c.rule } } }));
+        PatientPaymentsSettingsTab* tab = openTab();
+        ASSERT_TRUE(waitUntil([&] { return shows(tab, c.scope); })) << c.scope.toStdString();
+        EXPECT_TRUE(shows(tab, c.account)) << c.scope.toStdString();
+        delete tab;
+    }
+}
+
 // The rule's answer is lost after the service stored it; sent again it keeps its key, and when the dialog is
 // then left the card reads the rules again and lists the new one.
 TEST_F(PatientPaymentsTabTest, ARuleLeftAfterLostAnswersHasTheRulesReadAgain)

@@ -81,6 +81,12 @@ bool dashboardCardMissing(const PermissionTreeEditorState& state)
     return state.holds(dashboardReadKey) && !state.cardIds().isEmpty() && state.enabledCardCount() == 0;
 }
 
+QString accessProfileName(const QJsonObject& profile)
+{
+    const QString name = readText(profile, u"name");
+    return name.isEmpty() ? QStringLiteral("Perfil") : name;
+}
+
 QList<std::pair<QString, QString>> memberAccessOptions(const JsonList& profiles)
 {
     QList<std::pair<QString, QString>> options { { QStringLiteral("admin"), QStringLiteral("Administrador") } };
@@ -88,7 +94,7 @@ QList<std::pair<QString, QString>> memberAccessOptions(const JsonList& profiles)
         const QJsonValue id = profile.value(u"id");
         if (!id.isString() || id.toString().isEmpty())
             continue;
-        options.append({ profileOptionPrefix + id.toString(), readText(profile, u"name", QStringLiteral("Perfil")) });
+        options.append({ profileOptionPrefix + id.toString(), accessProfileName(profile) });
     }
     return options;
 }

@@ -26,6 +26,9 @@ QString accessProfilePropagationQuestion(const QStringList& names);
 // The set grants the dashboard but none of the listed cards.
 bool dashboardCardMissing(const PermissionTreeEditorState& state);
 
+// A profile's name as shown: "Perfil" for one stored without a name, an empty one too.
+QString accessProfileName(const QJsonObject& profile);
+
 // The access options of a new member: "admin" first, then "profile:" and each profile's id.
 QList<std::pair<QString, QString>> memberAccessOptions(const JsonList& profiles);
 // What a chosen option starts the member's own permissions with.

@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
+#include "features/access/models/access_profile_rules.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -97,7 +98,7 @@ QWidget* AccessProfilesTab::profileCard(const QJsonObject& profile, QWidget* par
 {
     auto* card = new AppSurfaceCard(parent);
     card->setObjectName(QStringLiteral("accessProfileCard"));
-    const QString name = readText(profile, u"name", QStringLiteral("Perfil"));
+    const QString name = accessProfileName(profile);
     card->setProperty("profileName", name);
     card->setPadding({ 16, 10, 8, 10 });
     auto* content = new QWidget;

@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace oravela {
 
 InboxComposerState::InboxComposerState(InboxThread& thread, QObject* parent)
@@ -49,6 +51,10 @@ QCoro::Task<bool> InboxComposerState::deliver(QString id, OutgoingInboxMessage m
     }
     m_sending = false;
     Q_EMIT changed();
+    if (m_nextFileMessage) {
+        const std::function<void()> next = std::exchange(m_nextFileMessage, nullptr);
+        next();
+    }
     co_return sent.value.has_value();
 }
 
@@ -81,17 +87,27 @@ QCoro::Task<> InboxComposerState::useReadyMessage(QJsonObject item, QString comp
         Q_EMIT composerTextRequested(filled);
         co_return;
     }
-    // A ready message with a file goes at once, under the same one-send-at-a-time rule as typed text.
-    if (m_sending)
-        co_return;
-    QPointer<InboxComposerState> self(this);
-    // Emptied now rather than on success, so what is typed while it travels stays.
-    Q_EMIT composerTextRequested(QString());
     OutgoingInboxMessage message;
     message.body = filled;
     message.storedFileId = jsonIdAsString(item.value(u"stored_file_id"));
+    const QString id = inboxIdOf(conversation);
+    // Picked while another message travels: it follows that one, to the conversation it was picked in.
+    if (m_sending) {
+        m_nextFileMessage = [this, id, message, composerText] { sendFileMessage(id, message, composerText); };
+        co_return;
+    }
+    QCoro::Task<> sending = sendFileMessage(id, message, composerText);
+    co_await std::move(sending);
+}
+
+// A ready message with a file goes at once, under the same one-send-at-a-time rule as typed text.
+QCoro::Task<> InboxComposerState::sendFileMessage(QString id, OutgoingInboxMessage message, QString composerText)
+{
+    QPointer<InboxComposerState> self(this);
+    // Emptied now rather than on success, so what is typed while it travels stays.
+    Q_EMIT composerTextRequested(QString());
     message.senderInstanceId = m_senderInstanceId;
-    QCoro::Task<bool> sending = deliver(inboxIdOf(conversation), message, QStringLiteral("Erro ao enviar mídia"));
+    QCoro::Task<bool> sending = deliver(id, message, QStringLiteral("Erro ao enviar mídia"));
     const bool sent = co_await std::move(sending);
     if (self && !sent)
         Q_EMIT composerTextReturned(composerText);

@@ -34,7 +34,8 @@ public:
     // Sends the composer's text (trimmed) to the open conversation; a refused send gives it back.
     QCoro::Task<> sendMessage(QString text);
     // A picked ready message: filled for the contact, then put in the composer, or sent at once with its file
-    // (the composer, holding `composerText`, is emptied as it leaves and given it back if refused).
+    // (the composer, holding `composerText`, is emptied as it leaves and given it back if refused); one picked
+    // while another message travels goes after it.
     QCoro::Task<> useReadyMessage(QJsonObject item, QString composerText);
     // Asks a reply to the last incoming message; it replaces the composer's text (`composerText` reads it)
     // unless the user typed on while it was written.
@@ -50,12 +51,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> deliver(QString id, OutgoingInboxMessage message, QString failureContext);
+    QCoro::Task<> sendFileMessage(QString id, OutgoingInboxMessage message, QString composerText);
 
     InboxThread& m_thread;
     UnansweredSends m_sends;
     std::optional<QString> m_senderInstanceId;
     bool m_sending = false;
     bool m_suggesting = false;
+    // A file message picked while another send travels, sent once that one is answered.
+    std::function<void()> m_nextFileMessage;
 };
 
 } // namespace oravela

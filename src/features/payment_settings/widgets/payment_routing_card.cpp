@@ -33,7 +33,9 @@ QString ruleScopeText(const QJsonObject& rule)
     const bool patient = rule.value(u"scope_type").toString() == u"patient";
     QString target = readText(rule, u"scope_label");
     if (target.isEmpty())
-        target = jsonIdAsString(rule.value(u"scope_id")).value_or(QStringLiteral("—"));
+        target = jsonIdAsString(rule.value(u"scope_id")).value_or(QString());
+    if (target.isEmpty())
+        target = QStringLiteral("—");
     return (patient ? QStringLiteral("Paciente") : QStringLiteral("Procedimento")) + QStringLiteral(" · ") + target;
 }
 
