@@ -190,6 +190,7 @@ QCoro::Task<> TimeBlocksList::load()
     const int round = ++m_loadRound;
     // A professional's list read again stays on screen meanwhile.
     m_loading = !isProfessional(m_owner) || m_blocks.isEmpty();
+    m_reading = true;
     m_error.clear();
     redraw();
     try {
@@ -214,6 +215,7 @@ QCoro::Task<> TimeBlocksList::load()
             m_error = told;
     }
     m_loading = false;
+    m_reading = false;
     redraw();
 }
 
@@ -251,9 +253,11 @@ void TimeBlocksList::redraw()
         for (const QJsonObject& block : std::as_const(m_blocks))
             column->addWidget(card(block));
     }
-    // Nothing else starts while a block is removed.
-    m_body->setEnabled(!m_busy);
-    m_create->setEnabled(!m_busy);
+    // Nothing else starts while a block is removed, nor from cards kept on screen while the list is read
+    // again: they may name a block that is gone.
+    const bool idle = !m_busy && !m_reading;
+    m_body->setEnabled(idle);
+    m_create->setEnabled(idle);
     m_slot->addWidget(m_body);
     m_body->setVisible(true);
 }

@@ -55,6 +55,7 @@ private:
     bool m_loaded = false;
     // A removal is under way.
     bool m_busy = false;
+    bool m_reading = false;
     int m_loadRound = 0;
     QString m_error;
     AppCreateButton* m_create;

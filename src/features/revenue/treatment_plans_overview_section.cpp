@@ -35,9 +35,12 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace oravela {
 
@@ -213,14 +216,53 @@ void TreatmentPlansOverviewSection::buildFilters()
 void TreatmentPlansOverviewSection::load()
 {
     const QString mode = m_mode;
-    loadInto(this, m_plans, readProvider(treatmentPlanApiProvider).getTreatmentPlansOverview(mode),
-        [this](std::exception_ptr) {
-            // The sellers' chip offers the sellers of what was loaded.
-            if (budgets())
-                buildFilters();
-            redraw();
-        });
+    loadInto(this, m_plans, readPlans(mode), [this](std::exception_ptr) {
+        // The sellers' chip offers the sellers of what was loaded.
+        if (budgets())
+            buildFilters();
+        redraw();
+    });
     redraw();
+}
+
+QCoro::Task<JsonList> TreatmentPlansOverviewSection::readPlans(QString mode)
+{
+    const QPointer<TreatmentPlansOverviewSection> alive(this);
+    std::map<QString, quint64> choicesAtStart;
+    for (const auto& [id, writer] : m_stageWriters)
+        choicesAtStart.emplace(id, writer->choiceCount());
+    auto task = readProvider(treatmentPlanApiProvider).getTreatmentPlansOverview(mode);
+    JsonList plans = co_await std::move(task);
+    if (alive)
+        keepNewerStages(plans, choicesAtStart);
+    co_return plans;
+}
+
+// A stage chosen while the read travelled is newer than what it found: the plan keeps the choice, and is
+// read again once its writes ended.
+void TreatmentPlansOverviewSection::keepNewerStages(JsonList& plans, const std::map<QString, quint64>& choicesAtStart)
+{
+    bool readAgain = false;
+    for (const auto& [id, writer] : m_stageWriters) {
+        const auto found = choicesAtStart.find(id);
+        if (writer->readIsCurrent(found == choicesAtStart.end() ? 0 : found->second))
+            continue;
+        for (QJsonObject& record : plans) {
+            if (jsonIdAsString(record.value(u"id")) == id)
+                record.insert(QStringLiteral("commercial_stage"), writer->shown());
+        }
+        readAgain = true;
+    }
+    if (!readAgain)
+        return;
+    for (const auto& [id, writer] : m_stageWriters) {
+        if (writer->isWriting()) {
+            writer->readAgainWhenIdle();
+            return;
+        }
+    }
+    // No write runs any more: the list read once more shows what the service ended on.
+    QMetaObject::invokeMethod(this, &TreatmentPlansOverviewSection::load, Qt::QueuedConnection);
 }
 
 JsonList TreatmentPlansOverviewSection::filtered() const

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <map>
@@ -65,6 +66,8 @@ private:
     void redraw();
     void redrawHeader(const JsonList& shown);
     void showStageMenu(const QJsonObject& plan, const QPoint& at);
+    QCoro::Task<JsonList> readPlans(QString mode);
+    void keepNewerStages(JsonList& plans, const std::map<QString, quint64>& choicesAtStart);
     LatestValueWriter<QJsonValue>& stageWriter(const QString& planId, const QJsonValue& held);
     void showStage(const QString& planId, const QJsonValue& stage);
     QCoro::Task<> loadDetail(QString planId);

@@ -373,7 +373,8 @@ TEST_F(AgendaConfigDialogTest, ABlocksCardOpensFromTheKeyboard)
 }
 
 // "Excluir" removes the block without a conflict check, with nothing else to start meanwhile; a refused removal
-// tells why and keeps the list, a removal done reads the list again behind the cards still shown.
+// tells why and keeps the list, a removal done reads the list again behind the cards still shown, which stay off until
+// it answers.
 TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait)
 {
     TimeBlocksList* blocks = showCongressBlock();
@@ -398,13 +399,18 @@ TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait
 
     service().replace("DELETE", "/v1/agenda/time-blocks/b1", FakeAnswer::empty());
     service().replace("GET", "/v1/agenda/time-blocks",
-        FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray {} } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray {} } }).after(3500ms));
+    const std::size_t reads = service().requestsTo("GET", "/v1/agenda/time-blocks").size();
     ASSERT_TRUE(removeFromDialog());
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/agenda/time-blocks/b1").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/agenda/time-blocks").size() > reads; }));
     EXPECT_FALSE(blocks->findChild<QWidget*>(QStringLiteral("timeBlocksLoading")))
         << "the cards stay while the list is read again";
     EXPECT_TRUE(shows(blocks, QStringLiteral("Congresso")));
+    EXPECT_FALSE(blocks->findChild<QWidget*>(QStringLiteral("timeBlockCard"))->isEnabled())
+        << "the removed block is not opened again before the list is read";
+    EXPECT_FALSE(blocks->createButton()->isEnabled());
     ASSERT_TRUE(waitUntil([blocks] { return shows(blocks, QStringLiteral("Nenhum bloqueio pontual.")); }));
+    EXPECT_TRUE(blocks->createButton()->isEnabled());
     EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/time-blocks").empty());
 }
 

@@ -2,6 +2,7 @@
 // notes, the oldest pinned. Writing, searching, pinning, correcting and deleting notes; a failed load.
 
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -36,7 +37,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -299,6 +303,58 @@ TEST_F(PatientDiaryPanelTest, APinWhoseAnswerIsLostReadsTheDiaryAgainAndARetryKe
     const std::vector<RecordedRequest> sent = writes("PUT", "/v1/patients/1/diary/pd2");
     EXPECT_EQ(sent.back().json().toObject(), QJsonObject({ { "is_favorite", true } }));
     EXPECT_EQ(idempotencyKeys(sent).front(), idempotencyKeys(sent).back());
+}
+
+// The read after a lost pin may travel while another note is pinned: it is older than that pin, so it is not
+// shown, and the diary read again once the pin is stored shows what the service holds.
+TEST_F(PatientDiaryPanelTest, AReadOlderThanANewerPinIsReadAgainAfterIt)
+{
+    using namespace std::chrono_literals;
+    PatientDiaryPanel* panel = open();
+    ASSERT_EQ(rowsOf(panel->pinnedList()).size(), 1);
+    const JsonList stored = panel->entries();
+    auto favorites = std::make_shared<std::map<QString, bool>>();
+    auto puts = std::make_shared<int>(0);
+    service().replace(
+        "PUT", "/v1/patients/{id}/diary/{note}", [puts, favorites, stored](const RecordedRequest& request) {
+            // The first answer is lost before the note was changed.
+            if (++*puts == 1)
+                return FakeAnswer::dropped();
+            const QString id = request.params.value(QStringLiteral("note"));
+            (*favorites)[id] = request.json().toObject().value(u"is_favorite").toBool();
+            for (QJsonObject entry : stored) {
+                if (jsonIdAsString(entry.value(u"id")) == id) {
+                    entry.insert("is_favorite", (*favorites)[id]);
+                    return FakeAnswer::json(QJsonObject { { "entry", entry } });
+                }
+            }
+            return FakeAnswer::json(QJsonObject(), 404);
+        });
+    bool holdNext = false;
+    service().replace("GET", "/v1/patients/{id}/diary", [&holdNext, favorites, stored](const RecordedRequest&) {
+        QJsonArray entries;
+        for (QJsonObject entry : stored) {
+            const auto found = favorites->find(jsonIdAsString(entry.value(u"id")).value_or(QString()));
+            if (found != favorites->end())
+                entry.insert("is_favorite", found->second);
+            entries.append(entry);
+        }
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "entries", entries } });
+        if (std::exchange(holdNext, false))
+            answer.after(3500ms);
+        return answer;
+    });
+    const size_t reads = writes("GET", "/v1/patients/1/diary").size();
+    holdNext = true;
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via do boleto"));
+    ASSERT_TRUE(waitUntil([&] { return writes("GET", "/v1/patients/1/diary").size() > reads; }))
+        << "the diary is read again after the lost answer";
+    EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 2) << "the lost pin is kept meanwhile";
+    ASSERT_TRUE(clickOnBubble(panel->pinnedList(), "prefere ser atendida"));
+    ASSERT_TRUE(waitUntil([&] { return *puts == 2; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return writes("GET", "/v1/patients/1/diary").size() > reads + 1 && rowsOf(panel->pinnedList()).isEmpty();
+    })) << "read again after the newer pin, neither note is pinned, as the service holds";
 }
 
 TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)

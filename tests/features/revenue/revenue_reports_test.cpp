@@ -38,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -413,6 +415,48 @@ TEST_F(RevenueReportsTest, AStageChangeWhoseAnswerIsLostShowsWhatTheServiceHolds
     const QJsonObject shown = section->filtered().at(0);
     EXPECT_EQ(jsonIdAsString(shown.value(u"id")), planId);
     EXPECT_EQ(shown.value(u"commercial_stage"), "negociado");
+}
+
+// The read after a lost answer may travel while the user picks another stage: what it found is older than
+// that choice, so the plan keeps it and ends on what the service holds after it.
+TEST_F(RevenueReportsTest, AReadOlderThanANewerStageDoesNotPutTheOldOneBack)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));
+    const QString planId = jsonIdAsString(section->filtered().at(0).value(u"id")).value_or(QString());
+    const QString overview = QStringLiteral("/v1/treatment-plans/overview");
+    bool holdNext = false;
+    service().replace("GET", overview, [&](const RecordedRequest& request) {
+        QJsonArray plans;
+        for (const QJsonValue& value : devService().store().all(QStringLiteral("plans_overview"))) {
+            if (value.toObject().value(u"scope").toString() == request.queryValue(QStringLiteral("scope")))
+                plans.append(value);
+        }
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "plans", plans } });
+        if (std::exchange(holdNext, false))
+            answer.after(std::chrono::milliseconds(3500));
+        return answer;
+    });
+    const auto storedStage
+        = [&] { return devService().store().find("plans_overview", planId)->value(u"commercial_stage").toString(); };
+    const auto chooseStage = [section](const QString& label) {
+        const QRect stage = PlanOverviewDelegate::stageRect(tileRect(section, 0));
+        return chooseMenuEntry(section->list()->viewport(), stage.center(), label);
+    };
+    const size_t reads = service().requestsTo("GET", overview).size();
+    service().injectFault("PATCH", "/v1/treatment-plans/{id}/commercial-stage", FakeFault {});
+    holdNext = true;
+    ASSERT_TRUE(chooseStage(QStringLiteral("Negociado")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", overview).size() > reads; }))
+        << "the plans are read again after the lost answer";
+    ASSERT_EQ(storedStage(), QStringLiteral("negociado"));
+    ASSERT_TRUE(chooseStage(QStringLiteral("Preparado")));
+    ASSERT_TRUE(waitUntil([&] { return storedStage() == QStringLiteral("preparado"); }));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", overview) > 1; })) << "the held read came";
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", overview).size() > reads + 1
+            && section->state().status() == LoadStatus::ready;
+    })) << "read again after the newer choice";
+    EXPECT_EQ(section->filtered().at(0).value(u"commercial_stage"), QJsonValue("preparado"));
 }
 
 // A reload that fails says so in place of the list, keeps the plans it had, and its retry reads again.

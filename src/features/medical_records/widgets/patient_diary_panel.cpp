@@ -190,9 +190,11 @@ void PatientDiaryPanel::load()
     whileAlive(
         this, readProvider(patientRecordApiProvider).getPatientDiary(m_inputs.patientId),
         [this, changesBefore](JsonList entries) {
-            // A note written, pinned or edited meanwhile is newer than this answer.
-            if (m_loaded && m_changes != changesBefore)
+            // A note written, pinned or edited meanwhile is newer than this answer: read again after it.
+            if (m_loaded && m_changes != changesBefore) {
+                readAgainWhenIdle();
                 return;
+            }
             m_entries = std::move(entries);
             m_loaded = true;
             followStoredPins();
@@ -205,6 +207,17 @@ void PatientDiaryPanel::load()
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar o diário"), error));
             redraw();
         });
+}
+
+void PatientDiaryPanel::readAgainWhenIdle()
+{
+    for (const auto& [id, writer] : m_pinWriters) {
+        if (writer->isWriting()) {
+            writer->readAgainWhenIdle();
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(this, &PatientDiaryPanel::load, Qt::QueuedConnection);
 }
 
 void PatientDiaryPanel::followStoredPins()

@@ -65,6 +65,7 @@ private:
     void load();
     void redraw();
     // After a reload, the pins not being written show what the service holds.
+    void readAgainWhenIdle();
     void followStoredPins();
     void scrollToEnd();
     QCoro::Task<> send();
