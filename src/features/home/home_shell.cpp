@@ -35,7 +35,6 @@
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_ad_banner.h"
-#include "features/home/tab_place.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
 #include "features/surveys/in_app_survey_dialog.h"
@@ -196,7 +195,8 @@ void HomeShell::makeNotificationsPanelIfOpen()
     m_notifications = new NotificationsPanel(m_body);
     m_notifications->setProperty(shellSidePanelProperty, true);
     m_bodyRow->insertWidget(m_bodyRow->indexOf(m_pageColumn) + 1, m_notifications);
-    takeTabPlaceAfter(m_pageColumn, m_notifications);
+    // Made after the shell, its keys would come after everything else in the Tab order.
+    keepTabStopsInPlace(m_pageColumn, m_notifications);
 }
 
 // The sidebar, the rail and the bottom bar are each made the first time the window's width shows one, like the
@@ -227,7 +227,7 @@ ImpersonationStrip& HomeShell::impersonationStrip()
         return *m_strip;
     m_strip = new ImpersonationStrip(this);
     m_column->insertWidget(m_column->indexOf(m_body), m_strip);
-    takeTabPlaceAfter(m_body->previousInFocusChain(), m_strip);
+    keepTabStopsInPlace(m_body, m_strip);
     // The strip shows itself whenever a support session is open: the shell's width decides after it.
     connect(&m_auth, &Notifier::changed, m_strip, [this] { showImpersonationStrip(); });
     return *m_strip;

@@ -1001,6 +1001,71 @@ TEST_F(KitWidgetsTest, SegmentsGivenLaterKeepTheBarsPlaceInTheTabOrder)
         tabStops(bar->window()).mid(0, 3), (QList<QWidget*> { bar->segments().at(0), bar->segments().at(1), after }));
 }
 
+// Chips set again on a page in view (a module's sub-tabs loaded later, a chip chosen by the keyboard) stand where
+// the bar stands in the Tab order, and a chip that had the focus hands it to the chip in its place.
+TEST_F(KitWidgetsTest, ChipsSetAgainKeepTheBarsPlaceInTheTabOrderAndTheFocus)
+{
+    auto* before = place(new QLineEdit);
+    auto* chips = place(new AppTabChipBar({}));
+    auto* after = place(new QLineEdit);
+    chips->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chips->window()));
+    const auto items = [](int selected, int count) {
+        QList<AppTabChipItem> list;
+        for (int i = 0; i < count; ++i)
+            list.append({ QStringLiteral("Aba %1").arg(i), i == selected, [] {} });
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        int focusedBefore; // -1: the field before the bar
+        int count;
+        int focusedAfter;
+    };
+    const Case cases[] = {
+        { "chips loaded later", -1, 3, -1 },
+        { "focused chip kept in place", 1, 3, 1 },
+        { "focused chip gone, the last one takes it", 2, 2, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chips->setItems(items(0, 3));
+        QCoreApplication::processEvents();
+        (c.focusedBefore < 0 ? static_cast<QWidget*>(before) : chips->chips().at(c.focusedBefore))
+            ->setFocus(Qt::TabFocusReason);
+        chips->setItems(items(c.focusedAfter < 0 ? 0 : c.focusedAfter, c.count));
+        QCoreApplication::processEvents();
+        QWidget* focused = c.focusedAfter < 0 ? static_cast<QWidget*>(before) : chips->chips().at(c.focusedAfter);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        focused->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> expected;
+        for (int i = c.focusedAfter + 1; i < c.count; ++i)
+            expected.append(chips->chips().at(i));
+        expected.append(after);
+        EXPECT_EQ(tabStops(chips->window()).mid(0, expected.size()), expected);
+    }
+}
+
+// The tab bar is one Tab stop made with it: tabs and counts set again later leave it, and its focus, in place.
+TEST_F(KitWidgetsTest, TabsSetAgainLeaveTheBarInItsPlaceInTheTabOrder)
+{
+    auto* before = place(new QLineEdit);
+    auto* bar = place(new AppTabBar({}));
+    auto* after = place(new QLineEdit);
+    bar->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar->window()));
+    bar->setTabs({ AppTab { QStringLiteral("Guias") }, AppTab { QStringLiteral("Lotes"), AppIconKind::inventory } });
+    bar->setTabCount(1, 4);
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tabStops(bar->window()).mid(0, 2), (QList<QWidget*> { bar->tabBar(), after }));
+    bar->tabBar()->setFocus(Qt::TabFocusReason);
+    bar->setTabs({ AppTab { QStringLiteral("Notas"), AppIconKind::receipt } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bar->tabBar());
+}
+
 // A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
 TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
 {

@@ -1,11 +1,13 @@
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/navigation/horizontal_edge_fade.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollBar>
@@ -52,6 +54,8 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
 {
     const int previousSelected = selectedIndex();
     const qsizetype previousCount = m_items.size();
+    // The chips are made anew: a chip holding the focus hands it to the chip in its place.
+    const qsizetype focused = m_chips.indexOf(QApplication::focusWidget());
     m_items = items;
     m_chips.clear();
     auto* content = new QWidget;
@@ -75,6 +79,10 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
     const int offset = m_strip->offset();
     m_strip->setContent(content);
     m_strip->scrollToOffset(offset, 0);
+    // Chips made after the page would come after all of it in the Tab order.
+    keepTabStopsInPlace(this);
+    if (focused >= 0 && !m_chips.isEmpty())
+        m_chips.at(std::min(focused, m_chips.size() - 1))->setFocus(Qt::TabFocusReason);
     if (!m_hasRevealed || selectedIndex() != previousSelected || m_items.size() != previousCount)
         scheduleReveal();
 }

@@ -15,6 +15,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -96,7 +97,8 @@ void SocialChatPanel::makeConversation()
     connect(m_thread, &MessageThreadView::linkActivated, this,
         [this](const QString& address) { openLinkOrNotice(this, address); });
     connect(&m_state, &SocialInboxState::draftReplaced, m_composer, &SocialComposer::rebuildEditor);
-    keepFocusOrder();
+    // Made later than the page around it, the conversation's controls would come last in the Tab order.
+    keepTabStopsInPlace(this, m_conversation);
     fitBubbles();
     flagsChanged();
 }
@@ -112,27 +114,6 @@ void SocialChatPanel::fitBubbles()
 {
     if (m_thread)
         m_thread->setMaxBubbleWidth(window()->width() * 3 / 5);
-}
-
-// Made later than the page around it, the conversation's controls would come last in the focus order: they
-// are put back after the control before the panel (the list), where they were when made with it.
-void SocialChatPanel::keepFocusOrder()
-{
-    QWidget* before = m_pages->previousInFocusChain();
-    while (before && before != m_pages && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
-        before = before->previousInFocusChain();
-    if (!before || before == m_pages)
-        return;
-    QList<QWidget*> moved;
-    for (QWidget* next = m_conversation->nextInFocusChain(); next && m_conversation->isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if (next->focusPolicy() != Qt::NoFocus)
-            moved.append(next);
-    }
-    for (QWidget* control : moved) {
-        setTabOrder(before, control);
-        before = control;
-    }
 }
 
 void SocialChatPanel::setCompact(bool compact)

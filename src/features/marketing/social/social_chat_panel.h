@@ -47,7 +47,6 @@ protected:
 private:
     void makeConversation();
     void fitBubbles();
-    void keepFocusOrder();
     void selectionChanged();
     void threadChanged();
     void flagsChanged();
