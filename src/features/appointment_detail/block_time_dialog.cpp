@@ -23,6 +23,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_detail_rules.h"
@@ -421,7 +422,7 @@ QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& chec
         const QString folded = foldSearchText(query.trimmed());
         bool any = false;
         for (QCheckBox* check : checks) {
-            const bool shown = foldSearchText(check->text()).contains(folded);
+            const bool shown = foldSearchText(check->property("searchText").toString()).contains(folded);
             check->setVisible(shown);
             any = any || shown;
         }
@@ -434,36 +435,38 @@ QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& chec
 
 void BlockTimeDialog::addSeveralChoices()
 {
-    const auto addGroup = [this](const QString& title, const QString& searchLabel, const QStringList& names,
-                              const char* kind) {
-        if (names.isEmpty())
-            return;
-        auto* group = new QWidget(this);
-        auto* column = new QVBoxLayout(group);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* heading = new QLabel(title, group);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setProperty("textRole", QStringLiteral("caption"));
-        column->addWidget(heading);
-        QList<QCheckBox*> checks;
-        for (const QString& name : names) {
-            const bool professional = QLatin1String(kind) == QLatin1String("professional_name");
-            auto* check = new QCheckBox(professional ? professionalDisplayName(m_inputs.members, name) : name, group);
-            check->setObjectName(QStringLiteral("agendaBlockChoice"));
-            check->setProperty("blockKind", QString::fromLatin1(kind));
-            check->setProperty("blockName", name);
-            // The payloads follow the order in which the names were ticked.
-            connect(check, &QCheckBox::toggled, this, [this, check](bool ticked) {
-                m_ticked.removeAll(check);
-                if (ticked)
-                    m_ticked.append(check);
-            });
-            checks.append(check);
-            m_choices.append(check);
-        }
-        column->addWidget(nameChoiceBox(searchLabel, checks, group));
-        fields()->addFullWidthField(group);
-    };
+    const auto addGroup
+        = [this](const QString& title, const QString& searchLabel, const QStringList& names, const char* kind) {
+              if (names.isEmpty())
+                  return;
+              auto* group = new QWidget(this);
+              auto* column = new QVBoxLayout(group);
+              column->setContentsMargins(0, 0, 0, 0);
+              auto* heading = new QLabel(title, group);
+              heading->setTextFormat(Qt::PlainText);
+              heading->setProperty("textRole", QStringLiteral("caption"));
+              column->addWidget(heading);
+              QList<QCheckBox*> checks;
+              for (const QString& name : names) {
+                  const bool professional = QLatin1String(kind) == QLatin1String("professional_name");
+                  const QString shown = professional ? professionalDisplayName(m_inputs.members, name) : name;
+                  auto* check = new QCheckBox(plainButtonText(shown), group);
+                  check->setProperty("searchText", shown);
+                  check->setObjectName(QStringLiteral("agendaBlockChoice"));
+                  check->setProperty("blockKind", QString::fromLatin1(kind));
+                  check->setProperty("blockName", name);
+                  // The payloads follow the order in which the names were ticked.
+                  connect(check, &QCheckBox::toggled, this, [this, check](bool ticked) {
+                      m_ticked.removeAll(check);
+                      if (ticked)
+                          m_ticked.append(check);
+                  });
+                  checks.append(check);
+                  m_choices.append(check);
+              }
+              column->addWidget(nameChoiceBox(searchLabel, checks, group));
+              fields()->addFullWidthField(group);
+          };
     addGroup(QStringLiteral("Profissionais"), QStringLiteral("Buscar profissional"), m_inputs.professionalNames,
         "professional_name");
     addGroup(QStringLiteral("Salas"), QStringLiteral("Buscar sala"), m_inputs.roomNames, "room");

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/transparent_scroll_area.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/recording_session_guard.h"
@@ -54,7 +55,7 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
     rowColumn->setSpacing(4);
     for (const QJsonObject& clinic : clinics) {
         const QString id = chooseClinicIdOf(clinic);
-        QPushButton* row = makeTextButton(readText(clinic, u"name", QStringLiteral("Clínica")), rows);
+        QPushButton* row = makeTextButton(plainButtonText(readText(clinic, u"name", QStringLiteral("Clínica"))), rows);
         row->setIcon(themedIcon(QStringLiteral("store"), colors.inkSoft));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; }"));
         if (id == currentClinicId) {

@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -522,7 +523,7 @@ QWidget* PatientExamsPanel::tagChip(const QJsonObject& result, const JsonList& t
         return badge;
     }
     const BadgeColors colors = badgeColors(tone);
-    auto* tag = new QPushButton(examResultTagName(result), parent);
+    auto* tag = new QPushButton(plainButtonText(examResultTagName(result)), parent);
     tag->setObjectName(QStringLiteral("examResultTag"));
     tag->setCursor(Qt::PointingHandCursor);
     tag->setStyleSheet(
@@ -538,7 +539,7 @@ QWidget* PatientExamsPanel::tagChip(const QJsonObject& result, const JsonList& t
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const QJsonObject& choice : tags) {
             const QString id = jsonIdAsString(choice.value(u"id")).value_or(QString());
-            connect(menu->addAction(readText(choice, u"name")), &QAction::triggered, this,
+            connect(menu->addAction(plainButtonText(readText(choice, u"name"))), &QAction::triggered, this,
                 [this, result, id] { m_actions->retagResult(result, id); });
         }
         menu->popup(tag->mapToGlobal(QPoint(0, tag->height())));

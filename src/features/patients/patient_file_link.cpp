@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/form/patient_document_pick.h"
 
@@ -47,7 +48,7 @@ PatientFileLink::PatientFileLink(const QJsonObject& storedFile, QWidget* parent)
     , m_stored(storedFile)
     , m_name(storedFile.value(u"original_name").toString())
 {
-    m_button = makeTextButton(m_name.isEmpty() ? QStringLiteral("Abrir arquivo") : m_name, this);
+    m_button = makeTextButton(m_name.isEmpty() ? QStringLiteral("Abrir arquivo") : plainButtonText(m_name), this);
     m_button->setObjectName(QStringLiteral("patientFileLink"));
     m_button->setIcon(appIcon(AppIconKind::attachFile, appColors().sage600, 18));
     // A long name stays on the button's width instead of widening the sheet.

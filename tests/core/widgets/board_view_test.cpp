@@ -18,6 +18,8 @@
 #include "wait_for.h"
 
 #include <QDropEvent>
+#include <QJsonArray>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,6 +50,14 @@ public:
     QString partAt(const QJsonObject&, const QSize& size, QPoint point, const QFont&) const override
     {
         return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
+    }
+    // A card's "menu" names its entries, as a module builds them from its records.
+    QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const override
+    {
+        QList<BoardCardMenuEntry> entries;
+        for (const QJsonValue& label : card.value(u"menu").toArray())
+            entries.append({ QStringLiteral("menu"), label.toString() });
+        return entries;
     }
 
     mutable int measured = 0;
@@ -147,6 +157,30 @@ TEST_F(BoardViewTest, ClicksReportTheCardAndThePartHit)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(clicks, (QStringList { "b/todo/", "b/todo/remove", "a/todo/" }));
+}
+
+// Entries built from outside names show as written: an "&" is no shortcut mark.
+TEST_F(BoardViewTest, ACardsMenuShowsItsEntriesAsWritten)
+{
+    const QStringList labels { "Mover para Orçamento & Retorno", "Silva && Filhos", "&Excluir", "Excluir" };
+    BoardColumnData column = boardViewColumn("todo", { "a" }, {});
+    column.shownCards.append(QJsonObject { { "id", "a" }, { "menu", QJsonArray::fromStringList(labels) } });
+    m_board->setColumns({ column });
+    BoardCardList* list = m_board->cardList("todo");
+    settleLayouts();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, list] {
+        menu = list->findChild<QMenu*>(QStringLiteral("boardCardMenu"));
+        return menu && menu->isVisible();
+    }));
+    QStringList shown;
+    for (const QAction* action : menu->actions())
+        shown.append(action->iconText());
+    EXPECT_EQ(shown, labels);
+    menu->close();
 }
 
 TEST_F(BoardViewTest, EveryColumnOffersALandingStripWhileACardIsDragged)

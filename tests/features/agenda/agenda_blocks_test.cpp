@@ -360,6 +360,34 @@ TEST_F(AgendaBlocksTest, SeveralAtOnceFindsNamesBySearchAndBlocksThemInTickingOr
     dialog->reject();
 }
 
+// A name read from the service keeps its "&" on its box, is found by what the user types and is blocked as stored.
+TEST_F(AgendaBlocksTest, ANameWithAnAmpersandShowsAsWrittenAndIsFoundBySearch)
+{
+    auto* dialog = new BlockTimeDialog(&window(),
+        BlockTimeInputs { .day = weekDay(1),
+            .professionalNames = { "Dra. Ana" },
+            .roomNames = { "Sala Azul & Verde", "Consultório 2" },
+            .several = true });
+    QList<QCheckBox*> rooms;
+    for (QCheckBox* choice : blockChoices(dialog)) {
+        if (choice->property("blockKind").toString() == "room")
+            rooms.append(choice);
+    }
+    ASSERT_EQ(rooms.size(), 2);
+    EXPECT_EQ(rooms.at(0)->text(), "Sala Azul && Verde") << "a box shows a doubled & as one";
+    const QList<QLineEdit*> searches = dialog->findChildren<QLineEdit*>("agendaBlockChoiceSearch");
+    ASSERT_EQ(searches.size(), 2);
+    searches.at(1)->setText("azul & v");
+    EXPECT_FALSE(rooms.at(0)->isHidden());
+    EXPECT_TRUE(rooms.at(1)->isHidden());
+    rooms.at(0)->click();
+    const auto chosen = dialog->payloads();
+    ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(chosen));
+    ASSERT_EQ(std::get<QList<QJsonObject>>(chosen).size(), 1);
+    EXPECT_EQ(std::get<QList<QJsonObject>>(chosen).front().value("room").toString(), "Sala Azul & Verde");
+    delete dialog;
+}
+
 TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowMany)
 {
     AgendaScreen* screen = openOn(weekDay(2));

@@ -1318,6 +1318,26 @@ TEST_F(CrmCustomFunnelTest, TheMenuKeyReachesTheCardsArrowAndTools)
         (QJsonObject { { "stage_id", "fs2" } }));
 }
 
+// A stage's name keeps its "&" in the card's menu: it is no shortcut mark.
+TEST_F(CrmCustomFunnelTest, TheNextStagesNameShowsAsWrittenInTheCardsMenu)
+{
+    devService().store().update(
+        QStringLiteral("crm_funnel_stages"), QStringLiteral("fs2"), QJsonObject { { "name", "Orçamento & Retorno" } });
+    CrmCustomFunnelBoard* board = openImplants();
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(list->cardModel()->rowOf("fc1"), 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, list] {
+        menu = list->findChild<QMenu*>("boardCardMenu");
+        return menu && menu->isVisible();
+    }));
+    EXPECT_EQ(menu->actions().first()->iconText(), u"Avançar para Orçamento & Retorno");
+    menu->close();
+}
+
 // A change whose answer was lost may be stored: it is said as unconfirmed, not as the change's failure, and the
 // board is read again so it shows what the service keeps.
 TEST_F(CrmCustomFunnelTest, ACardTakenOutWithALostAnswerIsToldAsUnconfirmedAndTheBoardReadAgain)

@@ -7,6 +7,7 @@
 #include "core/widgets/board/board_card_model.h"
 #include "core/widgets/board/board_card_painter.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/plain_button_text.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -339,7 +340,7 @@ void BoardCardList::showMenu(int row, QPoint globalPosition, bool fromKeyboard)
     for (const BoardCardMenuEntry& entry : entries) {
         if (entry.dividerBefore)
             menu->addSeparator();
-        menu->addAction(entry.icon, entry.label, this,
+        menu->addAction(entry.icon, plainButtonText(entry.label), this,
             [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
     }
     menu->popup(globalPosition);

@@ -22,6 +22,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
@@ -270,7 +271,7 @@ void AddMemberDialog::buildUnits()
         m_unitRows->addWidget(new QLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitBox));
     for (const QJsonObject& unit : std::as_const(m_inputs.units)) {
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
-        auto* box = new QCheckBox(readText(unit, u"name", QStringLiteral("Clínica")), m_unitBox);
+        auto* box = new QCheckBox(plainButtonText(readText(unit, u"name", QStringLiteral("Clínica"))), m_unitBox);
         box->setObjectName(QStringLiteral("memberUnit"));
         box->setProperty("unitId", id);
         connect(box, &QCheckBox::clicked, this, [this, id](bool on) {

@@ -12,6 +12,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_header.h"
@@ -211,7 +212,7 @@ void InboxBoardPage::openCardMenu(const QJsonObject& card)
     menu->setObjectName(QStringLiteral("inboxCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu, card](QMenu* into, const QString& label, const QString& part) {
-        QAction* action = into->addAction(label);
+        QAction* action = into->addAction(plainButtonText(label));
         connect(action, &QAction::triggered, this, [this, card, part] { runCardAction(card, part); });
         return action;
     };

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/models/inbox_rules.h"
 
@@ -113,7 +114,7 @@ void SenderInstanceSelector::openCompactMenu()
     menu->setObjectName(QStringLiteral("senderInstanceMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& [value, label] : entries()) {
-        QAction* action = menu->addAction(label);
+        QAction* action = menu->addAction(plainButtonText(label));
         action->setCheckable(true);
         action->setChecked(value == m_selected);
         connect(action, &QAction::triggered, this, [this, value] { Q_EMIT instanceChosen(value); });

@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/widgets/budget_label.h"
@@ -136,7 +137,7 @@ QWidget* progressBlock(const QJsonObject& budget)
 
 QPushButton* itemButton(const QJsonObject& item, const BudgetBodyActions& actions)
 {
-    QPushButton* open = makeTextButton(readText(item, u"item_name"));
+    QPushButton* open = makeTextButton(plainButtonText(readText(item, u"item_name")));
     open->setProperty("budgetItem", true);
     QObject::connect(open, &QPushButton::clicked, open, [show = actions.showSessions, item] { show(item); });
     return open;

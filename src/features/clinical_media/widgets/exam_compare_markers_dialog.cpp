@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/clinical_media/models/exam_texts.h"
 
@@ -48,7 +49,7 @@ ExamCompareMarkersDialog::ExamCompareMarkersDialog(QWidget* context, JsonList ma
     rows->setSpacing(6);
     for (const QJsonObject& marker : m_markers) {
         const QString key = readText(marker, u"key");
-        auto* box = new QCheckBox(readText(marker, u"name"), list);
+        auto* box = new QCheckBox(plainButtonText(readText(marker, u"name")), list);
         box->setObjectName(QStringLiteral("examMarker"));
         connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
             if (on)

@@ -19,6 +19,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -284,7 +285,7 @@ void CrmCustomFunnelBoard::openCardMenu(const QJsonObject& card, const QString& 
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<BoardCardMenuEntry> entries = m_painter->menuEntries(card);
     for (const BoardCardMenuEntry& entry : entries)
-        menu->addAction(entry.icon, entry.label, this,
+        menu->addAction(entry.icon, plainButtonText(entry.label), this,
             [this, card, columnId, part = entry.part] { activate(card, columnId, part); });
     menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
 }

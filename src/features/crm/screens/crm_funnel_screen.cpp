@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -174,7 +175,8 @@ void CrmFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
     for (const BoardCardMenuEntry& entry : entries) {
         if (entry.dividerBefore)
             menu->addSeparator();
-        menu->addAction(entry.icon, entry.label, this, [this, card, part = entry.part] { m_actions->act(card, part); });
+        menu->addAction(entry.icon, plainButtonText(entry.label), this,
+            [this, card, part = entry.part] { m_actions->act(card, part); });
     }
     menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
 }

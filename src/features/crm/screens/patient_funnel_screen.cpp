@@ -19,6 +19,7 @@
 #include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -183,7 +184,7 @@ void PatientFunnelScreen::openMenu(const QJsonObject& card, const QString& colum
     for (const BoardCardMenuEntry& entry : m_painter->menuEntries(card)) {
         if (entry.dividerBefore)
             menu->addSeparator();
-        menu->addAction(entry.label, this, [this, card, part = entry.part] { choose(card, part); });
+        menu->addAction(plainButtonText(entry.label), this, [this, card, part = entry.part] { choose(card, part); });
     }
     menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
 }

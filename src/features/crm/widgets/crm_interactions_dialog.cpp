@@ -31,6 +31,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -296,7 +297,7 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
     const QJsonObject file = readMap(interaction, u"stored_file");
     if (!file.isEmpty()) {
         const QString name = readText(file, u"original_name");
-        QPushButton* link = makeTextButton(name.isEmpty() ? QStringLiteral("Anexo") : name, row);
+        QPushButton* link = makeTextButton(name.isEmpty() ? QStringLiteral("Anexo") : plainButtonText(name), row);
         link->setObjectName(QStringLiteral("crmInteractionFile"));
         link->setIcon(themedIcon(crmAttachmentIcon(readText(interaction, u"media_type")), appColors().inkMuted));
         link->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-decoration: underline; }")

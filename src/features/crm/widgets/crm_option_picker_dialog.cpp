@@ -3,6 +3,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/plain_button_text.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,7 +28,7 @@ CrmOptionPickerDialog::CrmOptionPickerDialog(
     entries->setSpacing(2);
     for (const auto& [id, label] : options) {
         // A plain row of the list, its text at the start as in a menu.
-        QPushButton* entry = makeTextButton(label, list);
+        QPushButton* entry = makeTextButton(plainButtonText(label), list);
         entry->setProperty("variant", QStringLiteral("menuItem"));
         entry->setObjectName(QStringLiteral("crmOptionEntry"));
         connect(entry, &QPushButton::clicked, this, [this, id] { closeWith(id); });

@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "features/marketing/models/social_inbox_rules.h"
 #include "features/marketing/social/social_inbox_state.h"
 
@@ -250,7 +251,8 @@ void SocialChatHeader::openTagMenu()
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
         const bool has = std::any_of(held.cbegin(), held.cend(),
             [&id](const QJsonObject& one) { return jsonIdAsString(one.value(u"id")) == id; });
-        QAction* action = menu->addAction(readText(tag, u"name"), this, [this, tag] { m_state.toggleTag(tag); });
+        QAction* action
+            = menu->addAction(plainButtonText(readText(tag, u"name")), this, [this, tag] { m_state.toggleTag(tag); });
         action->setCheckable(true);
         action->setChecked(has);
         action->setEnabled(!m_state.isChangingTag(id));

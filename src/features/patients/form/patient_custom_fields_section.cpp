@@ -12,6 +12,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_file_field.h"
@@ -242,7 +243,7 @@ QWidget* PatientCustomFieldsSection::buildCheckBox(const QString& key, const QSt
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
-    auto* box = new QCheckBox(label, row);
+    auto* box = new QCheckBox(plainButtonText(label), row);
     box->setChecked(m_values.value(key) == QJsonValue(true));
     layout->addWidget(box, 1);
     connect(box, &QCheckBox::toggled, this, [this, key](bool on) { m_values.insert(key, on); });

@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/member_access_cards.h"
@@ -130,7 +131,7 @@ void MemberPermissionsTab::fillUnits()
     for (const QJsonObject& unit : units) {
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
         const QString name = readText(unit, u"name");
-        auto* box = new QCheckBox(name.isEmpty() ? QStringLiteral("Clínica") : name, m_unitList);
+        auto* box = new QCheckBox(name.isEmpty() ? QStringLiteral("Clínica") : plainButtonText(name), m_unitList);
         box->setChecked(m_section.draft().selectedUnitIds.contains(id));
         connect(box, &QCheckBox::toggled, this, [this, id](bool checked) {
             if (checked)

@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/layout_items.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -319,14 +320,15 @@ void ReminderRuleFormDialog::buildProfessionals()
         all->setEnabled(enabled);
         menu->addSeparator();
         for (const ReminderProfessional& professional : reminderProfessionals(m_members)) {
-            auto* entry = menu->addAction(professional.label, this, [this, menu, id = professional.id](bool on) {
-                if (on && !m_draft.professionalIds.contains(id))
-                    m_draft.professionalIds.append(id);
-                if (!on)
-                    m_draft.professionalIds.removeAll(id);
-                redrawProfessionals();
-                tickProfessionals(menu);
-            });
+            auto* entry = menu->addAction(
+                plainButtonText(professional.label), this, [this, menu, id = professional.id](bool on) {
+                    if (on && !m_draft.professionalIds.contains(id))
+                        m_draft.professionalIds.append(id);
+                    if (!on)
+                        m_draft.professionalIds.removeAll(id);
+                    redrawProfessionals();
+                    tickProfessionals(menu);
+                });
             entry->setCheckable(true);
             entry->setData(professional.id);
             entry->setEnabled(enabled);

@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -150,8 +151,8 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     fields()->addFieldRow({ m_priority, m_assignee, m_due });
     fields()->addFullWidthField(buildPatientRow());
     if (taskOriginRoute(task)) {
-        QPushButton* origin
-            = makeOutlinedButton(readText(readMap(task, u"origin"), u"label", QStringLiteral("Ver na origem")));
+        QPushButton* origin = makeOutlinedButton(
+            plainButtonText(readText(readMap(task, u"origin"), u"label", QStringLiteral("Ver na origem"))));
         origin->setObjectName(QStringLiteral("taskEditOrigin"));
         origin->setIcon(themedIcon(u"my_location", currentAccent().primary));
         connect(origin, &QPushButton::clicked, this, [this] { whileAlive(this, openOrigin(), [] {}); });

@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -366,7 +367,7 @@ QWidget* TreatmentPlanDashboard::buildGroupTile(const QJsonObject& group, bool p
     column->setContentsMargins(10, 8, 10, 8);
     auto* head = new QHBoxLayout;
     // The tile's head, not a boxed button: the mark and the label from the tile's start.
-    QPushButton* expand = makeTextButton(readText(group, u"label", QStringLiteral("Item")), tile);
+    QPushButton* expand = makeTextButton(plainButtonText(readText(group, u"label", QStringLiteral("Item"))), tile);
     expand->setIcon(themedIcon(open ? u"expand_less" : u"expand_more", appColors().ink));
     expand->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; }"));
     expand->setObjectName(QStringLiteral("planDashboardGroupToggle"));

@@ -8,6 +8,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/widgets/whatsapp_tinted_box.h"
@@ -238,7 +239,7 @@ QWidget* WhatsAppInstanceFormDialog::buildUnitsSection()
     column->addWidget(instanceFormLabel(QStringLiteral("Clínicas atendidas"), section));
     for (const QJsonObject& unit : m_inputs.offeredUnits) {
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
-        auto* box = new QCheckBox(readText(unit, u"name"), section);
+        auto* box = new QCheckBox(plainButtonText(readText(unit, u"name")), section);
         box->setObjectName(QStringLiteral("instanceUnit-") + id);
         box->setChecked(m_unitIds.contains(id));
         connect(box, &QCheckBox::toggled, this, [this, id](bool ticked) { toggleUnit(id, ticked); });

@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/foundation/plain_button_text.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -66,7 +67,7 @@ WhatsAppTeamDialog::WhatsAppTeamDialog(QWidget* context, std::optional<QJsonObje
         const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
         if (!id)
             continue;
-        auto* box = new QCheckBox(readText(member, u"name"), people);
+        auto* box = new QCheckBox(plainButtonText(readText(member, u"name")), people);
         box->setObjectName(QStringLiteral("teamMember-") + QString::number(*id));
         box->setChecked(m_memberIds.contains(*id));
         connect(box, &QCheckBox::toggled, this, [this, memberId = *id](bool ticked) {
