@@ -10,6 +10,7 @@
 #include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/stamp_preview.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -153,6 +154,47 @@ TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
         EXPECT_LT(QFontInfo(label->font()).pixelSize(), QFontInfo(headed->areaField(0)->font()).pixelSize());
     }
     EXPECT_TRUE(shows(headed, note));
+}
+
+// Tab walks the lines as they read, each line's fields then its remove button, and the add button last,
+// also after a line was added.
+TEST_F(ProfileFieldsTest, TabWalksTheSpecialtiesInTheOrderTheyRead)
+{
+    auto* editor = new SpecialtiesEditor(
+        { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, false, page);
+    page->show();
+    editor->show();
+    QAbstractButton* add = button(editor, QStringLiteral("Especialidade"));
+    ASSERT_TRUE(add);
+    const auto walkFrom = [editor](QWidget* start) {
+        QList<QWidget*> stops { start };
+        start->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(editor->window()->focusWidget(), Qt::Key_Tab);
+            QWidget* now = editor->window()->focusWidget();
+            if (!now || !editor->isAncestorOf(now) || stops.contains(now))
+                break;
+            stops.append(now);
+        }
+        return stops;
+    };
+    const auto removeOf = [editor](int line) -> QWidget* {
+        for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Remover especialidade"
+                && candidate->parentWidget()->isAncestorOf(editor->areaField(line)))
+                return candidate;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(walkFrom(editor->areaField(0)),
+        (QList<QWidget*> { editor->areaField(0), editor->registrationField(0), removeOf(0), editor->areaField(1),
+            editor->registrationField(1), removeOf(1), add }));
+    add->click();
+    ASSERT_EQ(editor->lineCount(), 3);
+    EXPECT_EQ(editor->window()->focusWidget(), editor->areaField(2)) << "an added line takes the focus";
+    EXPECT_EQ(walkFrom(editor->areaField(1)),
+        (QList<QWidget*> { editor->areaField(1), editor->registrationField(1), removeOf(1), editor->areaField(2),
+            editor->registrationField(2), removeOf(2), add }));
 }
 
 } // namespace oravela::tests
