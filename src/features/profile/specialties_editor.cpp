@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent)
@@ -38,6 +40,7 @@ SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, 
     addButton->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
     connect(addButton, &QPushButton::clicked, this, &SpecialtiesEditor::add);
     column->addWidget(addButton, 0, Qt::AlignLeft);
+    m_add = addButton;
     if (initial.isEmpty())
         addLine({}, {});
     for (const QJsonObject& record : initial)
@@ -77,6 +80,8 @@ void SpecialtiesEditor::addLine(const QString& area, const QString& registration
     connect(areaEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
     connect(registrationEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
     m_rows->addWidget(row);
+    // Shown now, not a turn later: an added line takes the focus at once.
+    row->show();
     m_lines.append({ row, areaEdit, areaFrame, registrationEdit, removeButton });
 }
 
@@ -116,6 +121,24 @@ void SpecialtiesEditor::refresh()
             lacksName ? QStringLiteral("Escreva a especialidade, senão o registro não é salvo") : QString());
         line.remove->setEnabled(!(single && line.area->text().isEmpty()));
     }
+    chainTabOrder();
+}
+
+// The add button was made before any line: without this Tab would reach it first, and a line added later
+// would come after everything else on the page.
+void SpecialtiesEditor::chainTabOrder()
+{
+    QWidget* previous = nullptr;
+    for (const Line& line : std::as_const(m_lines)) {
+        for (QWidget* next : { static_cast<QWidget*>(line.area), static_cast<QWidget*>(line.registration),
+                 static_cast<QWidget*>(line.remove) }) {
+            if (previous)
+                QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+    if (previous)
+        QWidget::setTabOrder(previous, m_add);
 }
 
 } // namespace oravela

@@ -46,7 +46,10 @@ private:
     void edited();
     void refresh();
 
+    void chainTabOrder();
+
     QVBoxLayout* m_rows;
+    QWidget* m_add;
     QList<Line> m_lines;
 };
 

@@ -12,9 +12,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace oravela {
 
@@ -57,6 +60,26 @@ StampField::StampField(Actions actions, QWidget* parent)
     render();
 }
 
+namespace {
+
+// A part made after the page around it would be reached by Tab only after everything else: its controls
+// go after `previous`, in their own order.
+void placeInTabOrderAfter(QWidget* previous, QWidget* part)
+{
+    QList<QWidget*> controls;
+    for (QWidget* next = part->nextInFocusChain(); next != part && part->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            controls.append(next);
+    }
+    for (QWidget* control : std::as_const(controls)) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+} // namespace
+
 void StampField::setMode(const QString& mode)
 {
     m_mode = mode == u"image" ? QStringLiteral("image") : QStringLiteral("text");
@@ -78,6 +101,7 @@ void StampField::setController(RichTextController* controller)
         m_editor = new RichTextEditor(m_controller, options, this);
         m_editor->setObjectName(QStringLiteral("stampEditor"));
         m_editorSlot->addWidget(m_editor);
+        placeInTabOrderAfter(m_remove, m_editor);
         new FocusLeaveWatcher(m_editor, [this] {
             if (m_actions.editorLeft)
                 m_actions.editorLeft();

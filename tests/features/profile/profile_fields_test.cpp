@@ -1,8 +1,10 @@
+#include "core/rich_text/rich_text_controller.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/certificate_pfx_pick_button.h"
 #include "features/profile/specialties_editor.h"
@@ -10,6 +12,7 @@
 #include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/stamp_preview.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,75 @@ TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
         EXPECT_LT(QFontInfo(label->font()).pixelSize(), QFontInfo(headed->areaField(0)->font()).pixelSize());
     }
     EXPECT_TRUE(shows(headed, note));
+}
+
+// A stamp document given after the page was built still sits where the field reads in Tab order.
+TEST_F(ProfileFieldsTest, TheTypedStampIsReachedByTabWhereItStands)
+{
+    auto* host = new QWidget(page);
+    auto* column = new QVBoxLayout(host);
+    auto* before = new QLineEdit(host);
+    column->addWidget(before);
+    auto* stamp = new StampField({ .modeChanged = [](const QString&) {}, .pick = [] {}, .remove = [] {} }, host);
+    column->addWidget(stamp);
+    auto* after = new QLineEdit(host);
+    column->addWidget(after);
+    page->show();
+    host->show();
+    QWidget* window = host->window();
+    RichTextController document;
+    stamp->setController(&document);
+    ASSERT_TRUE(stamp->editor());
+    ASSERT_TRUE(waitUntil([&] { return stamp->editor()->textEdit()->isVisible(); }));
+    before->setFocus(Qt::TabFocusReason);
+    bool reachedEditor = false;
+    for (int i = 0; i < 40 && window->focusWidget() != after; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        reachedEditor = reachedEditor || window->focusWidget() == stamp->editor()->textEdit();
+    }
+    EXPECT_EQ(window->focusWidget(), after);
+    EXPECT_TRUE(reachedEditor) << "Tab passes the typed stamp before the field after it";
+}
+
+// Tab walks the lines as they read, each line's fields then its remove button, and the add button last,
+// also after a line was added.
+TEST_F(ProfileFieldsTest, TabWalksTheSpecialtiesInTheOrderTheyRead)
+{
+    auto* editor = new SpecialtiesEditor(
+        { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, false, page);
+    page->show();
+    editor->show();
+    QAbstractButton* add = button(editor, QStringLiteral("Especialidade"));
+    ASSERT_TRUE(add);
+    const auto walkFrom = [editor](QWidget* start) {
+        QList<QWidget*> stops { start };
+        start->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(editor->window()->focusWidget(), Qt::Key_Tab);
+            QWidget* now = editor->window()->focusWidget();
+            if (!now || !editor->isAncestorOf(now) || stops.contains(now))
+                break;
+            stops.append(now);
+        }
+        return stops;
+    };
+    const auto removeOf = [editor](int line) -> QWidget* {
+        for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Remover especialidade"
+                && candidate->parentWidget()->isAncestorOf(editor->areaField(line)))
+                return candidate;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(walkFrom(editor->areaField(0)),
+        (QList<QWidget*> { editor->areaField(0), editor->registrationField(0), removeOf(0), editor->areaField(1),
+            editor->registrationField(1), removeOf(1), add }));
+    add->click();
+    ASSERT_EQ(editor->lineCount(), 3);
+    EXPECT_EQ(editor->window()->focusWidget(), editor->areaField(2)) << "an added line takes the focus";
+    EXPECT_EQ(walkFrom(editor->areaField(1)),
+        (QList<QWidget*> { editor->areaField(1), editor->registrationField(1), removeOf(1), editor->areaField(2),
+            editor->registrationField(2), removeOf(2), add }));
 }
 
 } // namespace oravela::tests
