@@ -69,6 +69,14 @@ std::optional<QString> tenantIdOf(const std::optional<QJsonObject>& user)
 // The `user` map of a reply; a reply without one is not a session.
 QJsonObject userOf(const QJsonObject& reply) { return requireObject(reply.value(u"user"), QStringLiteral("user")); }
 
+// Who is signed in, and in which clinic; empty when nobody is.
+QString sessionIdentity(const std::optional<QJsonObject>& user)
+{
+    if (!user)
+        return QString();
+    return jsonIdAsString(user->value(u"id")).value_or(QString()) + u'|' + tenantIdOf(user).value_or(QString());
+}
+
 bool isSupportSession(const QJsonObject& user) { return AuthRouting::isImpersonated(user); }
 
 bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
@@ -413,9 +421,14 @@ QCoro::Task<void> AuthNotifier::returnToSession(QString token)
 
 QCoro::Task<void> AuthNotifier::refreshUser()
 {
+    const quint64 epoch = m_sessionEpoch;
     try {
         const QJsonObject user = co_await fetchUser();
+        if (m_ending || epoch != m_sessionEpoch)
+            co_return;
         co_await live(m_clinics.persistUnitScope(user));
+        if (m_ending || epoch != m_sessionEpoch)
+            co_return;
         setUser(user);
         notify();
     } catch (const std::exception&) {
@@ -475,9 +488,13 @@ QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
 
 QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)
 {
+    const quint64 epoch = m_sessionEpoch;
     try {
         const QJsonObject reply = co_await live(m_units.switchUnit(unitId));
         const QJsonObject user = userOf(reply);
+        // Signed out or in another clinic meanwhile: the unit belonged to the session that ended.
+        if (m_ending || epoch != m_sessionEpoch)
+            co_return false;
         co_await live(m_clinics.persistUnitScope(user));
         setUser(user);
         notify();
@@ -607,6 +624,8 @@ QCoro::Task<void> AuthNotifier::loadTenants(bool askOnLogin)
 
 void AuthNotifier::setUser(std::optional<QJsonObject> user)
 {
+    if (sessionIdentity(user) != sessionIdentity(m_user))
+        ++m_sessionEpoch;
     m_user = std::move(user);
     if (m_user)
         m_restoreError.clear();

@@ -149,6 +149,9 @@ private:
     bool m_disposed = false;
     // A logout or an expiry is under way.
     bool m_ending = false;
+    // Grows whenever another user or clinic is signed in (or nobody): an answer asked for before must not
+    // land in the session that came after it.
+    quint64 m_sessionEpoch = 0;
 };
 
 extern const Provider<AuthNotifier> authProvider;

@@ -11,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/fields/email_typo_hint.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/browser_sign_in.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -162,6 +163,8 @@ void LoginScreen::render()
         // Made when the service turns Google sign-in on, which it tells after the first frame.
         m_googleSection = buildGoogleSection();
         m_formColumn->insertWidget(m_formColumn->indexOf(m_signup), m_googleSection);
+        // Made after the rest of the form, it would be the last Tab stop; it is walked where it stands.
+        chainTabOrder({ m_forgot, m_google });
     }
     if (m_googleSection) {
         m_googleSection->setVisible(m_googleEnabled);

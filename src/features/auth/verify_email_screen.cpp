@@ -112,8 +112,11 @@ void VerifyEmailScreen::verify()
         },
         [this](std::exception_ptr error) {
             m_verifying = false;
-            m_error = authFailureText(
-                error, QStringLiteral("Não foi possível verificar o e-mail. O link pode ter expirado."));
+            // The address may be confirmed already: a lost answer is not told as a refusal.
+            m_error = isOutcomeUnknown(error)
+                ? unconfirmedSaveText(error)
+                : authFailureText(
+                    error, QStringLiteral("Não foi possível verificar o e-mail. O link pode ter expirado."));
             render();
         });
 }

@@ -271,6 +271,57 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
     }
 }
 
+// A user or unit asked for before the session changed lands nowhere: after a logout the program stays signed
+// out with no unit stored, after a clinic switch it stays in the new clinic.
+TEST_F(AuthTest, AnswersAskedForBeforeTheSessionChangedLandNowhere)
+{
+    using namespace std::chrono_literals;
+    enum class Change { logout, clinicSwitch };
+    const struct
+    {
+        const char* name;
+        Change change;
+    } cases[] = { { "logout", Change::logout }, { "clinic switch", Change::clinicSwitch } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSession();
+        seedSession("T1", "1", QStringLiteral("10"));
+        answerMe(sampleUser(1, 10));
+        answerTenants(2);
+        auto auth = restoredNotifier();
+        ASSERT_TRUE(auth->isAuthenticated());
+        // The first clinic's answers are held; the second clinic's come at once.
+        service().replace("GET", "/v1/auth/me", [](const RecordedRequest& request) {
+            if (request.header("X-Tenant-ID") == "2")
+                return FakeAnswer::json(QJsonObject { { "user", sampleUser(2, 20) } });
+            return FakeAnswer::json(QJsonObject { { "user", sampleUser(1, 11) } }).after(3500ms);
+        });
+        service().replace("POST", "/v1/units/switch",
+            FakeAnswer::json(QJsonObject { { "user", withKey(sampleUser(1, 10), "unit_scope", "all") } })
+                .after(3500ms));
+        service().replace("POST", "/v1/auth/tenants/{id}/switch", FakeAnswer::empty(204));
+        service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}));
+        QCoro::Task<void> refreshing = auth->refreshUser();
+        QCoro::Task<bool> switchingUnit = auth->switchUnit("all");
+        if (c.change == Change::logout)
+            waitForTask(auth->logout());
+        else
+            EXPECT_TRUE(waitForTask(auth->switchTenant("2")));
+        waitForTask(std::move(refreshing));
+        EXPECT_FALSE(waitForTask(std::move(switchingUnit)));
+        if (c.change == Change::logout) {
+            EXPECT_FALSE(auth->isAuthenticated());
+            EXPECT_FALSE(value(stored(), SecureKeys::unitId).has_value());
+        } else {
+            ASSERT_TRUE(auth->isAuthenticated());
+            EXPECT_EQ(auth->user()->value("current_tenant_id").toInt(), 2);
+            EXPECT_FALSE(auth->isAllUnitsScope());
+            EXPECT_EQ(value(stored(), SecureKeys::tenantId), "2");
+            EXPECT_EQ(value(stored(), SecureKeys::unitId), "20");
+        }
+    }
+}
+
 TEST_F(AuthTest, SwitchingToTheCurrentClinicAsksNothing)
 {
     seedSession("T1", "1", QStringLiteral("10"));

@@ -139,6 +139,20 @@ TEST_F(AuthScreenTest, AResendWhoseAnswerWasLostSendsOneEmail)
     EXPECT_EQ(sent, 1) << "one e-mail";
 }
 
+// A verification whose answer was lost may have confirmed the address: the page says the outcome is unknown,
+// not that the link failed.
+TEST_F(AuthScreenTest, AVerificationWhoseAnswerWasLostIsToldAsUnknown)
+{
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    service().injectFault("POST", "/v1/auth/email/verify", { FakeFault::Kind::dropAfterWork });
+    VerifyEmailScreen screen("tk", "ana@clinica.dev");
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&screen, "Não foi possível verificar."));
+    EXPECT_FALSE(shows(&screen, ErrorTexts::connectionFailed));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/email/verify").size(), 1u);
+}
+
 TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
 {
     AuthNotifier& session = auth();

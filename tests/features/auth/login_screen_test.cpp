@@ -391,6 +391,11 @@ TEST_F(AuthScreenTest, FullestLoginPageFitsSmallWindowsAndTabReachesEveryControl
             QTest::keyClick(stop, Qt::Key_Tab);
         }
         EXPECT_TRUE(stops.contains(button(&screen, "Criar minha clínica")));
+        // The Google button, made once the service told of it, is walked where it stands.
+        const qsizetype forgot = stops.indexOf(button(&screen, "Esqueci minha senha"));
+        const qsizetype google = stops.indexOf(button(&screen, "Continuar com Google"));
+        const qsizetype signup = stops.indexOf(button(&screen, "Criar minha clínica"));
+        EXPECT_TRUE(forgot >= 0 && forgot < google && google < signup) << forgot << " " << google << " " << signup;
         grabToPng(&screen, QStringLiteral("login_fullest_%1").arg(size.width()));
     }
 }
