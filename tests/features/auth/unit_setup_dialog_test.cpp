@@ -371,6 +371,20 @@ TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen
     EXPECT_EQ(answer(), true) << "dismissing after a save still tells the caller";
 }
 
+// A unit named with an "&" is named on the button as written, the "&" not taken for a shortcut mark.
+TEST_F(UnitSetupDialogTest, TheCopyButtonNamesAUnitWithAnAmpersandAsWritten)
+{
+    UnitSetupSettings settings = demoSettings();
+    ASSERT_EQ(settings.units.size(), 2);
+    settings.units[1].insert(QStringLiteral("name"), QStringLiteral("Sol & Mar"));
+    UnitSetupDialog* dialog = open(settings);
+    UnitTeamTab* team = openTeam(dialog);
+    const auto* copy = team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), u"Copiar horários de Sol && Mar") << "a button shows a doubled & as one";
+    EXPECT_TRUE(copy->shortcut().isEmpty());
+}
+
 TEST_F(UnitSetupDialogTest, ASingleUnitClinicShowsTheHintAndSendsTheMembersOwnProfile)
 {
     UnitSetupSettings settings = demoSettings();

@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -249,8 +250,10 @@ void UnitTeamTab::addProfessionalsCard(QWidget* list)
         });
         column->addWidget(m_sourceField);
     }
-    const QString label = others.size() == 1 ? QStringLiteral("Copiar horários de ") + unitSetupNameOf(others.first())
-                                             : QStringLiteral("Copiar horários");
+    // The unit's name as written: an "&" in it is no shortcut mark.
+    const QString label = others.size() == 1
+        ? QStringLiteral("Copiar horários de ") + plainButtonText(unitSetupNameOf(others.first()))
+        : QStringLiteral("Copiar horários");
     m_copyButton = new BusyPushButton(label, themedIcon(QStringLiteral("schedule"), appColors().ink), 16, body);
     m_copyButton->setObjectName(QStringLiteral("unitCopyHoursButton"));
     m_copyButton->setAutoDefault(false);
