@@ -77,6 +77,10 @@ QString sessionIdentity(const std::optional<QJsonObject>& user)
     return jsonIdAsString(user->value(u"id")).value_or(QString()) + u'|' + tenantIdOf(user).value_or(QString());
 }
 
+// An answer asked for in session `askedIn` that must not land now: a logout or expiry is under way, or another
+// session (or none) took its place meanwhile.
+bool answerIsLate(bool ending, quint64 askedIn, quint64 now) { return ending || askedIn != now; }
+
 bool isSupportSession(const QJsonObject& user) { return AuthRouting::isImpersonated(user); }
 
 bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
@@ -424,10 +428,10 @@ QCoro::Task<void> AuthNotifier::refreshUser()
     const quint64 epoch = m_sessionEpoch;
     try {
         const QJsonObject user = co_await fetchUser();
-        if (m_ending || epoch != m_sessionEpoch)
+        if (answerIsLate(m_ending, epoch, m_sessionEpoch))
             co_return;
         co_await live(m_clinics.persistUnitScope(user));
-        if (m_ending || epoch != m_sessionEpoch)
+        if (answerIsLate(m_ending, epoch, m_sessionEpoch))
             co_return;
         setUser(user);
         notify();
@@ -493,7 +497,7 @@ QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)
         const QJsonObject reply = co_await live(m_units.switchUnit(unitId));
         const QJsonObject user = userOf(reply);
         // Signed out or in another clinic meanwhile: the unit belonged to the session that ended.
-        if (m_ending || epoch != m_sessionEpoch)
+        if (answerIsLate(m_ending, epoch, m_sessionEpoch))
             co_return false;
         co_await live(m_clinics.persistUnitScope(user));
         setUser(user);
@@ -517,14 +521,17 @@ QCoro::Task<QJsonObject> AuthNotifier::fetchGoogleConfig() { return m_api.getGoo
 
 QCoro::Task<bool> AuthNotifier::postponeLegalDocument(QString versionId)
 {
+    const quint64 epoch = m_sessionEpoch;
     startOperation();
     std::exception_ptr other;
     try {
         const QJsonObject reply = co_await live(m_api.postponeLegalDocument(versionId));
-        setUser(userOf(reply));
+        const bool late = answerIsLate(m_ending, epoch, m_sessionEpoch);
+        if (!late)
+            setUser(userOf(reply));
         m_loading = false;
         notify();
-        co_return true;
+        co_return !late;
     } catch (const RequestFailure& failure) {
         failOperation(writeFailureMessage(
             failure, QStringLiteral("Não foi possível adiar agora. Tente de novo ou assine para continuar.")));
@@ -547,14 +554,18 @@ QCoro::Task<bool> AuthNotifier::acceptLegalDocuments(LegalAcceptance acceptance)
 QCoro::Task<bool> AuthNotifier::runUserUpdate(
     QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure)
 {
+    const quint64 epoch = m_sessionEpoch;
     startOperation();
     QString message;
     try {
         const QJsonObject reply = co_await live(std::move(request));
-        setUser(userOf(reply));
+        // Signed out meanwhile: the user of that session must not come back.
+        const bool late = answerIsLate(m_ending, epoch, m_sessionEpoch);
+        if (!late)
+            setUser(userOf(reply));
         m_loading = false;
         notify();
-        co_return true;
+        co_return !late;
     } catch (const RequestFailure& failure) {
         message = writeFailureMessage(failure, requestFallback);
     } catch (const std::exception&) {
@@ -567,8 +578,11 @@ QCoro::Task<bool> AuthNotifier::runUserUpdate(
 QCoro::Task<bool> AuthNotifier::updateMarketingConsent(bool optedIn, QString versionId)
 {
     const QString text = QStringLiteral("Não foi possível atualizar a preferência de marketing.");
+    const quint64 epoch = m_sessionEpoch;
     try {
         const QJsonObject reply = co_await live(m_api.updateMarketingConsent(optedIn, versionId));
+        if (answerIsLate(m_ending, epoch, m_sessionEpoch))
+            co_return false;
         QJsonObject user = m_user.value_or(QJsonObject());
         const QJsonValue replyLegal = reply.value(u"user").toObject().value(u"legal");
         if (replyLegal.isObject()) {

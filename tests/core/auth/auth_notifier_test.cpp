@@ -271,8 +271,8 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
     }
 }
 
-// A user or unit asked for before the session changed lands nowhere: after a logout the program stays signed
-// out with no unit stored, after a clinic switch it stays in the new clinic.
+// A user, unit, onboarding or consent answer asked for before the session changed lands nowhere: after a logout
+// the program stays signed out with no unit stored, after a clinic switch it stays in the new clinic.
 TEST_F(AuthTest, AnswersAskedForBeforeTheSessionChangedLandNowhere)
 {
     using namespace std::chrono_literals;
@@ -299,22 +299,31 @@ TEST_F(AuthTest, AnswersAskedForBeforeTheSessionChangedLandNowhere)
         service().replace("POST", "/v1/units/switch",
             FakeAnswer::json(QJsonObject { { "user", withKey(sampleUser(1, 10), "unit_scope", "all") } })
                 .after(3500ms));
+        const QJsonObject lateUser { { "user", withKey(sampleUser(1, 10), "name", "Ana (antes)") } };
+        service().replace("POST", "/v1/onboarding/complete", FakeAnswer::json(lateUser).after(3500ms));
+        service().replace("PATCH", "/v1/legal/marketing-consent", FakeAnswer::json(lateUser).after(3500ms));
         service().replace("POST", "/v1/auth/tenants/{id}/switch", FakeAnswer::empty(204));
         service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}));
         QCoro::Task<void> refreshing = auth->refreshUser();
         QCoro::Task<bool> switchingUnit = auth->switchUnit("all");
+        QCoro::Task<bool> completing = auth->completeOnboarding("Clínica Sol");
+        QCoro::Task<bool> consenting = auth->updateMarketingConsent(true, "marketing-1");
         if (c.change == Change::logout)
             waitForTask(auth->logout());
         else
             EXPECT_TRUE(waitForTask(auth->switchTenant("2")));
         waitForTask(std::move(refreshing));
         EXPECT_FALSE(waitForTask(std::move(switchingUnit)));
+        EXPECT_FALSE(waitForTask(std::move(completing)));
+        EXPECT_FALSE(waitForTask(std::move(consenting)));
+        EXPECT_FALSE(auth->isLoading());
         if (c.change == Change::logout) {
             EXPECT_FALSE(auth->isAuthenticated());
             EXPECT_FALSE(value(stored(), SecureKeys::unitId).has_value());
         } else {
             ASSERT_TRUE(auth->isAuthenticated());
             EXPECT_EQ(auth->user()->value("current_tenant_id").toInt(), 2);
+            EXPECT_EQ(auth->user()->value("name").toString(), "Ana");
             EXPECT_FALSE(auth->isAllUnitsScope());
             EXPECT_EQ(value(stored(), SecureKeys::tenantId), "2");
             EXPECT_EQ(value(stored(), SecureKeys::unitId), "20");
