@@ -965,6 +965,44 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAPatientColumnsDeleteSendsOneDeletion)
     ASSERT_TRUE(click(columns, "Fechar"));
 }
 
+// A column that came without a name is still renamed, not created, and its prompt says so.
+TEST_F(CrmCustomFunnelTest, ANamelessPatientColumnIsRenamedUnderTheRenameTitle)
+{
+    devService().store().update(
+        QStringLiteral("patient_funnel_stages"), QStringLiteral("pf2"), QJsonObject { { "name", QJsonValue::Null } });
+    auto* screen = show(new PatientFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+    PatientFunnelColumnsDialog* columns = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
+    const QList<AppIconButton*> renames = columns->findChildren<AppIconButton*>("patientFunnelRenameColumn");
+    ASSERT_EQ(renames.size(), 3);
+    QTest::mouseClick(renames.at(1), Qt::LeftButton);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        prompt = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"documentNamePrompt" && widget->isVisible())
+                prompt = widget;
+        }
+        return prompt != nullptr;
+    }));
+    EXPECT_TRUE(shows(prompt, "Renomear coluna"));
+    EXPECT_FALSE(shows(prompt, "Nova coluna"));
+    auto* name = findNamed<QLineEdit>(prompt, "documentNameField");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->text().isEmpty());
+    type(name, QStringLiteral("Em tratamento"));
+    ASSERT_TRUE(click(prompt, "Salvar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/crm/patient-funnel/stages/pf2").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/patient-funnel/stages/pf2").back().json().toObject(),
+        (QJsonObject { { "name", "Em tratamento" } }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/patient-funnel/stages").empty());
+    ASSERT_TRUE(waitUntil([&] { return shows(columns, "Em tratamento"); }));
+    ASSERT_TRUE(click(columns, "Fechar"));
+}
+
 TEST_F(CrmCustomFunnelTest, AFailedPatientSearchClearsTheEarlierResultsAndSaysSo)
 {
     PatientFunnelAddDialog* add = openPatientAdd();
