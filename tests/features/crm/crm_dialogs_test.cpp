@@ -470,12 +470,87 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     EXPECT_TRUE(shows(patient, "Sem autor · ")) << "a call without its author";
     ASSERT_TRUE(chooseOption(patient->resultSelect(), "Não atendeu"));
     service().replace("POST", "/v1/crm/patients/{id}/interactions",
-        FakeAnswer::json(QJsonObject { { "id", "i10" } }, 201).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "id", "i10" } }, 201).after(std::chrono::milliseconds(3500)));
     ASSERT_TRUE(click(patient, "Registrar ligação"));
     EXPECT_TRUE(waitUntil([patient] { return button(patient, QStringLiteral("Salvando…")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&saved] { return saved; }));
     EXPECT_EQ(sent("POST", "/v1/crm/patients/1/interactions").front().json().toObject().value(u"content").toString(),
         u"Ligação: Não atendeu");
+}
+
+// A patient's last calls that could not be read say so with a retry, which brings the list (here empty).
+TEST_F(CrmDialogsTest, APatientsCallHistoryThatFailsIsReadAgainFromItsRetry)
+{
+    CrmLeadsScreen* screen = open();
+    service().replace(
+        "GET", "/v1/crm/patients/{id}/interactions", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    whileAlive(
+        screen, showCrmCallDialog(screen, QJsonObject { { "id", "1" }, { "name", "Maria" } }, true), [](bool) {});
+    auto* call = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(call);
+    QAbstractButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        retry = findNamed<QAbstractButton>(call, "crmCallHistoryRetry");
+        return retry && retry->isVisible();
+    }));
+    EXPECT_EQ(retry->text(), u"Não foi possível carregar o histórico. Tentar novamente");
+    EXPECT_TRUE(notices().isEmpty()) << "said in the block only";
+    service().replace("GET", "/v1/crm/patients/{id}/interactions",
+        FakeAnswer::json(QJsonObject { { "interactions", QJsonArray {} } }));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([call] { return shows(call, "Nenhuma ligação registrada."); }));
+    EXPECT_FALSE(findNamed<QAbstractButton>(call, "crmCallHistoryRetry"));
+    EXPECT_EQ(sent("GET", "/v1/crm/patients/1/interactions").size(), 2u);
+    ASSERT_TRUE(click(call, "Cancelar"));
+}
+
+// The reasons are the clinic's between "Não informar" and "Outro"; "Outro" needs its text, sent trimmed, and
+// reasons that cannot be read stop the change with a notice.
+TEST_F(CrmDialogsTest, TheLossReasonOffersTheClinicsReasonsAndOutroNeedsItsText)
+{
+    CrmLeadsScreen* screen = open();
+    struct Case
+    {
+        QJsonArray configured;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        { QJsonArray { "Preço", "Sem retorno" }, { "Não informar", "Preço", "Sem retorno", "Outro" } },
+        { QJsonArray {}, { "Não informar", "Outro" } },
+    };
+    for (const Case& c : cases) {
+        devService().store().update(QStringLiteral("crm_settings"), QStringLiteral("loss_reasons"),
+            QJsonObject { { "loss_reason_options", c.configured } });
+        std::optional<std::optional<QString>> answer;
+        whileAlive(screen, showCrmLossReasonDialog(screen),
+            [&answer](std::optional<QString> reason) { answer = std::move(reason); });
+        auto* dialog = waitForDialog<CrmLossReasonDialog>();
+        ASSERT_TRUE(dialog);
+        QStringList labels;
+        for (const AppSelectOption& option : dialog->reasonSelect()->options())
+            labels.append(option.label);
+        EXPECT_EQ(labels, c.offered);
+        EXPECT_FALSE(dialog->otherField()->isVisible());
+        ASSERT_TRUE(chooseOption(dialog->reasonSelect(), "Outro"));
+        ASSERT_TRUE(dialog->otherField()->isVisible());
+        type(dialog->otherField(), QStringLiteral("   "));
+        ASSERT_TRUE(click(dialog, "Marcar como perdido"));
+        EXPECT_EQ(fieldFrameOf(dialog->otherField())->errorText(), u"Descreva o motivo.");
+        EXPECT_TRUE(dialog->isVisible());
+        retype(dialog->otherField(), QStringLiteral("  Mudou de cidade "));
+        ASSERT_TRUE(click(dialog, "Marcar como perdido"));
+        ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("Mudou de cidade")));
+    }
+
+    service().replace("GET", "/v1/crm/dashboard", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    std::optional<std::optional<QString>> answer;
+    whileAlive(screen, showCrmLossReasonDialog(screen),
+        [&answer](std::optional<QString> reason) { answer = std::move(reason); });
+    ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível carregar os motivos. Tente novamente.")));
+    EXPECT_EQ(visibleDialog<CrmLossReasonDialog>(), nullptr);
 }
 
 TEST_F(CrmDialogsTest, ACallWhoseAnswerWasLostSaysItMayBeRegisteredAndItsRetryKeepsTheKey)
