@@ -1056,3 +1056,25 @@ TEST_F(CrmDialogsTest, ALeadTagWhoseAnswerWasLostShowsWhatTheLeadReadAgainHolds)
     EXPECT_EQ(dialog->selected(), QStringList { "ct1" }) << "the tag the service put on stays ticked";
     EXPECT_TRUE(chips.first()->isSelected());
 }
+
+// A tag's name is shown as written: its "&" makes no keyboard shortcut that would tick the tag unasked.
+TEST_F(CrmDialogsTest, ATagNamedWithAnAmpersandShowsItAndMakesNoShortcut)
+{
+    devService().store().update(QStringLiteral("crm_tags"), QStringLiteral("ct1"), QJsonObject { { "name", "P&D" } });
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseRowMenuEntry(screen, "Gustavo Pereira", "Gerenciar etiquetas"));
+    auto* dialog = waitForDialog<CrmLeadTagsDialog>();
+    ASSERT_TRUE(dialog);
+    AppTabChip* chip = nullptr;
+    for (AppTabChip* candidate : dialog->findChildren<AppTabChip*>(QStringLiteral("crmLeadTagChip"))) {
+        if (candidate->text() == u"P&D")
+            chip = candidate;
+    }
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->shortcut().isEmpty()) << chip->shortcut().toString().toStdString();
+    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/l2/tags/ct1").empty());
+    EXPECT_FALSE(chip->isSelected());
+    grabToPng(chip, "crm_lead_tag_ampersand");
+}
