@@ -22,6 +22,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -474,6 +476,48 @@ TEST_F(CrmCustomFunnelTest, ALeadIsFoundAddedEditedAndTakenOut)
     ASSERT_TRUE(chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/crm/funnel-cards/fc2").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && !cards(board, "fs1").contains("fc2"); }));
+}
+
+// A stored return the editor cannot read shows as written and goes back as stored when only the note changes;
+// a date picked then cleared does clear it.
+TEST_F(CrmCustomFunnelTest, ACardsReturnThatCannotBeReadIsKeptUnlessADateIsChosen)
+{
+    devService().store().update(
+        QStringLiteral("crm_funnel_cards"), QStringLiteral("fc1"), QJsonObject { { "due_date", "fim do mês" } });
+    CrmCustomFunnelBoard* board = openImplants();
+    const auto edit = [&](const std::function<void(CrmFunnelCardEditDialog*)>& change) {
+        clickPart(board, "fs1", "fc1", crmFunnelCardPart::edit);
+        CrmFunnelCardEditDialog* editor = nullptr;
+        if (!waitUntil([&] { return (editor = visibleDialog<CrmFunnelCardEditDialog>()) != nullptr; }))
+            return QJsonObject();
+        EXPECT_EQ(editor->dueField()->box()->valueText(), u"fim do mês") << "shown as it is, never as no date";
+        change(editor);
+        const size_t sent = service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1").size();
+        const QPointer<CrmFunnelCardEditDialog> open(editor);
+        EXPECT_TRUE(click(editor, "Salvar"));
+        EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&] { return boardSettled(board); }));
+        const std::vector<RecordedRequest> patches = service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1");
+        return patches.size() > sent ? patches.back().json().toObject() : QJsonObject();
+    };
+    const QJsonObject kept = edit(
+        [](CrmFunnelCardEditDialog* editor) { editor->noteField()->setPlainText(QStringLiteral("Ligar na sexta")); });
+    EXPECT_EQ(kept, (QJsonObject { { "description", "Ligar na sexta" }, { "due_date", "fim do mês" } }));
+    EXPECT_EQ(devService().store().find("crm_funnel_cards", "fc1")->value(u"due_date").toString(), u"fim do mês");
+
+    const QJsonObject cleared = edit([this](CrmFunnelCardEditDialog* editor) {
+        answers().answerNext(datePickerKey, QDate(2027, 3, 10));
+        editor->dueField()->open();
+        ASSERT_TRUE(waitUntil([&] { return editor->dueField()->value() == QDate(2027, 3, 10); }));
+        AppIconButton* clear = nullptr;
+        for (AppIconButton* candidate : editor->dueField()->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip().startsWith(u"remover", Qt::CaseInsensitive))
+                clear = candidate;
+        }
+        ASSERT_TRUE(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+    });
+    EXPECT_EQ(cleared, (QJsonObject { { "description", "Ligar na sexta" }, { "due_date", QJsonValue() } }));
 }
 
 TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
