@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -1077,4 +1078,18 @@ TEST_F(CrmDialogsTest, ATagNamedWithAnAmpersandShowsItAndMakesNoShortcut)
     EXPECT_TRUE(sent("POST", "/v1/crm/leads/l2/tags/ct1").empty());
     EXPECT_FALSE(chip->isSelected());
     grabToPng(chip, "crm_lead_tag_ampersand");
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadTagsDialog>() == nullptr; }));
+
+    // Chosen as the page's filter, the chip names it as written too.
+    auto* filter = findNamed<AppChipSelect>(screen, "crmChip_tag");
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(waitUntil([filter] {
+        const QList<AppSelectOption>& options = filter->options();
+        return std::any_of(
+            options.cbegin(), options.cend(), [](const AppSelectOption& o) { return o.label == u"P&D"; });
+    }));
+    ASSERT_TRUE(chooseOption(filter, "P&D"));
+    EXPECT_EQ(filter->text(), u"P&D");
+    EXPECT_TRUE(filter->shortcut().isEmpty()) << filter->shortcut().toString().toStdString();
 }
