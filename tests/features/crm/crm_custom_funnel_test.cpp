@@ -1146,6 +1146,50 @@ TEST_F(CrmCustomFunnelTest, APatientAddedWithALostAnswerShowsOnTheBoardAfterTheD
     EXPECT_TRUE(waitUntil([&] { return cardsShown() == cardsBefore + 1; })) << cardsShown();
 }
 
+// After a lost answer the same patient sent again keeps the first key (one card), but another patient chosen
+// meanwhile is another card: sent under a key of its own, it is added too.
+TEST_F(CrmCustomFunnelTest, AnotherPatientChosenAfterALostAnswerIsAddedUnderANewKey)
+{
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
+    CrmSubjectSearch* search = add->patientSearch();
+    type(search->field(), "an");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 1; }));
+    const auto pick = [&](int row) {
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+            search->results()->visualItemRect(search->results()->item(row)).center());
+        return jsonIdAsString(add->patient().value_or(QJsonObject()).value(u"id")).value_or(QString());
+    };
+    const QString first = pick(0);
+    ASSERT_FALSE(first.isEmpty());
+    const QString path = QStringLiteral("/v1/crm/patient-funnel/cards");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    for (size_t sent = 1; sent <= 2; ++sent) {
+        ASSERT_TRUE(click(add, "Adicionar"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == sent; }));
+        ASSERT_TRUE(waitUntil([&] { return button(add, "Cancelar")->isEnabled(); }));
+    }
+    QTest::mouseClick(findNamed<QAbstractButton>(add, "patientFunnelChangePatient"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return search->isVisible(); }));
+    const QString second = pick(1);
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(first, second);
+    const QPointer<PatientFunnelAddDialog> open(add);
+    ASSERT_TRUE(click(add, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", path);
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key")) << "the same patient again";
+    EXPECT_EQ(posts[2].json().toObject().value(u"patient_id").toString(), second);
+    EXPECT_NE(posts[2].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    QStringList stored;
+    for (const QJsonValue& card : devService().store().all(QStringLiteral("patient_funnel_cards")))
+        stored.append(jsonIdAsString(card.toObject().value(u"patient_id")).value_or(QString()));
+    EXPECT_TRUE(stored.contains(first));
+    EXPECT_TRUE(stored.contains(second)) << "the second patient was not lost to the first one's answer";
+}
+
 TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
 {
     devService().store().replaceAll(QStringLiteral("patient_funnel_stages"), {});
