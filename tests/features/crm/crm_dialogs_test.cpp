@@ -189,6 +189,28 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
     }
 }
 
+// Without a forecast the calendar opens on the clinic's today (not the computer's), between 1 January of last
+// year and 1 January five years ahead.
+TEST_F(CrmDialogsTest, TheForecastCalendarOpensOnTheClinicsTodayWithinItsYears)
+{
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(editor->closeDateField()->value().isValid());
+    const QDate today = readProvider(clinicClockProvider).today();
+    editor->closeDateField()->open();
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>({ editor })) != nullptr; }));
+    auto* calendar = picker->findChild<QCalendarWidget*>("appDatePickerCalendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today);
+    EXPECT_EQ(calendar->minimumDate(), QDate(today.year() - 1, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(today.year() + 5, 1, 1));
+    ASSERT_TRUE(click(picker, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "dismissed, nothing is picked";
+}
+
 TEST_F(CrmDialogsTest, TheEditorAsksTheLossReasonOnceAndStillSendsItWhenTheLeadGoesBackToOpen)
 {
     CrmLeadsScreen* screen = open();
