@@ -42,6 +42,7 @@
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screenshot.h"
@@ -1114,4 +1115,50 @@ TEST_F(CrmDialogsTest, ATagNamedWithAnAmpersandShowsItAndMakesNoShortcut)
     ASSERT_TRUE(chooseOption(filter, "P&D"));
     EXPECT_EQ(filter->text(), u"P&D");
     EXPECT_TRUE(filter->shortcut().isEmpty()) << filter->shortcut().toString().toStdString();
+}
+
+// Tab goes down the listed tags, each row's "Editar" then "Excluir", before the dialog's own buttons, also once
+// a new tag had the list read again.
+TEST_F(CrmDialogsTest, TabWalksTheTagsRowsBeforeTheDialogsButtons)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* tags = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(tags);
+    const auto expected = [tags] {
+        QList<QWidget*> stops;
+        for (QWidget* row : tags->findChildren<QWidget*>(QStringLiteral("crmTagRow"))) {
+            if (!row->isVisible())
+                continue;
+            stops.append(buttonWithTip(row, QStringLiteral("Editar")));
+            stops.append(buttonWithTip(row, QStringLiteral("Excluir")));
+        }
+        stops.append(button(tags, "Fechar"));
+        stops.append(button(tags, "Nova etiqueta"));
+        return stops;
+    };
+    for (const qsizetype listed : { 3, 4 }) {
+        SCOPED_TRACE(listed);
+        ASSERT_TRUE(waitUntil([&] {
+            return tags->tags().hasValue() && !tags->tags().isLoading() && tags->tags().value()->size() == listed
+                && expected().size() == listed * 2 + 2;
+        }));
+        const QList<QWidget*> order = expected();
+        ASSERT_FALSE(order.contains(nullptr));
+        // Walked in the dialog itself, which need not be the active window once the form closed.
+        order.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked { tags->focusWidget() };
+        while (walked.size() < order.size() && walked.last()) {
+            QTest::keyClick(walked.last(), Qt::Key_Tab);
+            walked.append(tags->focusWidget());
+        }
+        EXPECT_EQ(walked, order);
+        if (listed == 3) {
+            ASSERT_TRUE(click(tags, "Nova etiqueta"));
+            auto* form = waitForDialog<CrmTagFormDialog>();
+            ASSERT_TRUE(form);
+            type(form->nameField(), QStringLiteral("Retorno"));
+            ASSERT_TRUE(click(form, "Criar"));
+        }
+    }
 }
