@@ -519,6 +519,10 @@ TEST_F(CrmDialogsTest, APatientsCallHistoryThatFailsIsReadAgainFromItsRetry)
     }));
     EXPECT_EQ(retry->text(), u"Não foi possível carregar o histórico. Tentar novamente");
     EXPECT_TRUE(notices().isEmpty()) << "said in the block only";
+    // Made after the dialog's buttons, the retry still stands before them in the Tab order.
+    retry->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(retry, Qt::Key_Tab);
+    EXPECT_EQ(call->focusWidget(), button(call, "Cancelar"));
     service().replace("GET", "/v1/crm/patients/{id}/interactions",
         FakeAnswer::json(QJsonObject { { "interactions", QJsonArray {} } }));
     QTest::mouseClick(retry, Qt::LeftButton);
