@@ -789,3 +789,37 @@ TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
         EXPECT_EQ(wrong, 0) << c.before << " then " << c.given;
     }
 }
+
+// Tab goes from the header's actions to the search and the filters, then to the list, as they stand; also once
+// the header's actions were made again (a tag filter turns the refresh into "Enviar WhatsApp").
+TEST_F(CrmLeadsTest, TabWalksTheHeaderThenTheFiltersThenTheList)
+{
+    CrmLeadsScreen* screen = open();
+    QWidget* search = screen->findChild<FilterBarSearchField*>();
+    ASSERT_TRUE(search);
+    for (const char* moment : { "as opened", "with a tag filter" }) {
+        SCOPED_TRACE(moment);
+        QWidget* create = findNamed<QWidget>(screen, "crmNewLead");
+        QWidget* menu = findNamed<QWidget>(screen, "crmActionsMenu");
+        ASSERT_TRUE(create && menu);
+        QList<QWidget*> walked;
+        create->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40 && window().focusWidget() && !screen->list()->hasFocus(); ++i) {
+            walked.append(window().focusWidget());
+            QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(screen->list()->hasFocus()) << "the list is reached";
+        const qsizetype atMenu = walked.indexOf(menu);
+        const auto inSearch = [search](QWidget* widget) { return widget == search || search->isAncestorOf(widget); };
+        const qsizetype atSearch = std::find_if(walked.cbegin(), walked.cend(), inSearch) - walked.cbegin();
+        EXPECT_GE(atMenu, 1) << "the header's menu follows its create button";
+        EXPECT_LT(atMenu, atSearch) << "the header before the filters";
+        EXPECT_LT(atSearch, walked.size()) << "the search is reached before the list";
+        ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+        ASSERT_TRUE(settled(screen, 2));
+        ASSERT_TRUE(waitUntil([screen] {
+            QWidget* dispatch = findNamed<QWidget>(screen, "crmTagDispatch");
+            return dispatch && dispatch->isVisible();
+        }));
+    }
+}
