@@ -258,6 +258,15 @@ protected:
         return stages;
     }
 
+    // Types "an" in the add dialog's search and waits, past the pause, for more than `fewer` patients.
+    bool searchPatients(PatientFunnelAddDialog* add, int fewer = 0)
+    {
+        CrmSubjectSearch* search = add->patientSearch();
+        type(search->field(), "an");
+        clock.advance(300ms);
+        return waitUntil([&] { return search->results()->count() > fewer; });
+    }
+
     // Opens the patient funnel's "Gerenciar colunas" and adds the column "Pós-operatório" to its three.
     PatientFunnelColumnsDialog* openPatientColumnsWithANewOne(PatientFunnelScreen* screen)
     {
@@ -1052,9 +1061,7 @@ TEST_F(CrmCustomFunnelTest, AFailedPatientSearchClearsTheEarlierResultsAndSaysSo
     PatientFunnelAddDialog* add = openPatientAdd();
     ASSERT_TRUE(add);
     CrmSubjectSearch* search = add->patientSearch();
-    type(search->field(), "an");
-    clock.advance(300ms);
-    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+    ASSERT_TRUE(searchPatients(add));
 
     service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
     type(search->field(), "a");
@@ -1153,9 +1160,7 @@ TEST_F(CrmCustomFunnelTest, AnotherPatientChosenAfterALostAnswerIsAddedUnderANew
     PatientFunnelAddDialog* add = openPatientAdd();
     ASSERT_TRUE(add);
     CrmSubjectSearch* search = add->patientSearch();
-    type(search->field(), "an");
-    clock.advance(300ms);
-    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 1; }));
+    ASSERT_TRUE(searchPatients(add, 1));
     const auto pick = [&](int row) {
         QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
             search->results()->visualItemRect(search->results()->item(row)).center());
