@@ -22,6 +22,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -256,6 +258,15 @@ protected:
         return stages;
     }
 
+    // Types "an" in the add dialog's search and waits, past the pause, for more than `fewer` patients.
+    bool searchPatients(PatientFunnelAddDialog* add, int fewer = 0)
+    {
+        CrmSubjectSearch* search = add->patientSearch();
+        type(search->field(), "an");
+        clock.advance(300ms);
+        return waitUntil([&] { return search->results()->count() > fewer; });
+    }
+
     // Opens the patient funnel's "Gerenciar colunas" and adds the column "Pós-operatório" to its three.
     PatientFunnelColumnsDialog* openPatientColumnsWithANewOne(PatientFunnelScreen* screen)
     {
@@ -474,6 +485,48 @@ TEST_F(CrmCustomFunnelTest, ALeadIsFoundAddedEditedAndTakenOut)
     ASSERT_TRUE(chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/crm/funnel-cards/fc2").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && !cards(board, "fs1").contains("fc2"); }));
+}
+
+// A stored return the editor cannot read shows as written and goes back as stored when only the note changes;
+// a date picked then cleared does clear it.
+TEST_F(CrmCustomFunnelTest, ACardsReturnThatCannotBeReadIsKeptUnlessADateIsChosen)
+{
+    devService().store().update(
+        QStringLiteral("crm_funnel_cards"), QStringLiteral("fc1"), QJsonObject { { "due_date", "fim do mês" } });
+    CrmCustomFunnelBoard* board = openImplants();
+    const auto edit = [&](const std::function<void(CrmFunnelCardEditDialog*)>& change) {
+        clickPart(board, "fs1", "fc1", crmFunnelCardPart::edit);
+        CrmFunnelCardEditDialog* editor = nullptr;
+        if (!waitUntil([&] { return (editor = visibleDialog<CrmFunnelCardEditDialog>()) != nullptr; }))
+            return QJsonObject();
+        EXPECT_EQ(editor->dueField()->box()->valueText(), u"fim do mês") << "shown as it is, never as no date";
+        change(editor);
+        const size_t sent = service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1").size();
+        const QPointer<CrmFunnelCardEditDialog> open(editor);
+        EXPECT_TRUE(click(editor, "Salvar"));
+        EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&] { return boardSettled(board); }));
+        const std::vector<RecordedRequest> patches = service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1");
+        return patches.size() > sent ? patches.back().json().toObject() : QJsonObject();
+    };
+    const QJsonObject kept = edit(
+        [](CrmFunnelCardEditDialog* editor) { editor->noteField()->setPlainText(QStringLiteral("Ligar na sexta")); });
+    EXPECT_EQ(kept, (QJsonObject { { "description", "Ligar na sexta" }, { "due_date", "fim do mês" } }));
+    EXPECT_EQ(devService().store().find("crm_funnel_cards", "fc1")->value(u"due_date").toString(), u"fim do mês");
+
+    const QJsonObject cleared = edit([this](CrmFunnelCardEditDialog* editor) {
+        answers().answerNext(datePickerKey, QDate(2027, 3, 10));
+        editor->dueField()->open();
+        ASSERT_TRUE(waitUntil([&] { return editor->dueField()->value() == QDate(2027, 3, 10); }));
+        AppIconButton* clear = nullptr;
+        for (AppIconButton* candidate : editor->dueField()->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip().startsWith(u"remover", Qt::CaseInsensitive))
+                clear = candidate;
+        }
+        ASSERT_TRUE(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+    });
+    EXPECT_EQ(cleared, (QJsonObject { { "description", "Ligar na sexta" }, { "due_date", QJsonValue() } }));
 }
 
 TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
@@ -965,14 +1018,50 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAPatientColumnsDeleteSendsOneDeletion)
     ASSERT_TRUE(click(columns, "Fechar"));
 }
 
+// A column that came without a name is still renamed, not created, and its prompt says so.
+TEST_F(CrmCustomFunnelTest, ANamelessPatientColumnIsRenamedUnderTheRenameTitle)
+{
+    devService().store().update(
+        QStringLiteral("patient_funnel_stages"), QStringLiteral("pf2"), QJsonObject { { "name", QJsonValue::Null } });
+    auto* screen = show(new PatientFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+    PatientFunnelColumnsDialog* columns = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
+    const QList<AppIconButton*> renames = columns->findChildren<AppIconButton*>("patientFunnelRenameColumn");
+    ASSERT_EQ(renames.size(), 3);
+    QTest::mouseClick(renames.at(1), Qt::LeftButton);
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        prompt = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"documentNamePrompt" && widget->isVisible())
+                prompt = widget;
+        }
+        return prompt != nullptr;
+    }));
+    EXPECT_TRUE(shows(prompt, "Renomear coluna"));
+    EXPECT_FALSE(shows(prompt, "Nova coluna"));
+    auto* name = findNamed<QLineEdit>(prompt, "documentNameField");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->text().isEmpty());
+    type(name, QStringLiteral("Em tratamento"));
+    ASSERT_TRUE(click(prompt, "Salvar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/crm/patient-funnel/stages/pf2").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/patient-funnel/stages/pf2").back().json().toObject(),
+        (QJsonObject { { "name", "Em tratamento" } }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/patient-funnel/stages").empty());
+    ASSERT_TRUE(waitUntil([&] { return shows(columns, "Em tratamento"); }));
+    ASSERT_TRUE(click(columns, "Fechar"));
+}
+
 TEST_F(CrmCustomFunnelTest, AFailedPatientSearchClearsTheEarlierResultsAndSaysSo)
 {
     PatientFunnelAddDialog* add = openPatientAdd();
     ASSERT_TRUE(add);
     CrmSubjectSearch* search = add->patientSearch();
-    type(search->field(), "an");
-    clock.advance(300ms);
-    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+    ASSERT_TRUE(searchPatients(add));
 
     service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
     type(search->field(), "a");
@@ -1062,6 +1151,48 @@ TEST_F(CrmCustomFunnelTest, APatientAddedWithALostAnswerShowsOnTheBoardAfterTheD
     ASSERT_TRUE(waitUntil([&] { return button(add, "Cancelar")->isEnabled(); }));
     ASSERT_TRUE(click(add, "Cancelar"));
     EXPECT_TRUE(waitUntil([&] { return cardsShown() == cardsBefore + 1; })) << cardsShown();
+}
+
+// After a lost answer the same patient sent again keeps the first key (one card), but another patient chosen
+// meanwhile is another card: sent under a key of its own, it is added too.
+TEST_F(CrmCustomFunnelTest, AnotherPatientChosenAfterALostAnswerIsAddedUnderANewKey)
+{
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
+    CrmSubjectSearch* search = add->patientSearch();
+    ASSERT_TRUE(searchPatients(add, 1));
+    const auto pick = [&](int row) {
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+            search->results()->visualItemRect(search->results()->item(row)).center());
+        return jsonIdAsString(add->patient().value_or(QJsonObject()).value(u"id")).value_or(QString());
+    };
+    const QString first = pick(0);
+    ASSERT_FALSE(first.isEmpty());
+    const QString path = QStringLiteral("/v1/crm/patient-funnel/cards");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork }, 2);
+    for (size_t sent = 1; sent <= 2; ++sent) {
+        ASSERT_TRUE(click(add, "Adicionar"));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == sent; }));
+        ASSERT_TRUE(waitUntil([&] { return button(add, "Cancelar")->isEnabled(); }));
+    }
+    QTest::mouseClick(findNamed<QAbstractButton>(add, "patientFunnelChangePatient"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return search->isVisible(); }));
+    const QString second = pick(1);
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(first, second);
+    const QPointer<PatientFunnelAddDialog> open(add);
+    ASSERT_TRUE(click(add, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", path);
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key")) << "the same patient again";
+    EXPECT_EQ(posts[2].json().toObject().value(u"patient_id").toString(), second);
+    EXPECT_NE(posts[2].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    QStringList stored;
+    for (const QJsonValue& card : devService().store().all(QStringLiteral("patient_funnel_cards")))
+        stored.append(jsonIdAsString(card.toObject().value(u"patient_id")).value_or(QString()));
+    EXPECT_TRUE(stored.contains(first));
+    EXPECT_TRUE(stored.contains(second)) << "the second patient was not lost to the first one's answer";
 }
 
 TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)

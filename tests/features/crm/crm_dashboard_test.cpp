@@ -255,8 +255,8 @@ TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)
     service().replace("PUT", "/v1/crm/dashboard/loss-reasons", [this](const RecordedRequest& r) {
         devService().store().update(
             "crm_settings", "loss_reasons", { { "loss_reason_options", r.json().toObject().value(u"reasons") } });
-        // A little late, so the button is seen while the save travels.
-        return FakeAnswer::empty().after(std::chrono::milliseconds(300));
+        // Late enough that the button is seen while the save travels, also on a loaded machine.
+        return FakeAnswer::empty().after(std::chrono::milliseconds(3500));
     });
     ASSERT_TRUE(click(editor, "Salvar motivos"));
     EXPECT_TRUE(waitUntil([&] { return button(editor, QStringLiteral("Salvando…")) != nullptr; }));

@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -41,6 +42,7 @@
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screenshot.h"
@@ -186,6 +188,28 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         EXPECT_EQ(
             devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
     }
+}
+
+// Without a forecast the calendar opens on the clinic's today (not the computer's), between 1 January of last
+// year and 1 January five years ahead.
+TEST_F(CrmDialogsTest, TheForecastCalendarOpensOnTheClinicsTodayWithinItsYears)
+{
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(editor->closeDateField()->value().isValid());
+    const QDate today = readProvider(clinicClockProvider).today();
+    editor->closeDateField()->open();
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>({ editor })) != nullptr; }));
+    auto* calendar = picker->findChild<QCalendarWidget*>("appDatePickerCalendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today);
+    EXPECT_EQ(calendar->minimumDate(), QDate(today.year() - 1, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(today.year() + 5, 1, 1));
+    ASSERT_TRUE(click(picker, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "dismissed, nothing is picked";
 }
 
 TEST_F(CrmDialogsTest, TheEditorAsksTheLossReasonOnceAndStillSendsItWhenTheLeadGoesBackToOpen)
@@ -470,12 +494,91 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     EXPECT_TRUE(shows(patient, "Sem autor · ")) << "a call without its author";
     ASSERT_TRUE(chooseOption(patient->resultSelect(), "Não atendeu"));
     service().replace("POST", "/v1/crm/patients/{id}/interactions",
-        FakeAnswer::json(QJsonObject { { "id", "i10" } }, 201).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "id", "i10" } }, 201).after(std::chrono::milliseconds(3500)));
     ASSERT_TRUE(click(patient, "Registrar ligação"));
     EXPECT_TRUE(waitUntil([patient] { return button(patient, QStringLiteral("Salvando…")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&saved] { return saved; }));
     EXPECT_EQ(sent("POST", "/v1/crm/patients/1/interactions").front().json().toObject().value(u"content").toString(),
         u"Ligação: Não atendeu");
+}
+
+// A patient's last calls that could not be read say so with a retry, which brings the list (here empty).
+TEST_F(CrmDialogsTest, APatientsCallHistoryThatFailsIsReadAgainFromItsRetry)
+{
+    CrmLeadsScreen* screen = open();
+    service().replace(
+        "GET", "/v1/crm/patients/{id}/interactions", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    whileAlive(
+        screen, showCrmCallDialog(screen, QJsonObject { { "id", "1" }, { "name", "Maria" } }, true), [](bool) {});
+    auto* call = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(call);
+    QAbstractButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        retry = findNamed<QAbstractButton>(call, "crmCallHistoryRetry");
+        return retry && retry->isVisible();
+    }));
+    EXPECT_EQ(retry->text(), u"Não foi possível carregar o histórico. Tentar novamente");
+    EXPECT_TRUE(notices().isEmpty()) << "said in the block only";
+    // Made after the dialog's buttons, the retry still stands before them in the Tab order.
+    retry->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(retry, Qt::Key_Tab);
+    EXPECT_EQ(call->focusWidget(), button(call, "Cancelar"));
+    service().replace("GET", "/v1/crm/patients/{id}/interactions",
+        FakeAnswer::json(QJsonObject { { "interactions", QJsonArray {} } }));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([call] { return shows(call, "Nenhuma ligação registrada."); }));
+    EXPECT_FALSE(findNamed<QAbstractButton>(call, "crmCallHistoryRetry"));
+    EXPECT_EQ(sent("GET", "/v1/crm/patients/1/interactions").size(), 2u);
+    ASSERT_TRUE(click(call, "Cancelar"));
+}
+
+// The reasons are the clinic's between "Não informar" and "Outro"; "Outro" needs its text, sent trimmed, and
+// reasons that cannot be read stop the change with a notice.
+TEST_F(CrmDialogsTest, TheLossReasonOffersTheClinicsReasonsAndOutroNeedsItsText)
+{
+    CrmLeadsScreen* screen = open();
+    struct Case
+    {
+        QJsonArray configured;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        { QJsonArray { "Preço", "Sem retorno" }, { "Não informar", "Preço", "Sem retorno", "Outro" } },
+        { QJsonArray {}, { "Não informar", "Outro" } },
+    };
+    for (const Case& c : cases) {
+        devService().store().update(QStringLiteral("crm_settings"), QStringLiteral("loss_reasons"),
+            QJsonObject { { "loss_reason_options", c.configured } });
+        std::optional<std::optional<QString>> answer;
+        whileAlive(screen, showCrmLossReasonDialog(screen),
+            [&answer](std::optional<QString> reason) { answer = std::move(reason); });
+        auto* dialog = waitForDialog<CrmLossReasonDialog>();
+        ASSERT_TRUE(dialog);
+        QStringList labels;
+        for (const AppSelectOption& option : dialog->reasonSelect()->options())
+            labels.append(option.label);
+        EXPECT_EQ(labels, c.offered);
+        EXPECT_FALSE(dialog->otherField()->isVisible());
+        ASSERT_TRUE(chooseOption(dialog->reasonSelect(), "Outro"));
+        ASSERT_TRUE(dialog->otherField()->isVisible());
+        type(dialog->otherField(), QStringLiteral("   "));
+        ASSERT_TRUE(click(dialog, "Marcar como perdido"));
+        EXPECT_EQ(fieldFrameOf(dialog->otherField())->errorText(), u"Descreva o motivo.");
+        EXPECT_TRUE(dialog->isVisible());
+        retype(dialog->otherField(), QStringLiteral("  Mudou de cidade "));
+        ASSERT_TRUE(click(dialog, "Marcar como perdido"));
+        ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("Mudou de cidade")));
+    }
+
+    service().replace("GET", "/v1/crm/dashboard", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    std::optional<std::optional<QString>> answer;
+    whileAlive(screen, showCrmLossReasonDialog(screen),
+        [&answer](std::optional<QString> reason) { answer = std::move(reason); });
+    ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível carregar os motivos. Tente novamente.")));
+    EXPECT_EQ(visibleDialog<CrmLossReasonDialog>(), nullptr);
 }
 
 TEST_F(CrmDialogsTest, ACallWhoseAnswerWasLostSaysItMayBeRegisteredAndItsRetryKeepsTheKey)
@@ -980,4 +1083,86 @@ TEST_F(CrmDialogsTest, ALeadTagWhoseAnswerWasLostShowsWhatTheLeadReadAgainHolds)
     EXPECT_EQ(sent("GET", "/v1/crm/leads/l2").size(), 1u) << "the lead is read again";
     EXPECT_EQ(dialog->selected(), QStringList { "ct1" }) << "the tag the service put on stays ticked";
     EXPECT_TRUE(chips.first()->isSelected());
+}
+
+// A tag's name is shown as written: its "&" makes no keyboard shortcut that would tick the tag unasked.
+TEST_F(CrmDialogsTest, ATagNamedWithAnAmpersandShowsItAndMakesNoShortcut)
+{
+    devService().store().update(QStringLiteral("crm_tags"), QStringLiteral("ct1"), QJsonObject { { "name", "P&D" } });
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseRowMenuEntry(screen, "Gustavo Pereira", "Gerenciar etiquetas"));
+    auto* dialog = waitForDialog<CrmLeadTagsDialog>();
+    ASSERT_TRUE(dialog);
+    AppTabChip* chip = nullptr;
+    for (AppTabChip* candidate : dialog->findChildren<AppTabChip*>(QStringLiteral("crmLeadTagChip"))) {
+        if (candidate->text() == u"P&D")
+            chip = candidate;
+    }
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->shortcut().isEmpty()) << chip->shortcut().toString().toStdString();
+    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/l2/tags/ct1").empty());
+    EXPECT_FALSE(chip->isSelected());
+    grabToPng(chip, "crm_lead_tag_ampersand");
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadTagsDialog>() == nullptr; }));
+
+    // Chosen as the page's filter, the chip names it as written too.
+    auto* filter = findNamed<AppChipSelect>(screen, "crmChip_tag");
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(waitUntil([filter] {
+        const QList<AppSelectOption>& options = filter->options();
+        return std::any_of(
+            options.cbegin(), options.cend(), [](const AppSelectOption& o) { return o.label == u"P&D"; });
+    }));
+    ASSERT_TRUE(chooseOption(filter, "P&D"));
+    EXPECT_EQ(filter->text(), u"P&D");
+    EXPECT_TRUE(filter->shortcut().isEmpty()) << filter->shortcut().toString().toStdString();
+}
+
+// Tab goes down the listed tags, each row's "Editar" then "Excluir", before the dialog's own buttons, also once
+// a new tag had the list read again.
+TEST_F(CrmDialogsTest, TabWalksTheTagsRowsBeforeTheDialogsButtons)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* tags = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(tags);
+    const auto expected = [tags] {
+        QList<QWidget*> stops;
+        for (QWidget* row : tags->findChildren<QWidget*>(QStringLiteral("crmTagRow"))) {
+            if (!row->isVisible())
+                continue;
+            stops.append(buttonWithTip(row, QStringLiteral("Editar")));
+            stops.append(buttonWithTip(row, QStringLiteral("Excluir")));
+        }
+        stops.append(button(tags, "Fechar"));
+        stops.append(button(tags, "Nova etiqueta"));
+        return stops;
+    };
+    for (const qsizetype listed : { 3, 4 }) {
+        SCOPED_TRACE(listed);
+        ASSERT_TRUE(waitUntil([&] {
+            return tags->tags().hasValue() && !tags->tags().isLoading() && tags->tags().value()->size() == listed
+                && expected().size() == listed * 2 + 2;
+        }));
+        const QList<QWidget*> order = expected();
+        ASSERT_FALSE(order.contains(nullptr));
+        // Walked in the dialog itself, which need not be the active window once the form closed.
+        order.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked { tags->focusWidget() };
+        while (walked.size() < order.size() && walked.last()) {
+            QTest::keyClick(walked.last(), Qt::Key_Tab);
+            walked.append(tags->focusWidget());
+        }
+        EXPECT_EQ(walked, order);
+        if (listed == 3) {
+            ASSERT_TRUE(click(tags, "Nova etiqueta"));
+            auto* form = waitForDialog<CrmTagFormDialog>();
+            ASSERT_TRUE(form);
+            type(form->nameField(), QStringLiteral("Retorno"));
+            ASSERT_TRUE(click(form, "Criar"));
+        }
+    }
 }

@@ -346,6 +346,48 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     grabToPng(&window(), "crm_funnel_1024");
 }
 
+// Tab walks from the header into the board column by column, each column's "Novo lead" before its cards, also
+// once the board was read again and its columns' heads were made anew.
+TEST_F(CrmFunnelTest, TabWalksEachColumnsHeadThenItsCardsAlsoAfterAReload)
+{
+    open();
+    const QStringList stages { "cs1", "cs2", "cs3", "cs4", "cs5" };
+    const auto expected = [&] {
+        QList<QWidget*> stops;
+        for (const QString& stage : stages) {
+            BoardColumnPanel* panel = m_screen->board()->panel(stage);
+            stops.append(panel->header()->findChild<AppIconButton*>("crmFunnelNewLead"));
+            stops.append(panel->cardList());
+        }
+        return stops;
+    };
+    const auto walked = [&](QWidget* from, qsizetype count) {
+        from->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops { QApplication::focusWidget() };
+        while (stops.size() < count) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops.append(QApplication::focusWidget());
+        }
+        return stops;
+    };
+    for (const char* moment : { "first read", "read again" }) {
+        SCOPED_TRACE(moment);
+        // From the header's last tool on, through the board itself (its arrows scroll it).
+        QWidget* refresh = findNamed<QWidget>(m_screen, "crmFunnelRefresh");
+        const QList<QWidget*> order = QList<QWidget*> { refresh, m_screen->board() } + expected();
+        ASSERT_FALSE(order.contains(nullptr));
+        EXPECT_EQ(walked(refresh, order.size()), order);
+        const qsizetype reads = boardLoads();
+        QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRefresh"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return boardLoads() > reads && !m_screen->state().isLoading(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            BoardColumnPanel* panel = m_screen->board()->panel("cs1");
+            QWidget* add = panel ? panel->header()->findChild<AppIconButton*>("crmFunnelNewLead") : nullptr;
+            return add && add->isVisible();
+        }));
+    }
+}
+
 // The responsible member's photo, once it came, in the place of the initial.
 TEST_F(CrmFunnelTest, TheMemberRowShowsTheMembersPhoto)
 {

@@ -215,7 +215,7 @@ TEST_F(CrmLeadsTest, MarkingLostTwiceWhileTheReasonsLoadSendsOneBulkAction)
     ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
     service().replace("GET", "/v1/crm/dashboard",
         FakeAnswer::json(QJsonObject { { "loss_reason_options", QJsonArray {} } })
-            .after(std::chrono::milliseconds(200)));
+            .after(std::chrono::milliseconds(3500)));
     answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
     answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
     ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
@@ -289,8 +289,9 @@ TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelectio
     EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
 }
 
-// An answer lost after the service applied the action says the outcome is unknown and keeps the selection;
-// the same action sent again keeps its key, another action takes a new one.
+// An answer lost after the service applied the action says the outcome is unknown, reads the list again (a lead
+// still listed stays ticked, one deleted leaves the selection); the same action sent again keeps its key,
+// another action takes a new one.
 TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
 {
     CrmLeadsScreen* screen = open();
@@ -300,11 +301,15 @@ TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível aplicar a ação em lote.")));
+    ASSERT_TRUE(settled(screen, 2)) << "the list is read again";
+    const QModelIndex helena = listedItem(screen->list(), QStringLiteral("Helena Duarte"));
+    ASSERT_TRUE(helena.isValid());
+    EXPECT_EQ(helena.data(CrmLeadListModel::LeadRole).toJsonObject().value(u"status").toString(), u"won");
     EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
     ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
     ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
     ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
-    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(settled(screen, 3));
     ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
     ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
     ASSERT_TRUE(chooseBulkEntry(screen, "Reabrir"));
@@ -313,6 +318,19 @@ TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
     EXPECT_FALSE(posts[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
     EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+
+    // Deleted with a lost answer, the leads gone leave the selection and the bar.
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy() && !screen->pageState().isLoading(); }));
+    const size_t reads = leadRequests().size();
+    ASSERT_TRUE(clickRowPart(screen, "Gustavo Pereira", CrmRowPart::check));
+    service().injectFault("POST", "/v1/crm/leads/bulk", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseBulkEntry(screen, "Excluir selecionados"));
+    ASSERT_TRUE(settled(screen, reads + 1));
+    EXPECT_FALSE(shownNames(screen).contains(QStringLiteral("Gustavo Pereira")));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(findNamed<QWidget>(screen, "crmBulkBar")->isVisible());
 }
 
 // "Limpar" empties the selection; while a bulk action runs the bar spins and nothing starts a second one.
@@ -769,5 +787,39 @@ TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
         for (int row = 0; row < c.given; ++row)
             wrong += same(model.lines(row), crmLeadRowLines(given.at(row))) ? 0 : 1;
         EXPECT_EQ(wrong, 0) << c.before << " then " << c.given;
+    }
+}
+
+// Tab goes from the header's actions to the search and the filters, then to the list, as they stand; also once
+// the header's actions were made again (a tag filter turns the refresh into "Enviar WhatsApp").
+TEST_F(CrmLeadsTest, TabWalksTheHeaderThenTheFiltersThenTheList)
+{
+    CrmLeadsScreen* screen = open();
+    QWidget* search = screen->findChild<FilterBarSearchField*>();
+    ASSERT_TRUE(search);
+    for (const char* moment : { "as opened", "with a tag filter" }) {
+        SCOPED_TRACE(moment);
+        QWidget* create = findNamed<QWidget>(screen, "crmNewLead");
+        QWidget* menu = findNamed<QWidget>(screen, "crmActionsMenu");
+        ASSERT_TRUE(create && menu);
+        QList<QWidget*> walked;
+        create->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40 && window().focusWidget() && !screen->list()->hasFocus(); ++i) {
+            walked.append(window().focusWidget());
+            QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(screen->list()->hasFocus()) << "the list is reached";
+        const qsizetype atMenu = walked.indexOf(menu);
+        const auto inSearch = [search](QWidget* widget) { return widget == search || search->isAncestorOf(widget); };
+        const qsizetype atSearch = std::find_if(walked.cbegin(), walked.cend(), inSearch) - walked.cbegin();
+        EXPECT_GE(atMenu, 1) << "the header's menu follows its create button";
+        EXPECT_LT(atMenu, atSearch) << "the header before the filters";
+        EXPECT_LT(atSearch, walked.size()) << "the search is reached before the list";
+        ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+        ASSERT_TRUE(settled(screen, 2));
+        ASSERT_TRUE(waitUntil([screen] {
+            QWidget* dispatch = findNamed<QWidget>(screen, "crmTagDispatch");
+            return dispatch && dispatch->isVisible();
+        }));
     }
 }

@@ -49,6 +49,22 @@ void BoardColumnPanel::setColumn(BoardColumnData column, QWidget* header)
 
 const BoardColumnData& BoardColumnPanel::column() const { return m_list->column(); }
 
+QList<QWidget*> BoardColumnPanel::tabStops() const
+{
+    QList<QWidget*> stops;
+    const auto isStop
+        = [](const QWidget* widget) { return (widget->focusPolicy() & Qt::TabFocus) && !widget->isWindow(); };
+    if (m_header) {
+        for (QWidget* part : m_header->findChildren<QWidget*>()) {
+            if (isStop(part))
+                stops.append(part);
+        }
+    }
+    if (isStop(m_list))
+        stops.append(m_list);
+    return stops;
+}
+
 void BoardColumnPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

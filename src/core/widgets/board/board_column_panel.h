@@ -2,6 +2,7 @@
 
 #include "core/utils/board_order.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     const BoardColumnData& column() const;
     BoardCardList* cardList() const { return m_list; }
     QWidget* header() const { return m_header; }
+    // The column's Tab stops in the order they stand: its head's, then the cards.
+    QList<QWidget*> tabStops() const;
     bool isDropHovered() const { return m_hovered; }
     // A card held over the column tints it with its head's colour (6 %) instead of edging it in the primary.
     void setHoverTint(bool tint);

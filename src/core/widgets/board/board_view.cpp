@@ -5,6 +5,7 @@
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_painter.h"
 #include "core/widgets/board/board_column_panel.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QDrag>
 #include <QHBoxLayout>
@@ -125,6 +126,30 @@ void BoardView::setColumns(QList<BoardColumnData> columns)
     }
     m_panels = kept;
     applyColumnWidth();
+    keepTabOrderByColumns();
+}
+
+// Column by column, each head before its cards, then the trailing part: heads made again on every read, and
+// columns added, would otherwise take Tab after everything made before them.
+void BoardView::keepTabOrderByColumns()
+{
+    QList<QWidget*> stops;
+    for (const BoardColumnData& column : std::as_const(m_columns)) {
+        if (const BoardColumnPanel* panel = m_panels.value(column.id()))
+            stops.append(panel->tabStops());
+    }
+    if (m_trailing) {
+        QList<QWidget*> parts { m_trailing };
+        parts.append(m_trailing->findChildren<QWidget*>());
+        for (QWidget* part : std::as_const(parts)) {
+            if ((part->focusPolicy() & Qt::TabFocus) && !part->isWindow())
+                stops.append(part);
+        }
+    }
+    if (stops.isEmpty())
+        return;
+    chainTabOrder(stops);
+    keepTabStopsInPlace(this);
 }
 
 BoardColumnPanel* BoardView::panelFor(const QString& columnId)
@@ -200,6 +225,7 @@ void BoardView::setTrailing(QWidget* trailing)
     trailing->setParent(m_strip);
     // Before the closing stretch, after the columns.
     m_row->insertWidget(m_row->count() - 1, trailing, 0, Qt::AlignTop);
+    keepTabOrderByColumns();
 }
 
 void BoardView::applyColumnWidth()

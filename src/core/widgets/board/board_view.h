@@ -80,6 +80,7 @@ private:
     void connectPanel(BoardColumnPanel* panel);
     void drop(const QString& columnId, const QString& cardId, const std::optional<QString>& beforeCardId);
     void applyColumnWidth();
+    void keepTabOrderByColumns();
 
     std::shared_ptr<const BoardCardPainter> m_painter;
     HeaderFactory m_headerFactory;

@@ -1,7 +1,9 @@
 #include "core/widgets/fields/app_date_field.h"
 
 #include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
@@ -109,7 +111,9 @@ void AppDateField::open()
         return;
     const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
     const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
-    QDate initial = m_value.isValid() ? m_value : (m_initial.isValid() ? m_initial : QDate::currentDate());
+    // Without a value, the clinic's today rather than the computer's, whose zone may differ.
+    const QDate today = ProviderScope::hasCurrent() ? readProvider(clinicClockProvider).today() : QDate::currentDate();
+    QDate initial = m_value.isValid() ? m_value : (m_initial.isValid() ? m_initial : today);
     if (m_openingDay)
         initial = m_openingDay();
     whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {

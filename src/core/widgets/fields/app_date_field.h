@@ -32,7 +32,7 @@ public:
     QDate value() const { return m_value; }
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
-    // The day the picker opens on while no date is set (the computer's today unless told).
+    // The day the picker opens on while no date is set (the clinic's today unless told).
     void setInitialDate(QDate day);
     // The day the picker always opens on, asked at each opening, whatever the field holds.
     void setOpeningDay(std::function<QDate()> day);

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
+#include <QKeySequence>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -43,6 +44,8 @@ AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIco
 {
     setObjectName(QStringLiteral("appTabChip"));
     setText(label);
+    // The label is painted as written: an "&" in a name from outside makes no Alt shortcut.
+    setShortcut(QKeySequence());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);

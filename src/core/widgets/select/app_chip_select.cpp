@@ -3,6 +3,8 @@
 #include "core/async/while_alive.h"
 #include "core/widgets/select/app_select_search_menu.h"
 
+#include <QKeySequence>
+
 namespace oravela {
 
 namespace {
@@ -55,6 +57,8 @@ void AppChipSelect::updateText()
         setText(m_label.isEmpty() ? chosenLabel : m_label);
     else
         setText(chosen >= 0 ? chosenLabel : m_label);
+    // The label is painted as written: a chosen name with "&" makes no Alt shortcut.
+    setShortcut(QKeySequence());
     updateGeometry();
 }
 

@@ -315,9 +315,11 @@ QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, st
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
-        // A lost answer may hide a done action: said so, and the same action sent again keeps its keys.
+        // A lost answer may hide a done action: said so, the list read again to show what holds (leads gone
+        // leave the selection), and the same action sent again keeps its keys.
         if (isOutcomeUnknown(error)) {
             AppNotice::warning(m_context, unconfirmedSaveText(error));
+            m_state.load();
         } else {
             m_bulkWritesFor.clear();
             AppNotice::info(

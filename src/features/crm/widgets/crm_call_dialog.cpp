@@ -12,6 +12,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_dialogs.h"
@@ -143,6 +144,8 @@ void CrmCallDialog::showHistory()
         retry->setObjectName(QStringLiteral("crmCallHistoryRetry"));
         connect(retry, &QPushButton::clicked, this, &CrmCallDialog::loadHistory);
         m_historyRows->addWidget(retry);
+        // Made after the dialog's buttons: it keeps its place above them in the Tab order.
+        keepTabStopsInPlace(m_historyBox);
     }
     if (!m_history.hasValue()) {
         if (m_history.status() != LoadStatus::failed) {

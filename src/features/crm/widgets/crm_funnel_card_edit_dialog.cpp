@@ -38,8 +38,13 @@ CrmFunnelCardEditDialog::CrmFunnelCardEditDialog(QWidget* context, const QJsonOb
     m_due = new AppDateField(QStringLiteral("Data de retorno"));
     m_due->setObjectName(QStringLiteral("crmFunnelCardDue"));
     m_due->setHint(QStringLiteral("Sem data"));
-    if (const std::optional<QDate> due = crmFunnelCardDueDate(card))
+    if (const std::optional<QDate> due = crmFunnelCardDueDate(card)) {
         m_due->setValue(*due);
+    } else if (const QString stored = readText(card, u"due_date").trimmed(); !stored.isEmpty()) {
+        m_due->setUnreadText(stored);
+        m_unreadDue = card.value(u"due_date");
+    }
+    connect(m_due, &AppDateField::valueChanged, this, [this] { m_unreadDue.reset(); });
     fields()->addFullWidthField(m_due);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* submit = makeFilledButton(QStringLiteral("Salvar"));
@@ -50,8 +55,10 @@ CrmFunnelCardEditDialog::CrmFunnelCardEditDialog(QWidget* context, const QJsonOb
     m_save->lockWhileSaving({ cancel, m_note, m_due });
     connect(submit, &QPushButton::clicked, this, [this, save = std::move(save)] {
         const QDate due = m_due->value();
-        const QJsonObject body
+        QJsonObject body
             = crmFunnelCardEditBody(m_note->toPlainText(), due.isValid() ? std::optional(due) : std::nullopt);
+        if (m_unreadDue)
+            body.insert(QStringLiteral("due_date"), *m_unreadDue);
         m_save->run([save, body] { return save(body); });
     });
     m_note->setFocus();

@@ -3,10 +3,12 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPlainTextEdit;
 
@@ -16,7 +18,8 @@ class AppDateField;
 class SaveAction;
 
 // The note and return date of a funnel card. "Salvar" sends the change from inside the dialog, which
-// closes only once the service stored it.
+// closes only once the service stored it. A stored return it cannot read is shown as written and sent back
+// as stored unless the user picks a date.
 class CrmFunnelCardEditDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
 private:
     QPlainTextEdit* m_note;
     AppDateField* m_due;
+    // The stored return the field could not read; dropped once the user picks or clears a date.
+    std::optional<QJsonValue> m_unreadDue;
     SaveAction* m_save;
 };
 

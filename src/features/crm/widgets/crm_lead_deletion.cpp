@@ -15,7 +15,8 @@ QCoro::Task<bool> deleteCrmLeadWithConfirmation(QWidget* context, QJsonObject le
                                       "interações vinculadas também deixam de aparecer.");
     question.confirmLabel = QStringLiteral("Excluir definitivamente");
     question.destructive = true;
-    const bool confirmed = co_await confirmAction(context, question);
+    QCoro::Task<bool> asking = confirmAction(context, question);
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed)
         co_return false;
     const QString id = crmLeadId(lead);

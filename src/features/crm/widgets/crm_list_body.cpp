@@ -1,6 +1,7 @@
 #include "features/crm/widgets/crm_list_body.h"
 
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 
@@ -60,6 +61,8 @@ void CrmListBody::showRows(const QList<QWidget*>& rows)
     }
     m_rows->addStretch(1);
     setCurrentIndex(3);
+    // Rows made on each read would take Tab after the dialog's own buttons.
+    keepTabStopsInPlace(this);
 }
 
 } // namespace oravela

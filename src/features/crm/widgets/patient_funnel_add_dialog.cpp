@@ -150,6 +150,11 @@ void PatientFunnelAddDialog::add()
     const QString stageId = m_stage->value().toString();
     const QString typed = m_notes->toPlainText().trimmed();
     const std::optional<QString> notes = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
+    // After a lost answer the same patient sent again keeps its key (one card whatever was retouched); another
+    // patient is another card, which the first one's answer must not stand for.
+    if (patientId != m_lastPatientId)
+        m_save->startNewAction();
+    m_lastPatientId = patientId;
     m_save->run(
         [this, notes, patientId, stageId] { return notingLostAnswer(send(notes, patientId, stageId), m_lost); });
 }

@@ -53,6 +53,8 @@ private:
     QPushButton* m_add;
     SaveAction* m_save;
     JsonList m_stages;
+    // The patient of the last "Adicionar".
+    QString m_lastPatientId;
     bool m_managedColumns = false;
     std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -49,13 +50,13 @@ QCoro::Task<> sendColumnName(QString stageId, QString name)
 }
 
 // `lost` is set when a save's answer was lost: the column may be stored, so the list is read again even when
-// the prompt is then left.
-NamePrompt columnPrompt(const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save,
-    const std::shared_ptr<bool>& lost)
+// the prompt is then left. A rename is titled so also for a column without a name.
+NamePrompt columnPrompt(std::optional<QString> renamed, const QString& failure,
+    std::function<QCoro::Task<>(QString)> save, const std::shared_ptr<bool>& lost)
 {
     NamePrompt prompt;
-    prompt.title = initial.isNull() ? QStringLiteral("Nova coluna") : QStringLiteral("Renomear coluna");
-    prompt.initial = initial;
+    prompt.title = renamed ? QStringLiteral("Renomear coluna") : QStringLiteral("Nova coluna");
+    prompt.initial = renamed.value_or(QString());
     prompt.failureContext = failure;
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
     prompt.save = [save = std::move(save), lost](QString name) { return notingLostAnswer(save(name), lost); };
@@ -149,7 +150,7 @@ QCoro::Task<> PatientFunnelColumnsDialog::create()
 {
     QPointer<PatientFunnelColumnsDialog> self(this);
     const auto lost = std::make_shared<bool>(false);
-    const NamePrompt prompt = columnPrompt(QString(), QStringLiteral("Erro ao criar a coluna"), sendNewColumn, lost);
+    const NamePrompt prompt = columnPrompt(std::nullopt, QStringLiteral("Erro ao criar a coluna"), sendNewColumn, lost);
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> created = co_await std::move(asking);
     if (self && (created || *lost))
