@@ -14,6 +14,7 @@
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/lookup_fill.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/browser_sign_in.h"
@@ -295,6 +296,8 @@ void SignupScreen::render()
     if (m_googleEnabled && !m_googleSection) {
         m_googleSection = buildGoogleSection();
         m_column->insertWidget(m_column->indexOf(m_clinicName) + 1, m_googleSection);
+        // Made after the rest of the form, it would be the last Tab stop; it is walked where it stands.
+        chainTabOrder({ m_clinicName->edit(), m_google });
     }
     if (m_google) {
         m_google->setBusy(m_googleBusy);

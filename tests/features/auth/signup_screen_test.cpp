@@ -425,6 +425,11 @@ TEST_F(SignupScreenTest, TheFullestFormFitsSmallWindowsAndTabReachesEveryControl
         EXPECT_TRUE(stops.contains(signupField(screen, "CPF de quem assina")->edit()));
         EXPECT_TRUE(stops.contains(button(screen, "Criar conta")));
         EXPECT_TRUE(stops.contains(button(screen, "Entrar")));
+        // The Google button, made once the service told of it, is walked where it stands.
+        const qsizetype clinic = stops.indexOf(signupField(screen, "Nome da clínica")->edit());
+        const qsizetype google = stops.indexOf(button(screen, "Continuar com Google"));
+        const qsizetype name = stops.indexOf(signupField(screen, "Seu nome")->edit());
+        EXPECT_TRUE(clinic >= 0 && clinic < google && google < name) << clinic << " " << google << " " << name;
         grabToPng(&window(), QStringLiteral("signup_fullest_%1").arg(size.width()));
     }
 }
