@@ -5,6 +5,7 @@
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "hurried_deletion.h"
 
 namespace oravela::tests {
 namespace {
@@ -166,6 +167,27 @@ TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
     EXPECT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
 }
 
+// A correction whose answer was lost may be stored: left with "Cancelar", the history is read again and shows
+// what the service holds.
+TEST_F(RecordEntryMenuTest, AnEditLeftAfterALostAnswerShowsWhatTheServiceHolds)
+{
+    open();
+    ASSERT_TRUE(clickPart("Fisioterapia", Part::editButton));
+    RecordEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    const QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
+    service().injectFault(
+        "PUT", "/v1/patients/{id}/medical-records/{item}", FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shownTitles().contains("Fisioterapia corrigida"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+    EXPECT_FALSE(notices().contains("Registro atualizado"));
+}
+
 TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
 {
     open();
@@ -229,6 +251,29 @@ TEST_F(RecordEntryMenuTest, DocumentsLeaveOrMoveFromTheirMenu)
     ASSERT_TRUE(waitUntil([this] {
         return menuLines("Atestado de comparecimento").contains("~Exclusão solicitada, aguardando aprovação");
     }));
+}
+
+// "Excluir" of a document or a prescription chosen again while the first deletion is on its way neither asks
+// nor sends again.
+TEST_F(RecordEntryMenuTest, ADocumentDeletionChosenInAHurryGoesOnce)
+{
+    const struct
+    {
+        QString title;
+        QString path;
+    } cases[] = {
+        { "Atestado de repouso", "/v1/documents/3" },
+        { "Receita pós-extração", "/v1/patients/1/prescriptions/1" },
+    };
+    // The prescription was written two hours ago, so it may still be deleted outright.
+    devService().store().update(
+        "prescriptions", "1", { { "created_at", wallClock().now().addSecs(-2 * 3600).toUTC().toString(Qt::ISODate) } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        open();
+        pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+            [this, &c] { return choose(c.title, "Excluir"); }, c.path });
+    }
 }
 
 // "Visualizar" opens a prescription as its PDF and any other entry in the viewer; "Exportar" asks the PDF
