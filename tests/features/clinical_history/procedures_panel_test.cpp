@@ -31,6 +31,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -470,6 +471,36 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     EXPECT_EQ(supplies[0].toObject().value("lot").toString(), "KA-77");
     EXPECT_EQ(supplies[1].toObject().value("stock_item_id").toString(), "si1");
     EXPECT_EQ(supplies[1].toObject().value("item_name").toString(), "Luva nitrílica M");
+}
+
+// A supply added from the picker is reached by Tab where it stands, among the other supplies, before
+// "Adicionar insumo" and the dialog's buttons.
+TEST_F(ProceduresPanelTest, AnAddedSupplyTakesItsPlaceInTheTabOrder)
+{
+    open();
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    answers().answerNext(SupplySearchDialog::dialogKey,
+        QVariant(QVariantMap { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "un" } }));
+    ASSERT_TRUE(click(dialog, "Adicionar insumo"));
+    ASSERT_TRUE(waitUntil([dialog] {
+        const QList<QLineEdit*> shown = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity");
+        return shown.size() == 3 && shown[2]->isVisible();
+    }));
+    const QList<QLineEdit*> quantities = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity");
+    const QList<AppIconButton*> removes = dialog->findChildren<AppIconButton*>("procedureSupplyRemove");
+    ASSERT_EQ(removes.size(), 3);
+    findNamed<QPlainTextEdit>(dialog, "procedureObservations")->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(dialog);
+    const QList<QWidget*> expected { quantities[0], removes[0], quantities[1], removes[1], quantities[2], removes[2],
+        button(dialog, "Adicionar insumo"), button(dialog, "Cancelar"), button(dialog, "Salvar") };
+    ASSERT_GE(stops.size(), expected.size());
+    QStringList shown;
+    for (QWidget* stop : stops)
+        shown.append(describe(stop));
+    EXPECT_EQ(stops.mid(0, expected.size()), expected) << shown.join(u", ").toStdString();
+    dialog->reject();
 }
 
 // The dialog closes with the correction it sent: the supplies take no change while it is saving.
