@@ -539,6 +539,12 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
     ASSERT_TRUE(finish);
     EXPECT_EQ(finish->property("variant").toString(), u"tonal");
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_TRUE(finish->isVisible()
+        && bar->rect().contains(finish->geometry().translated(finish->parentWidget()->mapTo(bar, QPoint(0, 0)))));
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment_1024"));
     finish->click();
     finish->click();
     ASSERT_TRUE(waitUntil(
@@ -556,13 +562,26 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     OpenAppointmentBar narrow(true);
     const QString service = QStringLiteral("Consulta de retorno com avaliação completa e revisão do plano");
     narrow.setAppointment({ { "id", 9 }, { "service", service } }, false);
-    narrow.resize(420, narrow.sizeHint().height());
+    narrow.resize(420, narrow.heightForWidth(420));
     narrow.show();
     auto* text = narrow.findChild<ElidedLabel*>(QStringLiteral("openAppointmentText"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), service + QStringLiteral(" · Em atendimento"));
     EXPECT_TRUE(waitUntil([text] { return text->toolTip() == text->text(); })) << "the text is cut";
     EXPECT_LE(text->height(), 2 * text->fontMetrics().height());
+    // Short of room, the button takes the line under the text; with room, both share one line.
+    QAbstractButton* narrowFinish = button(&narrow, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(narrowFinish);
+    const auto buttonUnderText = [&] {
+        return narrowFinish->mapTo(&narrow, QPoint(0, 0)).y() >= text->mapTo(&narrow, QPoint(0, text->height())).y();
+    };
+    EXPECT_TRUE(waitUntil(buttonUnderText));
+    grabToPng(&narrow, QStringLiteral("open_appointment_bar_narrow"));
+    narrow.resize(1100, narrow.heightForWidth(1100));
+    EXPECT_TRUE(waitUntil([&] { return !buttonUnderText() && text->toolTip().isEmpty(); }));
+    EXPECT_GT(narrowFinish->mapTo(&narrow, QPoint(0, 0)).x(), 1100 - narrowFinish->width() - 40)
+        << "the button keeps to the bar's end";
+    grabToPng(&narrow, QStringLiteral("open_appointment_bar_wide"));
 }
 
 // The execution dialog left after a lost answer may have finished the visit: the page asks the service.
