@@ -37,6 +37,7 @@
 #include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "answered.h"
+#include "keyboard_focus.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -884,6 +885,61 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     ASSERT_TRUE(edit);
     grabToPng(edit, "medical_record_important_edit_light");
     edit->reject();
+}
+
+} // namespace
+
+namespace {
+
+// Parts made after the page was placed (the tab bar, the important information, the follow-ups' rows, the
+// header made again for another width) are reached by Tab where they stand, wide and narrow.
+TEST_F(MedicalRecordScreenTest, TabWalksTheHeaderBlockAsItReads)
+{
+    // A field of the window before the page, as the program's shell has.
+    auto* shellField = new QLineEdit(&window());
+    shellField->show();
+    open();
+    part("recordImportantToggle")->click();
+    for (const int width : { 1366, 1024 }) {
+        SCOPED_TRACE(width);
+        // Narrower, the header is made again with its overflow menu.
+        resizeWindow(width, 768);
+        const bool wide = width == 1366;
+        ASSERT_TRUE(waitUntil([&] { return wide || (part("recordMore") && part("recordMore")->isVisible()); }));
+        QWidget* editImportant = nullptr;
+        QWidget* resolve = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            editImportant = buttonWithTip(screen, QStringLiteral("Editar informações importantes"));
+            resolve = button(screen, QStringLiteral("Resolvido"));
+            return editImportant && editImportant->isVisible() && resolve && resolve->isVisible();
+        }));
+        // The patient comes back from an edit: the header shows it again.
+        screen->state()->replacePatient(screen->state()->patient());
+        QCoreApplication::processEvents();
+        QWidget* page = nullptr;
+        for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("recordTabScroll")))
+            page = candidate->isVisible() ? candidate : page;
+        QList<QWidget*> expected { part("recordBack") };
+        if (wide)
+            expected.append({ part("recordInfo"), tabs()->tabBar() });
+        expected.append({ part("recordImportantToggle"), resolve, part("open-quotes-hint"), editImportant });
+        if (!wide)
+            expected.append(tabs()->tabBar());
+        expected.append(page);
+        shellField->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> stops = tabStops(&window(), 60);
+        EXPECT_EQ(stops.value(0), part("recordBack")) << "the page starts at its back button";
+        QStringList walked;
+        for (QWidget* stop : stops)
+            walked.append(describe(stop));
+        qsizetype last = -1;
+        for (QWidget* control : expected) {
+            ASSERT_TRUE(control);
+            const qsizetype at = stops.indexOf(control);
+            EXPECT_GT(at, last) << describe(control).toStdString() << " in " << walked.join(u", ").toStdString();
+            last = std::max(last, at);
+        }
+    }
 }
 
 } // namespace
