@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/select/app_select_field.h"
@@ -273,6 +274,15 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     EXPECT_TRUE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
     EXPECT_TRUE(
         shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));
+    // The blocks come after the dialog was made: Tab still reaches their actions before "Fechar".
+    QAbstractButton* closeAtTheEnd = button(dialog, QStringLiteral("Fechar"));
+    ASSERT_TRUE(closeAtTheEnd);
+    closeAtTheEnd->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(dialog, 30);
+    const qsizetype toExams = stops.indexOf(button(dialog, QStringLiteral("Ver exames")));
+    EXPECT_GE(toExams, 0);
+    EXPECT_LT(stops.indexOf(dialog->findChild<AppDialogTitle*>()->findChild<QAbstractButton*>()), toExams)
+        << "from the title down, not after the dialog's last button";
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver exames")));
     ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == u"Documentos"; }));
 
