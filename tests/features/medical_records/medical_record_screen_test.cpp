@@ -18,10 +18,10 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/select/app_select_field.h"
@@ -923,9 +923,15 @@ TEST_F(MedicalRecordScreenTest, TabWalksTheHeaderBlockAsItReads)
             resolve = button(screen, QStringLiteral("Resolvido"));
             return editImportant && editImportant->isVisible() && resolve && resolve->isVisible();
         }));
-        // The patient comes back from an edit: the header shows it again.
-        screen->state()->replacePatient(screen->state()->patient());
-        QCoreApplication::processEvents();
+        // The patient comes back from an edit: the header and the bar show it again.
+        QJsonObject edited = screen->state()->patient();
+        edited.insert("allergies", QStringLiteral("Dipirona (%1)").arg(width));
+        screen->state()->replacePatient(edited);
+        ASSERT_TRUE(waitUntil([&] {
+            editImportant = buttonWithTip(screen, QStringLiteral("Editar informações importantes"));
+            return editImportant && editImportant->isVisible()
+                && shows(screen, QStringLiteral("Dipirona (%1)").arg(width));
+        }));
         QWidget* page = nullptr;
         for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("recordTabScroll")))
             page = candidate->isVisible() ? candidate : page;

@@ -296,8 +296,11 @@ void MedicalRecordScreen::redrawStrip()
     if (open)
         m_openBar->setAppointment(*open, m_finishing);
     m_followUps->setCanWrite(m_rights.canWrite);
-    if (m_important)
+    if (m_important) {
         m_important->setPatient(patient, m_rights.canWrite);
+        // The bar makes its links and pencil again with each patient: back under the strips above it.
+        keepTabStopsInPlace(m_narrowTabSlot, m_important);
+    }
     const bool finance = m_labels.contains(QStringLiteral("Financeiro"));
     m_quotes->setOnTap(finance ? std::function<void()>([this] { showTab(QStringLiteral("Financeiro")); }) : nullptr);
     m_sidePanels->setOffered(isPatientDoctor(), m_labels.contains(QStringLiteral("Anotações")), panelContext());
