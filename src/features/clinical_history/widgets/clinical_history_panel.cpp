@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
@@ -298,6 +299,9 @@ void ClinicalHistoryPanel::refresh()
     m_header->setProperty("subTabCount", int(subTab.size()));
     refreshList(int(subTab.size()));
     m_filterBar->setHasActiveFilters(m_filter.isActive());
+    // The header's buttons and the sub-tab chips are made anew here: Tab reaches them where they stand.
+    keepTabStopsInPlace(m_header);
+    keepTabStopsInPlace(m_subTabs);
     if (m_viewer && viewed)
         m_viewer->setEntry(*viewed);
 }
