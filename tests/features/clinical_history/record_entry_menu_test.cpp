@@ -56,6 +56,40 @@ protected:
 
     bool hasPencil(const QString& title) const { return partOf(title, Part::editButton).isValid(); }
 
+    // The menu the keyboard opens on the entry (the list's current row, the menu key).
+    QMenu* openFromKeyboard(const QString& title)
+    {
+        const std::optional<QString> key = keyTitled(title);
+        QListView* list = panel->timeline()->view();
+        if (!key || !panel->timeline()->rowOf(*key))
+            return nullptr;
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(*panel->timeline()->rowOf(*key), 0));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; });
+        return menu;
+    }
+
+    static QStringList linesOf(const QMenu* menu)
+    {
+        QStringList lines;
+        for (const QAction* action : menu->actions())
+            lines.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+        return lines;
+    }
+
+    static bool pick(QMenu* menu, const QString& label)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        return false;
+    }
+
     void signInWith(const QStringList& permissions)
     {
         QJsonArray list { "medical_records.read", "medical_records.evolutions.read" };
@@ -89,7 +123,8 @@ TEST_F(RecordEntryMenuTest, EachKindOfEntryOffersItsOwnLines)
     QTest::keyClick(list, Qt::Key_Menu);
     QMenu* byKey = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (byKey = visibleDialog<QMenu>()) != nullptr; }));
-    EXPECT_EQ(byKey->actions().size(), 7);
+    // The card's pencil and origin chip first, a separator, then the seven lines.
+    EXPECT_EQ(byKey->actions().size(), 2 + 1 + 7);
     byKey->close();
     QCoreApplication::processEvents();
     QMenu* menu = openActions("Fisioterapia");
@@ -143,6 +178,51 @@ TEST_F(RecordEntryMenuTest, RightsDecideThePencilAndTheLines)
         EXPECT_EQ(hasPencil("Fisioterapia"), c.pencil) << who;
         EXPECT_EQ(menuLines("Fisioterapia").join(u'|'), c.lines.join(u'|')) << who;
     }
+}
+
+// The pencil, "ver alterações", the origin chip and a form's two buttons are painted on the card: the menu the
+// keyboard opens lists them first, so each is reached without the mouse.
+TEST_F(RecordEntryMenuTest, TheKeyboardMenuListsWhatTheCardPaints)
+{
+    open();
+    QMenu* menu = openFromKeyboard("Fisioterapia");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu).mid(0, 4), (QStringList { "Editar", "Trocar a etiqueta", "—", "Visualizar" }));
+    ASSERT_TRUE(pick(menu, "Editar"));
+    RecordEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    edit->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordEditDialog>() == nullptr; }));
+
+    // Closed and corrected once: its versions, no pencil.
+    menu = openFromKeyboard("Retorno");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu).mid(0, 3), (QStringList { "Ver alterações", "Trocar a etiqueta", "—" }));
+    ASSERT_TRUE(pick(menu, "Ver alterações"));
+    RecordVersionsDialog* versions = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (versions = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    versions->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordVersionsDialog>() == nullptr; }));
+
+    menu = openFromKeyboard("Retorno");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(pick(menu, "Trocar a etiqueta"));
+    QMenu* origins = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        origins = visibleDialog<QMenu>();
+        return origins && origins->objectName() == u"historyOriginMenu";
+    }));
+    EXPECT_EQ(linesOf(origins), (QStringList { "Médico", "Triagem", "Outros" }));
+    origins->close();
+    QCoreApplication::processEvents();
+
+    // An answered form has no menu of its own: the keyboard's holds its two buttons.
+    chooseSubTab("Outros");
+    menu = openFromKeyboard("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu), (QStringList { "Ver respostas", "Ir para a aba Formulários" }));
+    ASSERT_TRUE(pick(menu, "Ir para a aba Formulários"));
+    EXPECT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
 }
 
 TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
