@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -531,6 +532,41 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
 
 // "Editar" clicked again while the execution's supplies load opens one correction, not two; a quantity
 // takes digits and a decimal separator only.
+// A row's buttons are painted: from the keyboard, Enter opens the row as a click does and the menu key lists its
+// buttons, each doing what the button does.
+TEST_F(ProceduresPanelTest, TheKeyboardReachesARowAndItsButtons)
+{
+    open();
+    const auto shown = panel->rowOfTitle("Aplicação de toxina");
+    ASSERT_TRUE(shown);
+    QListView* list = panel->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(panel->rowModel()->index(*shown, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    RecordViewDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<RecordViewDialog>()) != nullptr; }));
+    viewer->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordViewDialog>() == nullptr; }));
+
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList lines;
+    QAction* edit = nullptr;
+    for (QAction* action : menu->actions()) {
+        lines.append(action->text());
+        edit = action->text() == u"Editar" ? action : edit;
+    }
+    EXPECT_TRUE(lines.contains("Resumo da guia")) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains("Excluir (disponível por 24h)")) << lines.join(u'|').toStdString();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    dialog->reject();
+}
+
 TEST_F(ProceduresPanelTest, ASecondClickWhileLoadingOpensOneCorrection)
 {
     using namespace std::chrono_literals;
