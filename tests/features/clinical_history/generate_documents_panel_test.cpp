@@ -1,7 +1,6 @@
 // The record page's documents tab as a host: which kind's sub-tab opens first, the rights each kind's
 // page is given, and pages kept while another sub-tab is shown.
 
-#include "core/api/prescription/prescription_api.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/models/document_kinds.h"
@@ -9,14 +8,12 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
-#include "api_areas.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -123,50 +120,6 @@ TEST_F(GenerateDocumentsPanelTest, HostsEachKindsPanelOnceAndKeepsIt)
     panel->tabs()->setCurrentIndex(1);
     EXPECT_EQ(built.size(), 2);
     EXPECT_TRUE(shows(panel, "Os documentos de exames ainda não estão disponíveis nesta versão."));
-}
-
-// A prescription deleted elsewhere on the page (its history tab) leaves the prescriptions' history too: the
-// history under the documents panel is made anew when the record's prescriptions change, and only then; the
-// documents panel itself stays as it was.
-TEST_F(GenerateDocumentsPanelTest, ThePrescriptionsHistoryFollowsTheRecordsPrescriptions)
-{
-    int histories = 0;
-    DocumentPanelSlots documentSlots;
-    documentSlots.documents
-        = [](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history, QWidget* parent) {
-              auto* page = new QWidget(parent);
-              page->setObjectName(QStringLiteral("kind_") + context.kind);
-              auto* column = new QVBoxLayout(page);
-              if (history)
-                  column->addWidget(history(page));
-              return page;
-          };
-    documentSlots.prescriptions = [&histories](const DocumentKindContext&, QWidget* parent) {
-        ++histories;
-        return labelPage(QStringLiteral("receitas"), QStringLiteral("prescriptionsHistory"), parent);
-    };
-    GenerateDocumentsPanel* panel = open(documentSlots, std::nullopt);
-    ASSERT_NE(panel, nullptr);
-    auto* screen = panel->window()->findChild<MedicalRecordScreen*>();
-    ASSERT_TRUE(
-        waitUntil([screen] { return screen->state()->hasLoaded() && !screen->state()->sources().isLoading(); }));
-    QWidget* documents = findNamed<QWidget>(panel, "kind_prescricao");
-    ASSERT_NE(documents, nullptr);
-    const int before = histories;
-    EXPECT_GE(before, 1);
-    // Read again, nothing changed: the history stays.
-    screen->state()->reload();
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state()->sources().isLoading(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(histories, before);
-
-    waitForTask(api().prescriptions().deletePrescription("1", "1"));
-    screen->state()->reload();
-    ASSERT_TRUE(waitUntil([&] { return histories == before + 1; })) << "the history reads the prescriptions again";
-    EXPECT_EQ(findNamed<QWidget>(panel, "kind_prescricao"), documents) << "the documents panel is kept";
-    QLabel* shown = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (shown = findNamed<QLabel>(panel, "prescriptionsHistory")) && shown->isVisible(); }));
 }
 
 // Before the documents panel is provided, a kind with its own history view shows that view alone.

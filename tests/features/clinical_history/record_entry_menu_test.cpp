@@ -7,6 +7,9 @@
 #include "history_panel_fixture.h"
 #include "hurried_deletion.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace oravela::tests {
 namespace {
 
@@ -354,6 +357,53 @@ TEST_F(RecordEntryMenuTest, ADocumentDeletionChosenInAHurryGoesOnce)
         pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
             [this, &c] { return choose(c.title, "Excluir"); }, c.path });
     }
+}
+
+// A prescription deleted from the history's menu leaves the documents tab's prescriptions too: the history kept
+// under its documents panel reads them again, and only then (a reload alone keeps it as it is).
+TEST_F(RecordEntryMenuTest, APrescriptionDeletedHereLeavesTheDocumentsTabsList)
+{
+    int histories = 0;
+    DocumentPanelSlots documentSlots;
+    documentSlots.documents
+        = [](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history, QWidget* parent) {
+              auto* page = new QWidget(parent);
+              page->setObjectName(QStringLiteral("kind_") + context.kind);
+              auto* column = new QVBoxLayout(page);
+              if (history)
+                  column->addWidget(history(page));
+              return page;
+          };
+    documentSlots.prescriptions = [&histories](const DocumentKindContext&, QWidget* parent) {
+        ++histories;
+        auto* list = new QLabel(QStringLiteral("receitas"), parent);
+        list->setObjectName(QStringLiteral("prescriptionsHistory"));
+        return list;
+    };
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::documents]
+        = [documentSlots](const MedicalRecordPanelContext& record, QWidget* parent) {
+              return createGenerateDocumentsPanel(record, documentSlots, parent);
+          };
+    devService().store().update(
+        "prescriptions", "1", { { "created_at", wallClock().now().addSecs(-2 * 3600).toUTC().toString(Qt::ISODate) } });
+    open(QStringLiteral("1"), recordSlots);
+    ASSERT_TRUE(screen->showTab(QStringLiteral("Documentos")));
+    ASSERT_TRUE(waitUntil([&] { return histories == 1; }));
+    QWidget* documents = findNamed<QWidget>(screen, "kind_prescricao");
+    ASSERT_NE(documents, nullptr);
+    ASSERT_TRUE(screen->showTab(QString::fromUtf8("Histórico")));
+    ASSERT_TRUE(waitUntil([this] { return panel->isVisible(); }));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(histories, 1) << "a reload alone keeps the list";
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose("Receita pós-extração", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Receita pós-extração"); }));
+    EXPECT_EQ(histories, 2) << "the documents tab's list reads the prescriptions again";
+    EXPECT_EQ(findNamed<QWidget>(screen, "kind_prescricao"), documents) << "its documents panel is kept";
 }
 
 // "Visualizar" opens a prescription as its PDF and any other entry in the viewer; "Exportar" asks the PDF

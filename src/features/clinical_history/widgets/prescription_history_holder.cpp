@@ -10,27 +10,17 @@ namespace oravela {
 
 PrescriptionHistoryHolder::PrescriptionHistoryHolder(MedicalRecordState* state, MakeView makeView, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
     , m_makeView(std::move(makeView))
 {
     setObjectName(QStringLiteral("prescriptionHistoryHolder"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    connect(state, &Notifier::changed, this, &PrescriptionHistoryHolder::followRecord);
-}
-
-void PrescriptionHistoryHolder::followRecord()
-{
-    if (!m_state || m_state->sources().isLoading() || !m_state->hasLoaded())
-        return;
-    if (m_state->prescriptions() != m_shownFor)
-        rebuild();
+    connect(state, &MedicalRecordState::prescriptionRemoved, this, &PrescriptionHistoryHolder::rebuild);
 }
 
 void PrescriptionHistoryHolder::rebuild()
 {
-    m_shownFor = m_state ? m_state->prescriptions() : JsonList {};
     if (m_view) {
         m_view->hide();
         m_view->deleteLater();

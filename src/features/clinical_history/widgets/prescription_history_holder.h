@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/json/json_read.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +10,7 @@ namespace oravela {
 class MedicalRecordState;
 
 // Holds the prescriptions' history under the documents panel and makes it anew, so that it reads the
-// prescriptions again, whenever the record's own list of them changed (one deleted from the history tab, say).
+// prescriptions again, when one left the record from elsewhere on the page (the history tab's menu).
 class PrescriptionHistoryHolder : public QWidget
 {
     Q_OBJECT
@@ -23,12 +21,9 @@ public:
     PrescriptionHistoryHolder(MedicalRecordState* state, MakeView makeView, QWidget* parent = nullptr);
 
 private:
-    void followRecord();
     void rebuild();
 
-    QPointer<MedicalRecordState> m_state;
     MakeView m_makeView;
-    JsonList m_shownFor;
     QPointer<QWidget> m_view;
 };
 

@@ -4,6 +4,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -124,10 +125,15 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
             : readProvider(documentApiProvider).deleteDocument(id);
         co_await std::move(removal);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (prescription && isOutcomeUnknown(error))
+            state->notePrescriptionRemoved();
         if (view)
-            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), std::current_exception());
+            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), error);
         co_return false;
     }
+    if (prescription)
+        state->notePrescriptionRemoved();
     if (view)
         state->reload();
     co_return true;
@@ -135,10 +141,19 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
 
 void requestEntryDeletion(QWidget* view, const HistoryEntry& entry, MedicalRecordState* state)
 {
-    if (historyEntryKind(entry) == u"prescription")
-        reloadAfterChange(view, requestPrescriptionDeletion(view, state->patientId(), operationEntryId(entry)), state);
-    else
-        reloadAfterChange(view, requestDocumentDeletion(view, operationEntryId(entry)), state);
+    if (historyEntryKind(entry) == u"prescription") {
+        // Asked or granted, the documents tab's list of prescriptions reads them again to show it.
+        QPointer<MedicalRecordState> record(state);
+        whileAlive(view, requestPrescriptionDeletion(view, state->patientId(), operationEntryId(entry)),
+            [record](bool changed) {
+                if (changed && record) {
+                    record->notePrescriptionRemoved();
+                    record->reload();
+                }
+            });
+        return;
+    }
+    reloadAfterChange(view, requestDocumentDeletion(view, operationEntryId(entry)), state);
 }
 
 void moveDocumentEntry(QWidget* view, const HistoryEntry& entry, MedicalRecordState* state)
