@@ -3,6 +3,8 @@
 #include "core/async/while_alive.h"
 #include "core/widgets/select/app_select_search_menu.h"
 
+#include <QKeySequence>
+
 namespace oravela {
 
 namespace {
@@ -55,6 +57,8 @@ void AppChipSelect::updateText()
         setText(m_label.isEmpty() ? chosenLabel : m_label);
     else
         setText(chosen >= 0 ? chosenLabel : m_label);
+    // The chip paints its text as written: an "&" in an option's name is no shortcut mark.
+    setShortcut(QKeySequence());
     updateGeometry();
 }
 
