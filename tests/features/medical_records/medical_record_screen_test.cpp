@@ -959,3 +959,33 @@ TEST_F(MedicalRecordScreenTest, TabWalksTheHeaderBlockAsItReads)
 }
 
 } // namespace
+
+namespace {
+// Beside the notes panel on a 1024-pixel window the appointment bar is short of room: its button takes the line
+// under the text, whole, inside the bar.
+TEST_F(MedicalRecordScreenTest, TheAppointmentBarKeepsItsButtonWholeBesideTheNotesPanel)
+{
+    serveAppointments({ QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" },
+        { "service", "Consulta de retorno com avaliação completa" } } });
+    MedicalRecordSlots recordSlots;
+    recordSlots.finishAppointment = [](QWidget*, QJsonObject) -> QCoro::Task<bool> { co_return false; };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
+    resizeWindow(1024, 700);
+    open({}, recordSlots);
+    auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"))->click();
+    settleLayouts();
+    QCoreApplication::processEvents();
+    QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(finish && finish->isVisible());
+    auto* text = bar->findChild<QWidget*>(QStringLiteral("openAppointmentText"));
+    ASSERT_TRUE(text);
+    const QRect button(finish->mapTo(bar, QPoint(0, 0)), finish->size());
+    EXPECT_TRUE(bar->rect().contains(button)) << "the button is not cut by the bar";
+    EXPECT_GE(button.top(), text->mapTo(bar, QPoint(0, text->height())).y()) << "it stands under the text";
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment_beside_notes"));
+}
+} // namespace
