@@ -63,6 +63,9 @@ public:
     void requestRecordAction(const QString& action, const QJsonObject& record);
     // An execution guide went out for signature from outside the procedures list, whose badges then ask again.
     void noteExecutionSignatureSent() { Q_EMIT executionSignatureSent(); }
+    // A prescription left the record from outside the prescriptions list (the history's menu), whose copy kept
+    // on the documents tab then reads them again.
+    void notePrescriptionRemoved() { Q_EMIT prescriptionRemoved(); }
     // The page's sends to the patient whose answer was lost: sent again, each goes under its first keys.
     const UnansweredSends& unansweredSends() const { return m_unansweredSends; }
     // A record's deletion, from its question to the service's answer: a second one of the same record started
@@ -78,6 +81,7 @@ Q_SIGNALS:
     void recordFocusRequested(const QJsonObject& record);
     void recordActionRequested(const QString& action, const QJsonObject& record);
     void executionSignatureSent();
+    void prescriptionRemoved();
 
 private:
     void loadFollowUps();

@@ -522,6 +522,23 @@ TEST_F(SelectTest, ChipSelectShowsItsLabelUntilAValueIsChosen)
     EXPECT_NE(menu->searchBox(), nullptr);
 }
 
+// A name from outside with "&" (a professional, a tag) reads as written on the chip and makes no Alt shortcut.
+TEST_F(SelectTest, ChipsShowAnAmpersandAsWrittenWithoutAShortcut)
+{
+    const QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Souza & Lima"), 1),
+        labeledValueOption(QStringLiteral("R&D"), 2) };
+    auto* single = place(new AppChipSelect(QStringLiteral("Profissional")));
+    single->setOptions(options);
+    single->setValue(2);
+    EXPECT_EQ(single->text(), QStringLiteral("R&D"));
+    EXPECT_TRUE(single->shortcut().isEmpty());
+    auto* multi = place(new AppMultiChipSelect(QStringLiteral("Tags")));
+    multi->setOptions(options);
+    multi->setSelectedValues({ 2 });
+    EXPECT_EQ(multi->text(), QStringLiteral("R&D"));
+    EXPECT_TRUE(multi->shortcut().isEmpty());
+}
+
 // Below eight options the chip opens a popup menu of 48 px rows, its manage entry one of them; from eight
 // the search menu keeps its own denser rows.
 TEST_F(SelectTest, ChipSelectsShortMenuHasMenuSizedRowsAndManageEntry)

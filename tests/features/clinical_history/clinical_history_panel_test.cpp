@@ -12,6 +12,7 @@
 #include "features/patient_documents/widgets/move_document_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "keyboard_focus.h"
 #include "screenshot.h"
 #include "signal_receivers.h"
 #include "text_drag.h"
@@ -521,6 +522,35 @@ TEST_F(ClinicalHistoryPanelTest, ArchiveChosenTwiceFromTheMenuGoesOnce)
     ASSERT_TRUE(chooseFromMenu("Retorno", HistoryTimelineDelegate::Part::actionsButton, "Arquivar"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+}
+
+// The header's buttons and the sub-tab chips are made anew with every reload and sub-tab: Tab still reaches them
+// above the search and the list, as they stand.
+TEST_F(ClinicalHistoryPanelTest, TabReachesTheHeaderAndTheChipsWhereTheyStand)
+{
+    open();
+    chooseSubTab("Tudo");
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    QWidget* pdf = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pdf = findNamed<QWidget>(panel, "historyPdf")) && pdf->isVisible(); }));
+    QList<QWidget*> chips;
+    for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>())
+        chips.append(chip);
+    ASSERT_EQ(chips.size(), 4);
+    findNamed<QWidget>(screen, "recordBack")->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window(), 80);
+    QStringList walked;
+    for (QWidget* stop : stops)
+        walked.append(describe(stop));
+    const QList<QWidget*> expected { pdf, chips.first(), chips.last(),
+        findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), panel->timeline()->view() };
+    qsizetype last = -1;
+    for (QWidget* control : expected) {
+        const qsizetype at = stops.indexOf(control);
+        EXPECT_GT(at, last) << describe(control).toStdString() << " in " << walked.join(u", ").toStdString();
+        last = std::max(last, at);
+    }
 }
 
 TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)

@@ -71,10 +71,10 @@ protected:
             "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
     }
 
-    ClinicalHistoryPanel* open(const QString& patientId = QStringLiteral("1"))
+    // `recordSlots`: the page's other panels, beside the history.
+    ClinicalHistoryPanel* open(const QString& patientId = QStringLiteral("1"), MedicalRecordSlots recordSlots = {})
     {
         session();
-        MedicalRecordSlots recordSlots;
         recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
         MedicalRecordRoute route;
         route.patientId = patientId;

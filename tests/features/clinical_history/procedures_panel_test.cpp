@@ -31,6 +31,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -472,6 +474,36 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     EXPECT_EQ(supplies[1].toObject().value("item_name").toString(), "Luva nitrílica M");
 }
 
+// A supply added from the picker is reached by Tab where it stands, among the other supplies, before
+// "Adicionar insumo" and the dialog's buttons.
+TEST_F(ProceduresPanelTest, AnAddedSupplyTakesItsPlaceInTheTabOrder)
+{
+    open();
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    answers().answerNext(SupplySearchDialog::dialogKey,
+        QVariant(QVariantMap { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "un" } }));
+    ASSERT_TRUE(click(dialog, "Adicionar insumo"));
+    ASSERT_TRUE(waitUntil([dialog] {
+        const QList<QLineEdit*> shown = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity");
+        return shown.size() == 3 && shown[2]->isVisible();
+    }));
+    const QList<QLineEdit*> quantities = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity");
+    const QList<AppIconButton*> removes = dialog->findChildren<AppIconButton*>("procedureSupplyRemove");
+    ASSERT_EQ(removes.size(), 3);
+    findNamed<QPlainTextEdit>(dialog, "procedureObservations")->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(dialog);
+    const QList<QWidget*> expected { quantities[0], removes[0], quantities[1], removes[1], quantities[2], removes[2],
+        button(dialog, "Adicionar insumo"), button(dialog, "Cancelar"), button(dialog, "Salvar") };
+    ASSERT_GE(stops.size(), expected.size());
+    QStringList shown;
+    for (QWidget* stop : stops)
+        shown.append(describe(stop));
+    EXPECT_EQ(stops.mid(0, expected.size()), expected) << shown.join(u", ").toStdString();
+    dialog->reject();
+}
+
 // The dialog closes with the correction it sent: the supplies take no change while it is saving.
 TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
 {
@@ -500,6 +532,41 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
 
 // "Editar" clicked again while the execution's supplies load opens one correction, not two; a quantity
 // takes digits and a decimal separator only.
+// A row's buttons are painted: from the keyboard, Enter opens the row as a click does and the menu key lists its
+// buttons, each doing what the button does.
+TEST_F(ProceduresPanelTest, TheKeyboardReachesARowAndItsButtons)
+{
+    open();
+    const auto shown = panel->rowOfTitle("Aplicação de toxina");
+    ASSERT_TRUE(shown);
+    QListView* list = panel->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(panel->rowModel()->index(*shown, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    RecordViewDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<RecordViewDialog>()) != nullptr; }));
+    viewer->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordViewDialog>() == nullptr; }));
+
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList lines;
+    QAction* edit = nullptr;
+    for (QAction* action : menu->actions()) {
+        lines.append(action->text());
+        edit = action->text() == u"Editar" ? action : edit;
+    }
+    EXPECT_TRUE(lines.contains("Resumo da guia")) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains("Excluir (disponível por 24h)")) << lines.join(u'|').toStdString();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    dialog->reject();
+}
+
 TEST_F(ProceduresPanelTest, ASecondClickWhileLoadingOpensOneCorrection)
 {
     using namespace std::chrono_literals;

@@ -5,6 +5,10 @@
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "hurried_deletion.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace oravela::tests {
 namespace {
@@ -55,6 +59,40 @@ protected:
 
     bool hasPencil(const QString& title) const { return partOf(title, Part::editButton).isValid(); }
 
+    // The menu the keyboard opens on the entry (the list's current row, the menu key).
+    QMenu* openFromKeyboard(const QString& title)
+    {
+        const std::optional<QString> key = keyTitled(title);
+        QListView* list = panel->timeline()->view();
+        if (!key || !panel->timeline()->rowOf(*key))
+            return nullptr;
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(*panel->timeline()->rowOf(*key), 0));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; });
+        return menu;
+    }
+
+    static QStringList linesOf(const QMenu* menu)
+    {
+        QStringList lines;
+        for (const QAction* action : menu->actions())
+            lines.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+        return lines;
+    }
+
+    static bool pick(QMenu* menu, const QString& label)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        return false;
+    }
+
     void signInWith(const QStringList& permissions)
     {
         QJsonArray list { "medical_records.read", "medical_records.evolutions.read" };
@@ -88,7 +126,8 @@ TEST_F(RecordEntryMenuTest, EachKindOfEntryOffersItsOwnLines)
     QTest::keyClick(list, Qt::Key_Menu);
     QMenu* byKey = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (byKey = visibleDialog<QMenu>()) != nullptr; }));
-    EXPECT_EQ(byKey->actions().size(), 7);
+    // The card's pencil and origin chip first, a separator, then the seven lines.
+    EXPECT_EQ(byKey->actions().size(), 2 + 1 + 7);
     byKey->close();
     QCoreApplication::processEvents();
     QMenu* menu = openActions("Fisioterapia");
@@ -144,6 +183,51 @@ TEST_F(RecordEntryMenuTest, RightsDecideThePencilAndTheLines)
     }
 }
 
+// The pencil, "ver alterações", the origin chip and a form's two buttons are painted on the card: the menu the
+// keyboard opens lists them first, so each is reached without the mouse.
+TEST_F(RecordEntryMenuTest, TheKeyboardMenuListsWhatTheCardPaints)
+{
+    open();
+    QMenu* menu = openFromKeyboard("Fisioterapia");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu).mid(0, 4), (QStringList { "Editar", "Trocar a etiqueta", "—", "Visualizar" }));
+    ASSERT_TRUE(pick(menu, "Editar"));
+    RecordEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    edit->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordEditDialog>() == nullptr; }));
+
+    // Closed and corrected once: its versions, no pencil.
+    menu = openFromKeyboard("Retorno");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu).mid(0, 3), (QStringList { "Ver alterações", "Trocar a etiqueta", "—" }));
+    ASSERT_TRUE(pick(menu, "Ver alterações"));
+    RecordVersionsDialog* versions = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (versions = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    versions->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordVersionsDialog>() == nullptr; }));
+
+    menu = openFromKeyboard("Retorno");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(pick(menu, "Trocar a etiqueta"));
+    QMenu* origins = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        origins = visibleDialog<QMenu>();
+        return origins && origins->objectName() == u"historyOriginMenu";
+    }));
+    EXPECT_EQ(linesOf(origins), (QStringList { "Médico", "Triagem", "Outros" }));
+    origins->close();
+    QCoreApplication::processEvents();
+
+    // An answered form has no menu of its own: the keyboard's holds its two buttons.
+    chooseSubTab("Outros");
+    menu = openFromKeyboard("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(linesOf(menu), (QStringList { "Ver respostas", "Ir para a aba Formulários" }));
+    ASSERT_TRUE(pick(menu, "Ir para a aba Formulários"));
+    EXPECT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
+}
+
 TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
 {
     open();
@@ -164,6 +248,27 @@ TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
     EXPECT_EQ(sent.front().json().toObject().value("title").toString(), "Fisioterapia corrigida");
     EXPECT_TRUE(waitUntil([this] { return notices().contains("Registro atualizado"); }));
     EXPECT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+}
+
+// A correction whose answer was lost may be stored: left with "Cancelar", the history is read again and shows
+// what the service holds.
+TEST_F(RecordEntryMenuTest, AnEditLeftAfterALostAnswerShowsWhatTheServiceHolds)
+{
+    open();
+    ASSERT_TRUE(clickPart("Fisioterapia", Part::editButton));
+    RecordEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    const QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
+    service().injectFault(
+        "PUT", "/v1/patients/{id}/medical-records/{item}", FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shownTitles().contains("Fisioterapia corrigida"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+    EXPECT_FALSE(notices().contains("Registro atualizado"));
 }
 
 TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
@@ -229,6 +334,76 @@ TEST_F(RecordEntryMenuTest, DocumentsLeaveOrMoveFromTheirMenu)
     ASSERT_TRUE(waitUntil([this] {
         return menuLines("Atestado de comparecimento").contains("~Exclusão solicitada, aguardando aprovação");
     }));
+}
+
+// "Excluir" of a document or a prescription chosen again while the first deletion is on its way neither asks
+// nor sends again.
+TEST_F(RecordEntryMenuTest, ADocumentDeletionChosenInAHurryGoesOnce)
+{
+    const struct
+    {
+        QString title;
+        QString path;
+    } cases[] = {
+        { "Atestado de repouso", "/v1/documents/3" },
+        { "Receita pós-extração", "/v1/patients/1/prescriptions/1" },
+    };
+    // The prescription was written two hours ago, so it may still be deleted outright.
+    devService().store().update(
+        "prescriptions", "1", { { "created_at", wallClock().now().addSecs(-2 * 3600).toUTC().toString(Qt::ISODate) } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        open();
+        pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+            [this, &c] { return choose(c.title, "Excluir"); }, c.path });
+    }
+}
+
+// A prescription deleted from the history's menu leaves the documents tab's prescriptions too: the history kept
+// under its documents panel reads them again, and only then (a reload alone keeps it as it is).
+TEST_F(RecordEntryMenuTest, APrescriptionDeletedHereLeavesTheDocumentsTabsList)
+{
+    int histories = 0;
+    DocumentPanelSlots documentSlots;
+    documentSlots.documents
+        = [](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history, QWidget* parent) {
+              auto* page = new QWidget(parent);
+              page->setObjectName(QStringLiteral("kind_") + context.kind);
+              auto* column = new QVBoxLayout(page);
+              if (history)
+                  column->addWidget(history(page));
+              return page;
+          };
+    documentSlots.prescriptions = [&histories](const DocumentKindContext&, QWidget* parent) {
+        ++histories;
+        auto* list = new QLabel(QStringLiteral("receitas"), parent);
+        list->setObjectName(QStringLiteral("prescriptionsHistory"));
+        return list;
+    };
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::documents]
+        = [documentSlots](const MedicalRecordPanelContext& record, QWidget* parent) {
+              return createGenerateDocumentsPanel(record, documentSlots, parent);
+          };
+    devService().store().update(
+        "prescriptions", "1", { { "created_at", wallClock().now().addSecs(-2 * 3600).toUTC().toString(Qt::ISODate) } });
+    open(QStringLiteral("1"), recordSlots);
+    ASSERT_TRUE(screen->showTab(QStringLiteral("Documentos")));
+    ASSERT_TRUE(waitUntil([&] { return histories == 1; }));
+    QWidget* documents = findNamed<QWidget>(screen, "kind_prescricao");
+    ASSERT_NE(documents, nullptr);
+    ASSERT_TRUE(screen->showTab(QString::fromUtf8("Histórico")));
+    ASSERT_TRUE(waitUntil([this] { return panel->isVisible(); }));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(histories, 1) << "a reload alone keeps the list";
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose("Receita pós-extração", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Receita pós-extração"); }));
+    EXPECT_EQ(histories, 2) << "the documents tab's list reads the prescriptions again";
+    EXPECT_EQ(findNamed<QWidget>(screen, "kind_prescricao"), documents) << "its documents panel is kept";
 }
 
 // "Visualizar" opens a prescription as its PDF and any other entry in the viewer; "Exportar" asks the PDF

@@ -31,6 +31,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "cut_texts.h"
+#include "keyboard_focus.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -465,6 +466,33 @@ TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
     resizeWindow(1366, 768);
     ASSERT_TRUE(waitUntil([&] { return !tab->isNarrow() && history->isVisible(); }));
     EXPECT_NE(shownCard(screen), nullptr) << "the open entry stays beside the history";
+}
+
+} // namespace
+
+namespace {
+
+// Narrow, the tabs "Nova anotação" and "Registros" stand above the composer: Tab reaches them before it, though
+// they were made after it.
+TEST_F(HistoryWithNotesTest, NarrowTheTabsComeBeforeTheComposerInTheTabOrder)
+{
+    MedicalRecordScreen* screen = open();
+    auto* tab = findNamed<HistoryWithNotes>(screen, "historyWithNotes");
+    resizeWindow(880, 768);
+    ASSERT_TRUE(waitUntil([&] { return tab->isNarrow(); }));
+    QWidget* title = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (title = findNamed<QWidget>(screen, "evolutionTitle")) && title->isVisible(); }));
+    QWidget* sheetButton = findNamed<QWidget>(screen, "openEvolutionSheet");
+    QWidget* tabs = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
+    ASSERT_TRUE(sheetButton && tabs);
+    sheetButton->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window(), 40);
+    QStringList walked;
+    for (QWidget* stop : stops)
+        walked.append(describe(stop));
+    EXPECT_EQ(stops.value(0), tabs) << walked.join(u", ").toStdString();
+    EXPECT_LT(stops.indexOf(tabs), stops.indexOf(title)) << walked.join(u", ").toStdString();
 }
 
 } // namespace

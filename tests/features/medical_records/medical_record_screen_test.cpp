@@ -18,6 +18,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -37,6 +38,7 @@
 #include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "answered.h"
+#include "keyboard_focus.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -272,6 +274,15 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     EXPECT_TRUE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
     EXPECT_TRUE(
         shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));
+    // The blocks come after the dialog was made: Tab still reaches their actions before "Fechar".
+    QAbstractButton* closeAtTheEnd = button(dialog, QStringLiteral("Fechar"));
+    ASSERT_TRUE(closeAtTheEnd);
+    closeAtTheEnd->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(dialog, 30);
+    const qsizetype toExams = stops.indexOf(button(dialog, QStringLiteral("Ver exames")));
+    EXPECT_GE(toExams, 0);
+    EXPECT_LT(stops.indexOf(dialog->findChild<AppDialogTitle*>()->findChild<QAbstractButton*>()), toExams)
+        << "from the title down, not after the dialog's last button";
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver exames")));
     ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == u"Documentos"; }));
 
@@ -539,6 +550,12 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
     ASSERT_TRUE(finish);
     EXPECT_EQ(finish->property("variant").toString(), u"tonal");
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_TRUE(finish->isVisible()
+        && bar->rect().contains(finish->geometry().translated(finish->parentWidget()->mapTo(bar, QPoint(0, 0)))));
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment_1024"));
     finish->click();
     finish->click();
     ASSERT_TRUE(waitUntil(
@@ -556,13 +573,26 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     OpenAppointmentBar narrow(true);
     const QString service = QStringLiteral("Consulta de retorno com avaliação completa e revisão do plano");
     narrow.setAppointment({ { "id", 9 }, { "service", service } }, false);
-    narrow.resize(420, narrow.sizeHint().height());
+    narrow.resize(420, narrow.heightForWidth(420));
     narrow.show();
     auto* text = narrow.findChild<ElidedLabel*>(QStringLiteral("openAppointmentText"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), service + QStringLiteral(" · Em atendimento"));
     EXPECT_TRUE(waitUntil([text] { return text->toolTip() == text->text(); })) << "the text is cut";
     EXPECT_LE(text->height(), 2 * text->fontMetrics().height());
+    // Short of room, the button takes the line under the text; with room, both share one line.
+    QAbstractButton* narrowFinish = button(&narrow, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(narrowFinish);
+    const auto buttonUnderText = [&] {
+        return narrowFinish->mapTo(&narrow, QPoint(0, 0)).y() >= text->mapTo(&narrow, QPoint(0, text->height())).y();
+    };
+    EXPECT_TRUE(waitUntil(buttonUnderText));
+    grabToPng(&narrow, QStringLiteral("open_appointment_bar_narrow"));
+    narrow.resize(1100, narrow.heightForWidth(1100));
+    EXPECT_TRUE(waitUntil([&] { return !buttonUnderText() && text->toolTip().isEmpty(); }));
+    EXPECT_GT(narrowFinish->mapTo(&narrow, QPoint(0, 0)).x(), 1100 - narrowFinish->width() - 40)
+        << "the button keeps to the bar's end";
+    grabToPng(&narrow, QStringLiteral("open_appointment_bar_wide"));
 }
 
 // The execution dialog left after a lost answer may have finished the visit: the page asks the service.
@@ -867,4 +897,95 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     edit->reject();
 }
 
+} // namespace
+
+namespace {
+
+// Parts made after the page was placed (the tab bar, the important information, the follow-ups' rows, the
+// header made again for another width) are reached by Tab where they stand, wide and narrow.
+TEST_F(MedicalRecordScreenTest, TabWalksTheHeaderBlockAsItReads)
+{
+    // A field of the window before the page, as the program's shell has.
+    auto* shellField = new QLineEdit(&window());
+    shellField->show();
+    open();
+    part("recordImportantToggle")->click();
+    for (const int width : { 1366, 1024 }) {
+        SCOPED_TRACE(width);
+        // Narrower, the header is made again with its overflow menu.
+        resizeWindow(width, 768);
+        const bool wide = width == 1366;
+        ASSERT_TRUE(waitUntil([&] { return wide || (part("recordMore") && part("recordMore")->isVisible()); }));
+        QWidget* editImportant = nullptr;
+        QWidget* resolve = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            editImportant = buttonWithTip(screen, QStringLiteral("Editar informações importantes"));
+            resolve = button(screen, QStringLiteral("Resolvido"));
+            return editImportant && editImportant->isVisible() && resolve && resolve->isVisible();
+        }));
+        // The patient comes back from an edit: the header and the bar show it again.
+        QJsonObject edited = screen->state()->patient();
+        edited.insert("allergies", QStringLiteral("Dipirona (%1)").arg(width));
+        screen->state()->replacePatient(edited);
+        ASSERT_TRUE(waitUntil([&] {
+            editImportant = buttonWithTip(screen, QStringLiteral("Editar informações importantes"));
+            return editImportant && editImportant->isVisible()
+                && shows(screen, QStringLiteral("Dipirona (%1)").arg(width));
+        }));
+        QWidget* page = nullptr;
+        for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("recordTabScroll")))
+            page = candidate->isVisible() ? candidate : page;
+        QList<QWidget*> expected { part("recordBack") };
+        if (wide)
+            expected.append({ part("recordInfo"), tabs()->tabBar() });
+        expected.append({ part("recordImportantToggle"), resolve, part("open-quotes-hint"), editImportant });
+        if (!wide)
+            expected.append(tabs()->tabBar());
+        expected.append(page);
+        shellField->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> stops = tabStops(&window(), 60);
+        EXPECT_EQ(stops.value(0), part("recordBack")) << "the page starts at its back button";
+        QStringList walked;
+        for (QWidget* stop : stops)
+            walked.append(describe(stop));
+        qsizetype last = -1;
+        for (QWidget* control : expected) {
+            ASSERT_TRUE(control);
+            const qsizetype at = stops.indexOf(control);
+            EXPECT_GT(at, last) << describe(control).toStdString() << " in " << walked.join(u", ").toStdString();
+            last = std::max(last, at);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+// Beside the notes panel on a 1024-pixel window the appointment bar is short of room: its button takes the line
+// under the text, whole, inside the bar.
+TEST_F(MedicalRecordScreenTest, TheAppointmentBarKeepsItsButtonWholeBesideTheNotesPanel)
+{
+    serveAppointments({ QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" },
+        { "service", "Consulta de retorno com avaliação completa" } } });
+    MedicalRecordSlots recordSlots;
+    recordSlots.finishAppointment = [](QWidget*, QJsonObject) -> QCoro::Task<bool> { co_return false; };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
+    resizeWindow(1024, 700);
+    open({}, recordSlots);
+    auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"))->click();
+    settleLayouts();
+    QCoreApplication::processEvents();
+    QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(finish && finish->isVisible());
+    auto* text = bar->findChild<QWidget*>(QStringLiteral("openAppointmentText"));
+    ASSERT_TRUE(text);
+    const QRect button(finish->mapTo(bar, QPoint(0, 0)), finish->size());
+    EXPECT_TRUE(bar->rect().contains(button)) << "the button is not cut by the bar";
+    EXPECT_GE(button.top(), text->mapTo(bar, QPoint(0, text->height())).y()) << "it stands under the text";
+    grabToPng(&window(), QStringLiteral("medical_record_open_appointment_beside_notes"));
+}
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/widgets/select/multi_chip_select_panel.h"
 
+#include <QKeySequence>
+
 namespace oravela {
 
 AppMultiChipSelect::AppMultiChipSelect(const QString& label, QWidget* parent)
@@ -55,6 +57,8 @@ QString AppMultiChipSelect::chipText() const
 void AppMultiChipSelect::refresh()
 {
     setText(chipText());
+    // The chip paints its text as written: an "&" in an option's name is no shortcut mark.
+    setShortcut(QKeySequence());
     setEnabled(!m_options.isEmpty() || m_manage.has_value());
     if (m_panel)
         m_panel->setSelectedValues(m_selected);

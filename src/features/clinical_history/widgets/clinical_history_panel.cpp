@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
@@ -126,6 +127,7 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     m_timeline->delegate()->setOffersFormsTab(formsTab);
     const std::function<void()> goToForms
         = formsTab ? std::function<void()>([page] { page->showTab(historyFormsTab()); }) : std::function<void()>();
+    m_goToForms = goToForms;
     connect(m_timeline, &HistoryTimelineList::formsTabRequested, this, [goToForms] {
         if (goToForms)
             goToForms();
@@ -147,6 +149,11 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
         [this](const QString& key, const QPoint& globalAnchor) {
             if (const auto entry = entryOf(key))
                 m_entryActions->showMenu(*entry, globalAnchor);
+        });
+    connect(m_timeline, &HistoryTimelineList::keyboardMenuRequested, this,
+        [this](const QString& key, const QPoint& globalAnchor) {
+            if (const auto entry = entryOf(key))
+                m_entryActions->showMenu(*entry, globalAnchor, cardPartLines(*entry, globalAnchor));
         });
     m_empty = buildEmptyState();
     column->addWidget(m_empty, 1);
@@ -298,6 +305,9 @@ void ClinicalHistoryPanel::refresh()
     m_header->setProperty("subTabCount", int(subTab.size()));
     refreshList(int(subTab.size()));
     m_filterBar->setHasActiveFilters(m_filter.isActive());
+    // The header's buttons and the sub-tab chips are made anew here: Tab reaches them where they stand.
+    keepTabStopsInPlace(m_header);
+    keepTabStopsInPlace(m_subTabs);
     if (m_viewer && viewed)
         m_viewer->setEntry(*viewed);
 }
@@ -431,6 +441,33 @@ void ClinicalHistoryPanel::showOriginMenu(const QString& key, const QPoint& glob
         connect(action, &QAction::triggered, this, [this, key, origin = origin.key] { moveToOrigin(key, origin); });
     }
     menu->popup(globalAnchor);
+}
+
+// What the card paints as its own buttons and links (the pencil, "ver alterações", the origin chip, a form's
+// two buttons), listed for the keyboard, which cannot reach them on the card.
+QList<RecordEntryActions::PartLine> ClinicalHistoryPanel::cardPartLines(
+    const HistoryEntry& entry, const QPoint& globalAnchor)
+{
+    QList<RecordEntryActions::PartLine> lines;
+    if (historyEntryKind(entry) == u"form") {
+        lines.append({ QStringLiteral("Ver respostas"),
+            [this, entry] { showHistoryFormAnswers(this, entry, m_record.state->patientId(), m_goToForms); } });
+        if (m_goToForms)
+            lines.append({ QStringLiteral("Ir para a aba Formulários"), m_goToForms });
+        return lines;
+    }
+    if (recordOffersEditButton(entry, m_entryActions->rights()))
+        lines.append({ QStringLiteral("Editar"), [this, entry] { m_entryActions->edit(entry); } });
+    if (readInt(entry.record, u"edits") > 0) {
+        const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());
+        lines.append({ QStringLiteral("Ver alterações"),
+            [this, id] { RecordVersionsDialog::showFor(this, m_record.state->patientId(), id); } });
+    }
+    if (isMovable(entry)) {
+        lines.append({ QStringLiteral("Trocar a etiqueta"),
+            [this, key = entry.key, globalAnchor] { showOriginMenu(key, globalAnchor); } });
+    }
+    return lines;
 }
 
 QString ClinicalHistoryPanel::recordKeyOf(const QJsonObject& record) const

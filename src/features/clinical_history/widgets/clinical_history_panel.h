@@ -2,6 +2,7 @@
 
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/procedure_catalog.h"
+#include "features/clinical_history/widgets/record_entry_actions.h"
 #include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -27,7 +29,6 @@ class FilterBar;
 class HistoryOriginChips;
 class PageHeader;
 class PeriodFilter;
-class RecordEntryActions;
 class RecordViewDialog;
 class HistoryTimelineList;
 
@@ -70,6 +71,7 @@ private:
     QWidget* buildEmptyState();
     bool isMovable(const HistoryEntry& entry) const;
     void showOriginMenu(const QString& key, const QPoint& globalAnchor);
+    QList<RecordEntryActions::PartLine> cardPartLines(const HistoryEntry& entry, const QPoint& globalAnchor);
     QString recordKeyOf(const QJsonObject& record) const;
     void focusEntry(const QString& key);
     void runRecordAction(const QString& action, const QJsonObject& record);
@@ -106,6 +108,8 @@ private:
     AppMultiChipSelect* m_authors = nullptr;
     PeriodFilter* m_period = nullptr;
     HistoryTimelineList* m_timeline = nullptr;
+    // To the page's forms tab; empty where the page shows none.
+    std::function<void()> m_goToForms;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyText = nullptr;
     QPushButton* m_emptyClear = nullptr;

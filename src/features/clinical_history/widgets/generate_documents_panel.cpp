@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/clinical_history/models/document_kinds.h"
+#include "features/clinical_history/widgets/prescription_history_holder.h"
 #include "features/medical_records/medical_record_state.h"
 
 #include <QLabel>
@@ -68,12 +69,20 @@ QWidget* GenerateDocumentsPanel::buildPage(int index)
         history = &m_slots.exams;
     QWidget* page = nullptr;
     if (history && *history) {
-        const DocumentHistoryView view = *history;
+        const DocumentHistoryView given = *history;
+        // The prescriptions' history is made anew when the record's prescriptions change (one deleted from the
+        // history tab): a page kept alive would list it still.
+        const bool prescriptions = tab.kind == u"prescricao";
+        const std::function<QWidget*(QWidget*)> view = [given, context, prescriptions](QWidget* parent) -> QWidget* {
+            if (!prescriptions)
+                return given(context, parent);
+            return new PrescriptionHistoryHolder(
+                context.record.state, [given, context](QWidget* inside) { return given(context, inside); }, parent);
+        };
         if (m_slots.documents)
-            page = m_slots.documents(
-                context, [view, context](QWidget* parent) { return view(context, parent); }, m_pages);
+            page = m_slots.documents(context, view, m_pages);
         else
-            page = view(context, m_pages);
+            page = view(m_pages);
     } else if (!history && m_slots.documents) {
         page = m_slots.documents(context, {}, m_pages);
     }

@@ -115,10 +115,12 @@ bool HistoryTimelineList::eventFilter(QObject* watched, QEvent* event)
             Q_EMIT openRequested(m_entries.at(current.row()).key);
             return true;
         }
-        // The keyboard's way to the painted "Mais ações" button.
-        if (key == Qt::Key_Menu && current.isValid()) {
+        // The keyboard's way to the painted buttons and links of the card.
+        const bool shiftF10
+            = key == Qt::Key_F10 && static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        if ((key == Qt::Key_Menu || shiftF10) && current.isValid()) {
             const QRect item = m_view->visualRect(current);
-            Q_EMIT actionsMenuRequested(readText(m_model->record(current.row()), u"history_key"),
+            Q_EMIT keyboardMenuRequested(readText(m_model->record(current.row()), u"history_key"),
                 m_view->viewport()->mapToGlobal(item.topRight()));
             return true;
         }

@@ -49,6 +49,8 @@ Q_SIGNALS:
     void originMenuRequested(const QString& key, const QPoint& globalAnchor);
     void editRequested(const QString& key);
     void actionsMenuRequested(const QString& key, const QPoint& globalAnchor);
+    // The menu key (or Shift+F10) on the current entry: its menu, with what only the mouse reaches on the card.
+    void keyboardMenuRequested(const QString& key, const QPoint& globalAnchor);
     void answersRequested(const QString& key);
     void formsTabRequested();
 

@@ -12,6 +12,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
@@ -114,17 +115,17 @@ void ProcedureEditDialog::buildSupplies()
     column->addWidget(heading);
     m_supplyRows = new QVBoxLayout;
     column->addLayout(m_supplyRows);
-    auto* add = makeTextButton(QStringLiteral("Adicionar insumo"), box);
-    add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    connect(add, &QPushButton::clicked, this, [this] { pickSupply(); });
-    column->addWidget(add, 0, Qt::AlignLeft);
+    m_addSupply = makeTextButton(QStringLiteral("Adicionar insumo"), box);
+    m_addSupply->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
+    connect(m_addSupply, &QPushButton::clicked, this, [this] { pickSupply(); });
+    column->addWidget(m_addSupply, 0, Qt::AlignLeft);
     fields()->addFullWidthField(box);
     m_suppliesBox = box;
 }
 
 void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)
 {
-    auto* row = new QWidget(this);
+    auto* row = new QWidget(m_suppliesBox);
     row->setObjectName(QStringLiteral("procedureSupply"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -149,8 +150,19 @@ void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)
         m_supplies.removeIf([row](const SupplyRow& held) { return held.row == row; });
         row->deleteLater();
     });
-    m_supplies.append({ supply, quantity, row });
+    m_supplies.append({ supply, quantity, remove, row });
     m_supplyRows->addWidget(row);
+    chainSupplyTabs();
+}
+
+// Tab walks the supplies as they stand, then "Adicionar insumo": rows added later would otherwise come last.
+void ProcedureEditDialog::chainSupplyTabs()
+{
+    QList<QWidget*> stops { m_observations };
+    for (const SupplyRow& held : std::as_const(m_supplies))
+        stops.append({ held.quantity, held.remove });
+    stops.append(m_addSupply);
+    chainTabOrder(stops);
 }
 
 QCoro::Task<> ProcedureEditDialog::pickSupply()

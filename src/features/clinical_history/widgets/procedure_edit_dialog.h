@@ -40,11 +40,13 @@ private:
     {
         QJsonObject supply;
         QLineEdit* quantity = nullptr;
+        QWidget* remove = nullptr;
         QWidget* row = nullptr;
     };
 
     void buildSupplies();
     void addSupplyRow(const QJsonObject& supply);
+    void chainSupplyTabs();
     QCoro::Task<> pickSupply();
     void save();
 
@@ -58,6 +60,7 @@ private:
     QPlainTextEdit* m_observations;
     QVBoxLayout* m_supplyRows = nullptr;
     QWidget* m_suppliesBox = nullptr;
+    QPushButton* m_addSupply = nullptr;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
 };

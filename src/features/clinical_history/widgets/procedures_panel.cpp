@@ -11,6 +11,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/card_list_view.h"
+#include "core/widgets/data/record_actions_menu.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -35,6 +36,7 @@
 
 #include <QEvent>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -106,6 +108,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     setUpCardListView(m_list);
     m_list->setModel(m_model);
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
     m_rows = new ProcedureRowDelegate(rowActions(), m_list);
     m_list->setItemDelegate(m_rows);
     connect(m_rows, &ProcedureRowDelegate::rowActivated, this, &ProceduresPanel::openViewer);
@@ -446,6 +449,8 @@ bool ProceduresPanel::placeOpenedRow()
 
 bool ProceduresPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress && keyOnCurrentRow(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_performers) {
         if (event->type() == QEvent::Show && m_performersPending)
             refreshPerformers(true);
@@ -462,6 +467,26 @@ bool ProceduresPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The rows' buttons are painted, out of Tab's reach: Enter opens the current row as a click does, the menu key
+// (or Shift+F10) offers its buttons.
+bool ProceduresPanel::keyOnCurrentRow(const QKeyEvent& press)
+{
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QJsonObject row = m_model->record(current.row());
+    const int key = press.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        openViewer(row);
+        return true;
+    }
+    if (key != Qt::Key_Menu && !(key == Qt::Key_F10 && press.modifiers() == Qt::ShiftModifier))
+        return false;
+    const QPoint at = m_list->viewport()->mapToGlobal(m_list->visualRect(current).center());
+    return popRecordActionsMenu(
+        this, m_rows->buttons().actions(), row, [this, row](const QString& chosen) { runRowAction(row, chosen); }, at);
 }
 
 // The button fades while the request runs, and comes back if it failed.

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QKeyEvent;
 class QListView;
 
 namespace oravela {
@@ -66,6 +67,7 @@ private:
     void runRowAction(const QJsonObject& row, const QString& key);
     void scrollToOpenedAppointment();
     bool placeOpenedRow();
+    bool keyOnCurrentRow(const QKeyEvent& press);
     void resendGuide(const QString& appointment);
     void loadSignatures();
     void openViewer(const QJsonObject& entry);

@@ -5,46 +5,19 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/widgets/deletion_underway.h"
 #include "features/medical_records/medical_record_state.h"
 
 #include <QPointer>
 #include <QString>
 
-#include <utility>
-
 namespace oravela {
-
-namespace {
-
-// Ends a record's deletion on every way out of it.
-class DeletionUnderway
-{
-public:
-    DeletionUnderway(MedicalRecordState* state, QString recordId)
-        : m_state(state)
-        , m_recordId(std::move(recordId))
-    {
-    }
-    ~DeletionUnderway()
-    {
-        if (m_state)
-            m_state->endDeleting(m_recordId);
-    }
-    DeletionUnderway(const DeletionUnderway&) = delete;
-    DeletionUnderway& operator=(const DeletionUnderway&) = delete;
-
-private:
-    QPointer<MedicalRecordState> m_state;
-    QString m_recordId;
-};
-
-} // namespace
 
 QCoro::Task<bool> deleteRecordAfterAsking(QPointer<QWidget> view, MedicalRecordState* state, QString recordId)
 {
-    if (!state->startDeleting(recordId))
-        co_return false;
     const DeletionUnderway underway(state, recordId);
+    if (!underway.started())
+        co_return false;
     QCoro::Task<bool> question = confirmAction(view,
         { .title = QStringLiteral("Excluir registro"),
             .message = QStringLiteral("Deseja excluir este registro do prontuário?"),

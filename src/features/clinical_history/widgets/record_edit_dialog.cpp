@@ -94,6 +94,8 @@ RecordEditDialog::RecordEditDialog(QWidget* context, QString patientId, QJsonObj
 
 RecordEditDialog::~RecordEditDialog() = default;
 
+std::shared_ptr<const bool> RecordEditDialog::answerLost() const { return m_saveAction->answerLost(); }
+
 void RecordEditDialog::save()
 {
     if (!m_titleFrame->validate())

@@ -23,8 +23,13 @@ class RecordEditDialog : public AppFormDialog
     Q_OBJECT
 
 public:
+    static inline const QString dialogKey = QStringLiteral("record_edit");
+
     RecordEditDialog(QWidget* context, QString patientId, QJsonObject entry);
     ~RecordEditDialog() override;
+
+    // Set once a save's answer was lost: the correction may be stored though the dialog was left.
+    std::shared_ptr<const bool> answerLost() const;
 
 Q_SIGNALS:
     void saved(const QJsonObject& record);

@@ -44,16 +44,20 @@ RecordActionRights RecordEntryActions::rights() const
         .canUseWhatsApp = canWhatsAppRecordPatient(m_record.state->patient()) };
 }
 
-QMenu* RecordEntryActions::showMenu(const HistoryEntry& entry, const QPoint& globalAnchor)
+QMenu* RecordEntryActions::showMenu(const HistoryEntry& entry, const QPoint& globalAnchor, const QList<PartLine>& parts)
 {
     const DocumentDeletion deletion = documentDeletionAction(
         entry, readProvider(authProvider).user(), readProvider(clinicClockProvider).currentInstant());
     const QList<RecordActionItem> items = recordActionItems(entry, rights(), deletion);
-    if (items.isEmpty())
+    if (items.isEmpty() && parts.isEmpty())
         return nullptr;
     auto* menu = new QMenu(m_view);
     menu->setObjectName(QStringLiteral("historyActionsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const PartLine& part : parts)
+        connect(menu->addAction(part.label), &QAction::triggered, this, part.run);
+    if (!parts.isEmpty() && !items.isEmpty())
+        menu->addSeparator();
     for (const RecordActionItem& item : items) {
         QAction* action = menu->addAction(item.label);
         action->setEnabled(item.enabled);

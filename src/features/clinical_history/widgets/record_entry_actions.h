@@ -25,8 +25,16 @@ public:
 
     RecordEntryActions(QWidget* view, MedicalRecordPanelContext record, OpenEntry openLarge);
 
+    // A line of the menu the keyboard opens, for a part of the card only the mouse reaches otherwise.
+    struct PartLine
+    {
+        QString label;
+        std::function<void()> run;
+    };
+
     RecordActionRights rights() const;
-    QMenu* showMenu(const HistoryEntry& entry, const QPoint& globalAnchor);
+    // `parts` come first, above the entry's own lines; with neither, no menu opens.
+    QMenu* showMenu(const HistoryEntry& entry, const QPoint& globalAnchor, const QList<PartLine>& parts = {});
     void run(const HistoryEntry& entry, const QString& value);
     void edit(const HistoryEntry& entry);
 

@@ -4,11 +4,14 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/services/record_attachment_upload.h"
+#include "features/clinical_history/widgets/deletion_underway.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
@@ -35,19 +38,27 @@ void reloadAfterChange(QWidget* view, QCoro::Task<bool> change, MedicalRecordSta
     });
 }
 
+// Left after a lost answer, the correction may be stored: the page reads the record again.
+QCoro::Task<> editHistoryRecordFlow(QPointer<QWidget> view, QPointer<MedicalRecordState> state, QJsonObject record)
+{
+    auto* dialog = new RecordEditDialog(view, state->patientId(), record);
+    QObject::connect(dialog, &RecordEditDialog::saved, state.data(), [view, state] {
+        if (view)
+            AppNotice::info(view, QStringLiteral("Registro atualizado"));
+        if (state)
+            state->reload();
+    });
+    QCoro::Task<FormDialogEnd> running = runFormDialog(dialog, RecordEditDialog::dialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(running);
+    if (end == FormDialogEnd::unconfirmed && state)
+        state->reload();
+}
+
 } // namespace
 
 void editHistoryRecord(QWidget* view, MedicalRecordState* state, const QJsonObject& record)
 {
-    auto* dialog = new RecordEditDialog(view, state->patientId(), record);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QWidget> context(view);
-    QObject::connect(dialog, &RecordEditDialog::saved, state, [context, state] {
-        if (context)
-            AppNotice::info(context, QStringLiteral("Registro atualizado"));
-        state->reload();
-    });
-    dialog->open();
+    editHistoryRecordFlow(view, state, record);
 }
 
 QCoro::Task<bool> attachFilesToRecord(QPointer<QWidget> view, MedicalRecordState* state, QString recordId)
@@ -93,6 +104,10 @@ QCoro::Task<bool> archiveHistoryRecord(QPointer<QWidget> view, MedicalRecordStat
 
 QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, HistoryEntry entry, MedicalRecordState* state)
 {
+    // A second "Excluir" while the first is asked or on its way neither asks nor sends again.
+    const DeletionUnderway underway(state, entry.key);
+    if (!underway.started())
+        co_return false;
     const bool prescription = historyEntryKind(entry) == u"prescription";
     const ConfirmOptions question { .title
         = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
@@ -110,10 +125,15 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
             : readProvider(documentApiProvider).deleteDocument(id);
         co_await std::move(removal);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (prescription && isOutcomeUnknown(error))
+            state->notePrescriptionRemoved();
         if (view)
-            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), std::current_exception());
+            tellRecordChangeFailure(view, state, QStringLiteral("Erro ao excluir"), error);
         co_return false;
     }
+    if (prescription)
+        state->notePrescriptionRemoved();
     if (view)
         state->reload();
     co_return true;
@@ -121,10 +141,19 @@ QCoro::Task<bool> deleteDocumentEntryAfterAsking(QPointer<QWidget> view, History
 
 void requestEntryDeletion(QWidget* view, const HistoryEntry& entry, MedicalRecordState* state)
 {
-    if (historyEntryKind(entry) == u"prescription")
-        reloadAfterChange(view, requestPrescriptionDeletion(view, state->patientId(), operationEntryId(entry)), state);
-    else
-        reloadAfterChange(view, requestDocumentDeletion(view, operationEntryId(entry)), state);
+    if (historyEntryKind(entry) == u"prescription") {
+        // Asked or granted, the documents tab's list of prescriptions reads them again to show it.
+        QPointer<MedicalRecordState> record(state);
+        whileAlive(view, requestPrescriptionDeletion(view, state->patientId(), operationEntryId(entry)),
+            [record](bool changed) {
+                if (changed && record) {
+                    record->notePrescriptionRemoved();
+                    record->reload();
+                }
+            });
+        return;
+    }
+    reloadAfterChange(view, requestDocumentDeletion(view, operationEntryId(entry)), state);
 }
 
 void moveDocumentEntry(QWidget* view, const HistoryEntry& entry, MedicalRecordState* state)

@@ -4,6 +4,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -71,6 +72,8 @@ HistoryWithNotes::HistoryWithNotes(
         m_side = createHistoryComposerSlot(m_record, m_history, makeComposer, m_split);
         m_split->addWidget(m_side);
         column->addWidget(buildNarrowPages(), 1);
+        // Made after the history and the composer: narrow, Tab reaches the two tabs above them first.
+        chainTabOrder({ sheet, m_tabs->tabBar(), m_sideScroll });
     }
     m_split->setStretchFactor(0, 2);
     m_split->setStretchFactor(1, 3);

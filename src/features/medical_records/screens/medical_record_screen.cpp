@@ -9,6 +9,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
@@ -161,6 +162,8 @@ void MedicalRecordScreen::buildHeader()
         { .wide = m_wide, .assistant = bool(m_slots.assistant), .settings = bool(m_slots.settings) }, m_headerBlock);
     m_headerLayout->insertWidget(0, m_header);
     m_header->show();
+    // Made again when the layout turns wide or narrow: first in the block still.
+    keepTabStopsInPlace(m_headerBlock, m_header);
     connect(m_header, &MedicalRecordHeader::backRequested, this,
         [this] { go(prontuarioBackTarget(m_state->route().cameFrom, m_state->patientId())); });
     connect(m_header, &MedicalRecordHeader::infoRequested, this, &MedicalRecordScreen::openInfo);
@@ -191,6 +194,8 @@ void MedicalRecordScreen::buildTabBar()
     m_tabs->setCurrentIndex(std::clamp(current, 0, int(m_labels.size()) - 1));
     slot->layout()->addWidget(m_tabs);
     m_tabs->show();
+    // Made after the header and the pages: Tab reaches it where it stands.
+    keepTabStopsInPlace(slot);
     m_narrowTabSlot->setVisible(!m_wide);
     connect(m_tabs, &AppTabBar::currentChanged, this, &MedicalRecordScreen::showPage);
 }
@@ -291,8 +296,11 @@ void MedicalRecordScreen::redrawStrip()
     if (open)
         m_openBar->setAppointment(*open, m_finishing);
     m_followUps->setCanWrite(m_rights.canWrite);
-    if (m_important)
+    if (m_important) {
         m_important->setPatient(patient, m_rights.canWrite);
+        // The bar makes its links and pencil again with each patient: back under the strips above it.
+        keepTabStopsInPlace(m_narrowTabSlot, m_important);
+    }
     const bool finance = m_labels.contains(QStringLiteral("Financeiro"));
     m_quotes->setOnTap(finance ? std::function<void()>([this] { showTab(QStringLiteral("Financeiro")); }) : nullptr);
     m_sidePanels->setOffered(isPatientDoctor(), m_labels.contains(QStringLiteral("Anotações")), panelContext());
@@ -370,6 +378,7 @@ void MedicalRecordScreen::toggleImportant()
     if (!m_important) {
         m_important = new PatientImportantInfoBar(m_state->patient(), m_rights.canWrite, m_headerBlock);
         m_headerLayout->insertWidget(m_headerLayout->indexOf(m_narrowTabSlot), m_important);
+        keepTabStopsInPlace(m_narrowTabSlot, m_important);
         connect(m_important, &PatientImportantInfoBar::patientChanged, m_state, &MedicalRecordState::replacePatient);
         connect(m_important, &PatientImportantInfoBar::patientMayHaveChanged, m_state, &MedicalRecordState::reload);
     }

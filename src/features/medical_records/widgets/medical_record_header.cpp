@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/link_or_notice.h"
 #include "features/medical_records/widgets/record_icon_button.h"
 
@@ -149,6 +150,8 @@ void MedicalRecordHeader::setPatient(const QJsonObject& patient)
     PatientAvatar* avatar = PatientAvatar::fromMap(patient, 18, true, m_avatarSlot);
     m_avatarSlot->layout()->addWidget(avatar);
     avatar->show();
+    // A photo that enlarges is a Tab stop: after "Voltar", where it stands, not after the page.
+    keepTabStopsInPlace(m_avatarSlot);
     fitNarrowRow();
 }
 

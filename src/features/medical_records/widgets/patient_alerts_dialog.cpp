@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/medical_records/services/patient_alerts_loader.h"
 #include "features/medical_records/widgets/record_scroll_area.h"
 #include "features/medical_records/widgets/record_tinted_box.h"
@@ -76,6 +77,13 @@ void PatientAlertsDialog::showAlerts(const PatientAlerts& alerts)
 {
     delete m_loading;
     m_loading = nullptr;
+    fillAlerts(alerts);
+    // The blocks come with the answer, after "Fechar" was made: Tab reaches them where they stand.
+    keepTabStopsInPlace(m_body->parentWidget());
+}
+
+void PatientAlertsDialog::fillAlerts(const PatientAlerts& alerts)
+{
     // A source that could not be read is never taken for one with nothing to tell.
     if (alerts.incomplete)
         addFailure(alerts.isEmpty());

@@ -28,6 +28,7 @@ public:
 private:
     void load();
     void showAlerts(const PatientAlerts& alerts);
+    void fillAlerts(const PatientAlerts& alerts);
     // What could not be read, with the way to try again.
     void addFailure(bool nothingRead);
     void addBlock(

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/medical_records/models/follow_up_board.h"
 #include "features/medical_records/widgets/record_scroll_area.h"
@@ -142,6 +143,8 @@ void PatientFollowUpsBoard::redraw()
             row->show();
     }
     m_list->addStretch(1);
+    // Rows made on each answer: Tab reaches them in the board, not after the page.
+    keepTabStopsInPlace(m_scroll);
     const int windowHeight = window() ? window()->height() : 768;
     m_scroll->setFixedHeight(std::clamp(std::min(windowHeight / 5, m_list->sizeHint().height()), 96, 220));
 }
