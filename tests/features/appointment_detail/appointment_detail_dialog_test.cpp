@@ -38,6 +38,7 @@
 
 #include "cut_texts.h"
 #include "fake_service.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -1089,6 +1090,55 @@ TEST_F(AppointmentDetailDialogTest, ALoadThatLandsKeepsTheKeyboardWhereItWas)
         dialog->reject();
         result();
     }
+}
+
+// The header, the facts, the photos, the bar and the history are drawn again as answers land; Tab still walks
+// them top to bottom, the history column last.
+TEST_F(AppointmentDetailDialogTest, TabWalksTheDetailInTheOrderItIsDrawnAfterItsLoadsLand)
+{
+    answerPatient(QJsonObject { { "phone", "11987654321" }, { "city", "Recife" } });
+    QJsonObject earlier = appointment("a0", "completed");
+    earlier.insert("starts_at", "2026-11-17T13:00:00Z");
+    earlier.insert("ends_at", "2026-11-17T14:00:00Z");
+    answerHistory({ appointment("a1", "completed"), earlier });
+    answerFresh(QJsonObject {}, { QJsonObject { { "url", "https://fotos.example/a1.jpg" } } });
+    AppointmentDetailDialog* dialog = open(appointment("a1", "completed"));
+    ASSERT_TRUE(dialog);
+    // The cards a redraw drops are hidden before they go.
+    const auto shownCard = [dialog] {
+        QWidget* card = findNamed<QWidget>(dialog, "appointmentDetailHistoryCard");
+        return card && card->isVisible() ? card : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return findNamed<QWidget>(dialog, "appointmentDetailPatientMeta")
+            && findNamed<QWidget>(dialog, "appointmentDetailPhoto") && shownCard();
+    }));
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("appointment-detail-loaded"));
+    auto* name = findNamed<QWidget>(dialog, "appointmentDetailPatientName");
+    ASSERT_TRUE(name);
+    name->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops = tabStops(dialog);
+    // The walk starts after the name and comes round to it.
+    stops.prepend(name);
+    QStringList walked;
+    for (QWidget* stop : stops)
+        walked.append(describe(stop));
+    const QList<QWidget*> expected { name, findNamed<QWidget>(dialog, "appointmentDetailPatientForm"),
+        findNamed<QWidget>(dialog, "appointmentDetailStatus"), findNamed<QWidget>(dialog, "appointmentDetailClose"),
+        findNamed<QWidget>(dialog, "appointment-view-composition"),
+        findNamed<QWidget>(dialog, "appointmentDetailNotes"), findNamed<QWidget>(dialog, "appointmentDetailPhoto"),
+        findNamed<QWidget>(dialog, "appointmentDetailEdit"), findNamed<QWidget>(dialog, "appointmentDetailCloseButton"),
+        shownCard() };
+    qsizetype previous = -1;
+    for (QWidget* control : expected) {
+        ASSERT_TRUE(control);
+        const qsizetype index = stops.indexOf(control);
+        EXPECT_GT(index, previous) << qPrintable(describe(control)) << " in " << qPrintable(walked.join(u", "));
+        previous = index;
+    }
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)

@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
@@ -160,13 +161,28 @@ DetailGeneralTab::DetailGeneralTab(JsonList members, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
+    // The facts and the photos are drawn again into places made now, so their buttons keep their turn in
+    // the Tab order around the notes.
+    m_detailsPlace = placeHolder();
+    m_column->addWidget(m_detailsPlace);
     // The insurance block outlives the facts redrawn above it, so a load under way is not lost.
     if (const AppointmentInsuranceSlot& insurance = readProvider(appointmentInsuranceSlotProvider); insurance.create)
         m_insurance = insurance.create();
     if (m_insurance.widget)
         m_column->addWidget(m_insurance.widget);
     m_column->addWidget(buildNotes());
+    m_photosPlace = placeHolder();
+    m_photosPlace->hide();
+    m_column->addWidget(m_photosPlace);
     m_column->addStretch(1);
+}
+
+QWidget* DetailGeneralTab::placeHolder()
+{
+    auto* place = new QWidget(this);
+    auto* column = new QVBoxLayout(place);
+    column->setContentsMargins(0, 0, 0, 0);
+    return place;
 }
 
 QWidget* DetailGeneralTab::buildNotes()
@@ -217,8 +233,10 @@ void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
     m_details = buildDetails(appointment);
     // With the insurance block under them, the facts no longer fit the page: it scrolls instead of squeezing them.
     m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_column->insertWidget(0, m_details);
+    m_detailsPlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_detailsPlace->layout()->addWidget(m_details);
     m_details->show();
+    keepTabStopsInPlace(m_detailsPlace);
     if (m_insurance.show)
         m_insurance.show(appointment);
 }
@@ -252,7 +270,7 @@ QWidget* DetailGeneralTab::buildDraftBanner()
 
 QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
 {
-    auto* section = new QWidget(this);
+    auto* section = new QWidget(m_detailsPlace);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -322,9 +340,10 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
 {
     delete m_photos;
     m_photos = nullptr;
+    m_photosPlace->setVisible(!photos.isEmpty());
     if (photos.isEmpty())
         return;
-    m_photos = new QWidget(this);
+    m_photos = new QWidget(m_photosPlace);
     m_photos->setObjectName(QStringLiteral("appointmentDetailPhotos"));
     auto* column = new QVBoxLayout(m_photos);
     column->setContentsMargins(0, 0, 0, 0);
@@ -344,8 +363,9 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
         flow->addWidget(thumb);
     }
     column->addWidget(strip);
-    m_column->insertWidget(m_column->count() - 1, m_photos);
+    m_photosPlace->layout()->addWidget(m_photos);
     m_photos->show();
+    keepTabStopsInPlace(m_photosPlace);
 }
 
 } // namespace oravela
