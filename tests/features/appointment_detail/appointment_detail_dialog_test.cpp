@@ -1117,26 +1117,13 @@ TEST_F(AppointmentDetailDialogTest, TabWalksTheDetailInTheOrderItIsDrawnAfterIts
     grabDialogToPng(dialog, QStringLiteral("appointment-detail-loaded"));
     auto* name = findNamed<QWidget>(dialog, "appointmentDetailPatientName");
     ASSERT_TRUE(name);
-    name->setFocus(Qt::TabFocusReason);
-    QList<QWidget*> stops = tabStops(dialog);
-    // The walk starts after the name and comes round to it.
-    stops.prepend(name);
-    QStringList walked;
-    for (QWidget* stop : stops)
-        walked.append(describe(stop));
     const QList<QWidget*> expected { name, findNamed<QWidget>(dialog, "appointmentDetailPatientForm"),
         findNamed<QWidget>(dialog, "appointmentDetailStatus"), findNamed<QWidget>(dialog, "appointmentDetailClose"),
         findNamed<QWidget>(dialog, "appointment-view-composition"),
         findNamed<QWidget>(dialog, "appointmentDetailNotes"), findNamed<QWidget>(dialog, "appointmentDetailPhoto"),
         findNamed<QWidget>(dialog, "appointmentDetailEdit"), findNamed<QWidget>(dialog, "appointmentDetailCloseButton"),
         shownCard() };
-    qsizetype previous = -1;
-    for (QWidget* control : expected) {
-        ASSERT_TRUE(control);
-        const qsizetype index = stops.indexOf(control);
-        EXPECT_GT(index, previous) << qPrintable(describe(control)) << " in " << qPrintable(walked.join(u", "));
-        previous = index;
-    }
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(name), expected).toStdString(), "");
     dialog->reject();
     result();
 }
