@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -49,10 +50,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1128,6 +1131,42 @@ TEST_F(AppointmentDetailDialogTest, TabWalksTheDetailInTheOrderItIsDrawnAfterIts
     result();
 }
 
+// A wide photo is cut evenly on both sides to fill its square: red, green and blue bands, the middle one shown
+// whole with a little of each side.
+TEST_F(AppointmentDetailDialogTest, AWidePhotoIsCroppedFromItsMiddle)
+{
+    QImage bands(144, 72, QImage::Format_ARGB32);
+    bands.fill(QColor(220, 30, 30));
+    QPainter painter(&bands);
+    painter.fillRect(48, 0, 48, 72, QColor(30, 200, 30));
+    painter.fillRect(96, 0, 48, 72, QColor(30, 30, 220));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bands.save(&buffer, "PNG");
+    service().on("GET", "/fotos/faixas.png", FakeAnswer::text(png, 200, "image/png"));
+    const QString address = service().origin().toString() + QStringLiteral("/fotos/faixas.png");
+    answerFresh(QJsonObject {}, { QJsonObject { { "url", address } } });
+    AppointmentDetailDialog* dialog = open(appointment("a1", "completed"));
+    ASSERT_TRUE(dialog);
+    RemoteImageThumbnail* thumb = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        thumb = findNamed<RemoteImageThumbnail>(dialog, "appointmentDetailPhoto");
+        return thumb && thumb->showsImage();
+    }));
+    settleLayouts();
+    const QImage shown = thumb->grab().toImage();
+    const QColor left = shown.pixelColor(6, 36);
+    const QColor middle = shown.pixelColor(36, 36);
+    const QColor right = shown.pixelColor(66, 36);
+    EXPECT_GT(left.red(), 150) << "a little of the red band on the left";
+    EXPECT_GT(middle.green(), 150) << "the green band in the middle";
+    EXPECT_GT(right.blue(), 150) << "a little of the blue band on the right, as much as of the red";
+    dialog->reject();
+    result();
+}
+
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
 {
     service().replace("GET", "/v1/appointments/{id}/confirmation-link",
@@ -1233,17 +1272,15 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         QString::fromUtf8("Primeira sessão"));
     EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPhotos") != nullptr; }))
         << "a completed appointment shows the photos of its execution";
-    const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
+    const QList<RemoteImageThumbnail*> thumbs
+        = dialog->findChildren<RemoteImageThumbnail*>(QStringLiteral("appointmentDetailPhoto"));
     ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
-    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->property("iconName").toString() == u"broken_image"; }))
+    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->loadFailed(); }))
         << "a photo that cannot be read (an address on the local network is never fetched) is a square with the "
            "missing-image mark";
-    EXPECT_TRUE(thumbs.back()->text().isEmpty());
     settleLayouts();
-    for (const QPushButton* thumb : thumbs) {
+    for (const RemoteImageThumbnail* thumb : thumbs)
         EXPECT_EQ(thumb->size(), QSize(72, 72)) << "a square thumbnail, the whole photo's crop shown";
-        EXPECT_FALSE(cutsItsText(thumb)) << thumb->text().toStdString();
-    }
     grabToPng(dialog, QStringLiteral("appointment_detail_photos"));
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;
