@@ -1131,6 +1131,28 @@ TEST_F(AppointmentDetailDialogTest, TabWalksTheDetailInTheOrderItIsDrawnAfterIts
     result();
 }
 
+// A page opened later draws its list once the answer came; Tab goes from the tabs into it, before the link
+// and the bar.
+TEST_F(AppointmentDetailDialogTest, TabGoesFromTheTabsIntoAPageOpenedLater)
+{
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plans", QJsonArray {} } }));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Tratamento")));
+    QAbstractButton* plans = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (plans = button(dialog, QStringLiteral("Ver todos os planos no prontuário"))); }));
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("appointment-detail-plans-empty"));
+    QWidget* bar = findNamed<QWidget>(dialog, "appointmentDetailTabs")->findChild<QWidget*>("appTabBarTabs");
+    ASSERT_TRUE(bar);
+    const QList<QWidget*> expected { bar, plans, findNamed<QWidget>(dialog, "appointmentDetailCopyLink"),
+        findNamed<QWidget>(dialog, "appointmentDetailEdit") };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(bar), expected).toStdString(), "");
+    dialog->reject();
+    result();
+}
+
 // A wide photo is cut evenly on both sides to fill its square: red, green and blue bands, the middle one shown
 // whole with a little of each side.
 TEST_F(AppointmentDetailDialogTest, AWidePhotoIsCroppedFromItsMiddle)
