@@ -975,6 +975,14 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
     grabToPng(&window(), "financial_pending");
     auto* notice = screen->pending()->findChild<QWidget*>(QStringLiteral("unpricedActivitiesNotice"));
     ASSERT_TRUE(notice);
+    // The notice, drawn anew with the list, is walked between the header's refresh and the list.
+    auto* refresh = screen->pending()->findChild<QWidget*>(QStringLiteral("pendingRefresh"));
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(refresh),
+                  { refresh, button(notice, QStringLiteral("Restauração em resina · 2")),
+                      screen->pending()->findChild<FinancialScheduleTable*>()->findChild<QWidget*>(
+                          QStringLiteral("scheduleView")) })
+                  .toStdString(),
+        "");
     ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
