@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -69,6 +70,40 @@ inline QString describe(const QWidget* widget)
     QString name = QString::fromLatin1(widget->metaObject()->className());
     const QString label = !widget->accessibleName().isEmpty() ? widget->accessibleName() : widget->objectName();
     return label.isEmpty() ? name : name + u' ' + label;
+}
+
+// The controls Tab reaches from `start` (it first), pressing Tab in its window until a control comes round
+// again (at most `limit` presses). Works on a window that is not the active one too.
+inline QList<QWidget*> tabStopsFrom(QWidget* start, int limit = 80)
+{
+    start->setFocus(Qt::TabFocusReason);
+    QWidget* window = start->window();
+    QList<QWidget*> stops { start };
+    for (int i = 0; i < limit && window->focusWidget(); ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        if (stops.contains(window->focusWidget()))
+            break;
+        stops.append(window->focusWidget());
+    }
+    return stops;
+}
+
+// Empty when Tab reaches every one of `expected` in `stops`, in their order; else which one came out of
+// turn (or not at all) and the whole walk.
+inline QString outOfTabOrder(const QList<QWidget*>& stops, const QList<QWidget*>& expected)
+{
+    QStringList walked;
+    for (const QWidget* stop : stops)
+        walked.append(describe(stop));
+    qsizetype previous = -1;
+    for (const QWidget* control : expected) {
+        const qsizetype index = control ? stops.indexOf(control) : -1;
+        if (index <= previous)
+            return (control ? describe(control) : QStringLiteral("(missing)")) + QStringLiteral(" out of turn in: ")
+                + walked.join(QStringLiteral(", "));
+        previous = index;
+    }
+    return {};
 }
 
 } // namespace oravela::tests

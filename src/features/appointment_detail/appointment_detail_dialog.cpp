@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_composition_rules.h"
@@ -269,9 +270,14 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     m_generalArea = new ReliableSelectionArea(m_general);
     scroll->setWidget(m_generalArea);
     m_pages->addWidget(scroll);
-    // The other pages load what they show when first opened.
-    for (int i = 1; i < m_tabKinds.size(); ++i)
-        m_pages->addWidget(new QWidget(m_pages));
+    // The other pages load what they show when first opened, into places made now: their controls come
+    // right after the tabs in the Tab order, not after the history column.
+    for (int i = 1; i < m_tabKinds.size(); ++i) {
+        auto* place = new QWidget(m_pages);
+        auto* fill = new QVBoxLayout(place);
+        fill->setContentsMargins(0, 0, 0, 0);
+        m_pages->addWidget(place);
+    }
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { m_pages->setCurrentWidget(tabPage(index)); });
     column->addWidget(m_pages, 1);
     return box;
@@ -313,11 +319,20 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
         column->addWidget(term, 0, Qt::AlignLeft);
         column->addWidget(signaturesPanel(*patientId, built), 1);
     }
-    built->setProperty("built", true);
-    m_pages->insertWidget(index, built);
-    m_pages->removeWidget(page);
-    page->deleteLater();
-    return built;
+    page->setProperty("built", true);
+    page->layout()->addWidget(built);
+    built->show();
+    keepTabStopsInPlace(page);
+    return page;
+}
+
+// The panels of a page draw their lists again as their answers land; before Tab moves on, their controls are
+// put back in the page's turn.
+bool AppointmentDetailDialog::focusNextPrevChild(bool next)
+{
+    if (QWidget* page = m_pages->currentWidget(); page && page->property("built").toBool())
+        keepTabStopsInPlace(page);
+    return AppDialog::focusNextPrevChild(next);
 }
 
 // The plans, forms and exams pages stand off the dialog's edges, less so on a small window.

@@ -186,10 +186,13 @@ void BlockTimeDialog::addDateFields()
     m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
     m_lastDay->setObjectName(QStringLiteral("agendaBlockLastDay"));
     m_lastDay->setValue(m_inputs.day.addDays(7));
-    // Both always hold a date: plain pickers with their calendar, never a clear button.
+    // Both always hold a date: plain pickers with their calendar, never a clear button. Their calendars offer a
+    // year back and two ahead; a stored block outside that keeps its date until another is picked.
+    const QDate today = readProvider(clinicClockProvider).today();
     for (AppDateField* field : { m_day, m_lastDay }) {
         field->setClearable(false);
         field->setHint(QStringLiteral("Selecionar"));
+        field->setLimits(today.addDays(-365), today.addDays(730));
     }
     fields()->addFieldRow({ m_day, m_lastDay });
     connect(m_day, &AppDateField::valueChanged, this, [this] {

@@ -1,13 +1,18 @@
 // A tab chip keeps its label shaped between paints: a new label or font must paint as a chip made with it.
 
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 
 #include "kit_test.h"
+#include "wait_for.h"
 
 #include <QImage>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::waitUntil;
 
 namespace {
 
@@ -45,3 +50,25 @@ TEST_F(TabChipTest, ANewLabelOrFontPaintsAsAChipMadeWithIt)
 }
 
 } // namespace
+
+// A chip labelled with a name from the service ("Itaú & Cia", "Banco &Azul") shows it as written and no Alt
+// key presses it, also after its label was changed.
+TEST_F(TabChipTest, AnAmpersandInAChipsLabelIsNoShortcut)
+{
+    QList<QAbstractButton*> chips { place(new AppTabChip(QStringLiteral("Banco &Azul"), false, std::nullopt)),
+        place(new AppActionChip(QStringLiteral("Ótica &Brasil"), AppIconKind::add)) };
+    m_window.activateWindow();
+    QCoreApplication::processEvents();
+    for (QAbstractButton* chip : chips) {
+        SCOPED_TRACE(chip->text().toStdString());
+        QSignalSpy clicks(chip, &QAbstractButton::clicked);
+        EXPECT_TRUE(chip->shortcut().isEmpty());
+        QTest::keyClick(&m_window, chip->text().at(chip->text().indexOf(u'&') + 1).toLatin1(), Qt::AltModifier);
+        chip->setText(QStringLiteral("Caixa &Dois"));
+        QTest::keyClick(&m_window, 'd', Qt::AltModifier);
+        QTest::keyClick(&m_window, 'd', Qt::AltModifier);
+        // A shortcut presses its button a moment later (an animated click).
+        EXPECT_FALSE(waitUntil([&clicks] { return clicks.count() > 0; }, std::chrono::milliseconds(1000)));
+        EXPECT_TRUE(chip->shortcut().isEmpty());
+    }
+}

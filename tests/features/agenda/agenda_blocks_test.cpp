@@ -31,6 +31,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHash>
 #include <QJsonArray>
@@ -230,6 +231,20 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     EXPECT_EQ(findNamed<AppDateField>(dialog, "agendaBlockDay")->frame()->label(), "De");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
+    // The calendar offers a year back and two years ahead of the clinic's today.
+    const QDate today = readProvider(clinicClockProvider).today();
+    for (const char* name : { "agendaBlockDay", "agendaBlockLastDay" }) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(findNamed<AppDateField>(dialog, name)->box(), Qt::LeftButton);
+        AppDialog* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+        auto* calendar = picker->findChild<QCalendarWidget*>(QStringLiteral("appDatePickerCalendar"));
+        ASSERT_TRUE(calendar);
+        EXPECT_EQ(calendar->minimumDate(), today.addDays(-365));
+        EXPECT_EQ(calendar->maximumDate(), today.addDays(730));
+        ASSERT_TRUE(click(picker, "Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return !picker->isVisible(); }));
+    }
     dialog->setRepeatMode(BlockRepeatMode::once);
 
     blockEnd(dialog)->setText("07:30");

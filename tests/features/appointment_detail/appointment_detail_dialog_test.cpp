@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -38,6 +39,7 @@
 
 #include "cut_texts.h"
 #include "fake_service.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -48,10 +50,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1091,6 +1095,100 @@ TEST_F(AppointmentDetailDialogTest, ALoadThatLandsKeepsTheKeyboardWhereItWas)
     }
 }
 
+// The header, the facts, the photos, the bar and the history are drawn again as answers land; Tab still walks
+// them top to bottom, the history column last.
+TEST_F(AppointmentDetailDialogTest, TabWalksTheDetailInTheOrderItIsDrawnAfterItsLoadsLand)
+{
+    answerPatient(QJsonObject { { "phone", "11987654321" }, { "city", "Recife" } });
+    QJsonObject earlier = appointment("a0", "completed");
+    earlier.insert("starts_at", "2026-11-17T13:00:00Z");
+    earlier.insert("ends_at", "2026-11-17T14:00:00Z");
+    answerHistory({ appointment("a1", "completed"), earlier });
+    answerFresh(QJsonObject {}, { QJsonObject { { "url", "https://fotos.example/a1.jpg" } } });
+    AppointmentDetailDialog* dialog = open(appointment("a1", "completed"));
+    ASSERT_TRUE(dialog);
+    // The cards a redraw drops are hidden before they go.
+    const auto shownCard = [dialog] {
+        QWidget* card = findNamed<QWidget>(dialog, "appointmentDetailHistoryCard");
+        return card && card->isVisible() ? card : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return findNamed<QWidget>(dialog, "appointmentDetailPatientMeta")
+            && findNamed<QWidget>(dialog, "appointmentDetailPhoto") && shownCard();
+    }));
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("appointment-detail-loaded"));
+    auto* name = findNamed<QWidget>(dialog, "appointmentDetailPatientName");
+    ASSERT_TRUE(name);
+    const QList<QWidget*> expected { name, findNamed<QWidget>(dialog, "appointmentDetailPatientForm"),
+        findNamed<QWidget>(dialog, "appointmentDetailStatus"), findNamed<QWidget>(dialog, "appointmentDetailClose"),
+        findNamed<QWidget>(dialog, "appointment-view-composition"),
+        findNamed<QWidget>(dialog, "appointmentDetailNotes"), findNamed<QWidget>(dialog, "appointmentDetailPhoto"),
+        findNamed<QWidget>(dialog, "appointmentDetailEdit"), findNamed<QWidget>(dialog, "appointmentDetailCloseButton"),
+        shownCard() };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(name), expected).toStdString(), "");
+    dialog->reject();
+    result();
+}
+
+// A page opened later draws its list once the answer came; Tab goes from the tabs into it, before the link
+// and the bar.
+TEST_F(AppointmentDetailDialogTest, TabGoesFromTheTabsIntoAPageOpenedLater)
+{
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plans", QJsonArray {} } }));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Tratamento")));
+    QAbstractButton* plans = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (plans = button(dialog, QStringLiteral("Ver todos os planos no prontuário"))); }));
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("appointment-detail-plans-empty"));
+    QWidget* bar = findNamed<QWidget>(dialog, "appointmentDetailTabs")->findChild<QWidget*>("appTabBarTabs");
+    ASSERT_TRUE(bar);
+    const QList<QWidget*> expected { bar, plans, findNamed<QWidget>(dialog, "appointmentDetailCopyLink"),
+        findNamed<QWidget>(dialog, "appointmentDetailEdit") };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(bar), expected).toStdString(), "");
+    dialog->reject();
+    result();
+}
+
+// A wide photo is cut evenly on both sides to fill its square: red, green and blue bands, the middle one shown
+// whole with a little of each side.
+TEST_F(AppointmentDetailDialogTest, AWidePhotoIsCroppedFromItsMiddle)
+{
+    QImage bands(144, 72, QImage::Format_ARGB32);
+    bands.fill(QColor(220, 30, 30));
+    QPainter painter(&bands);
+    painter.fillRect(48, 0, 48, 72, QColor(30, 200, 30));
+    painter.fillRect(96, 0, 48, 72, QColor(30, 30, 220));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bands.save(&buffer, "PNG");
+    service().on("GET", "/fotos/faixas.png", FakeAnswer::text(png, 200, "image/png"));
+    const QString address = service().origin().toString() + QStringLiteral("/fotos/faixas.png");
+    answerFresh(QJsonObject {}, { QJsonObject { { "url", address } } });
+    AppointmentDetailDialog* dialog = open(appointment("a1", "completed"));
+    ASSERT_TRUE(dialog);
+    RemoteImageThumbnail* thumb = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        thumb = findNamed<RemoteImageThumbnail>(dialog, "appointmentDetailPhoto");
+        return thumb && thumb->showsImage();
+    }));
+    settleLayouts();
+    const QImage shown = thumb->grab().toImage();
+    const QColor left = shown.pixelColor(6, 36);
+    const QColor middle = shown.pixelColor(36, 36);
+    const QColor right = shown.pixelColor(66, 36);
+    EXPECT_GT(left.red(), 150) << "a little of the red band on the left";
+    EXPECT_GT(middle.green(), 150) << "the green band in the middle";
+    EXPECT_GT(right.blue(), 150) << "a little of the blue band on the right, as much as of the red";
+    dialog->reject();
+    result();
+}
+
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
 {
     service().replace("GET", "/v1/appointments/{id}/confirmation-link",
@@ -1196,17 +1294,15 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         QString::fromUtf8("Primeira sessão"));
     EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPhotos") != nullptr; }))
         << "a completed appointment shows the photos of its execution";
-    const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
+    const QList<RemoteImageThumbnail*> thumbs
+        = dialog->findChildren<RemoteImageThumbnail*>(QStringLiteral("appointmentDetailPhoto"));
     ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
-    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->property("iconName").toString() == u"broken_image"; }))
+    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->loadFailed(); }))
         << "a photo that cannot be read (an address on the local network is never fetched) is a square with the "
            "missing-image mark";
-    EXPECT_TRUE(thumbs.back()->text().isEmpty());
     settleLayouts();
-    for (const QPushButton* thumb : thumbs) {
+    for (const RemoteImageThumbnail* thumb : thumbs)
         EXPECT_EQ(thumb->size(), QSize(72, 72)) << "a square thumbnail, the whole photo's crop shown";
-        EXPECT_FALSE(cutsItsText(thumb)) << thumb->text().toStdString();
-    }
     grabToPng(dialog, QStringLiteral("appointment_detail_photos"));
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;

@@ -975,6 +975,14 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
     grabToPng(&window(), "financial_pending");
     auto* notice = screen->pending()->findChild<QWidget*>(QStringLiteral("unpricedActivitiesNotice"));
     ASSERT_TRUE(notice);
+    // The notice, drawn anew with the list, is walked between the header's refresh and the list.
+    auto* refresh = screen->pending()->findChild<QWidget*>(QStringLiteral("pendingRefresh"));
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(refresh),
+                  { refresh, button(notice, QStringLiteral("Restauração em resina · 2")),
+                      screen->pending()->findChild<FinancialScheduleTable*>()->findChild<QWidget*>(
+                          QStringLiteral("scheduleView")) })
+                  .toStdString(),
+        "");
     ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
@@ -1498,6 +1506,25 @@ TEST_F(FinancialPageTest, ACategoryDeleteWhoseAnswerIsLostReadsTheListAgain)
     EXPECT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }))
         << "the list is read again";
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/financial/categories/fc10").size(), 1u);
+}
+
+// The list is drawn again whenever it is read; Tab still goes from the filter through each row's buttons
+// to the new category's name, type and buttons.
+TEST_F(FinancialPageTest, TabGoesFromTheCategoriesFilterThroughTheRowsToTheNewCategory)
+{
+    session();
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Taxas de cartão")); }));
+    auto* filter = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter"));
+    retype(filter, QStringLiteral("Taxas"));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (remove = shownDeleteButton(manager)) != nullptr; }));
+    settleLayouts();
+    grabToPng(manager, "financial_categories_manager_one_row");
+    const QList<QWidget*> expected { filter, buttonWithTip(manager, QStringLiteral("Editar")), remove,
+        manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName")),
+        button(manager, QStringLiteral("Fechar")), button(manager, QStringLiteral("Adicionar")) };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(filter), expected).toStdString(), "");
 }
 
 TEST_F(FinancialPageTest, TheCategoriesManagerSaysWhenItsListDidNotComeAndTriesAgain)

@@ -6,6 +6,8 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
+#include <QEvent>
+#include <QKeySequence>
 #include <QPainter>
 
 namespace oravela {
@@ -17,6 +19,8 @@ AppActionChip::AppActionChip(const QString& label, AppIconKind icon, const QColo
 {
     setObjectName(QStringLiteral("appActionChip"));
     setText(label);
+    // The label is painted as written (names from the service among them): an "&" in it marks no shortcut.
+    setShortcut(QKeySequence());
     setCursor(Qt::PointingHandCursor);
     QFont pill = font();
     pill.setPixelSize(12);
@@ -62,6 +66,16 @@ QSize AppActionChip::sizeHint() const
     const int icon = m_iconShown ? m_iconPixels + 6 : 0;
     return { 12 + icon + fontMetrics().horizontalAdvance(text()) + 12,
         6 + std::max(m_iconPixels, fontMetrics().height()) + 6 };
+}
+
+// A label given later through setText grabs its "&" as a shortcut again: the first press of it lets it go.
+bool AppActionChip::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        setShortcut(QKeySequence());
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void AppActionChip::paintEvent(QPaintEvent*)

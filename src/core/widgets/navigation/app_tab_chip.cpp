@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QTextLayout>
@@ -44,7 +45,7 @@ AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIco
 {
     setObjectName(QStringLiteral("appTabChip"));
     setText(label);
-    // The label is painted as written: an "&" in a name from outside makes no Alt shortcut.
+    // The label is painted as written (names from the service among them): an "&" in it marks no shortcut.
     setShortcut(QKeySequence());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -147,6 +148,16 @@ QSize AppTabChip::sizeHint() const
     const int count = m_count ? 6 + countSize().width() : 0;
     const int height = m_density == Density::compact ? kCompactChipHeight : kChipHeight;
     return { padding() + leading + fontMetrics().horizontalAdvance(text()) + count + padding(), height };
+}
+
+// A label given later through setText grabs its "&" as a shortcut again: the first press of it lets it go.
+bool AppTabChip::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        setShortcut(QKeySequence());
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void AppTabChip::paintEvent(QPaintEvent*)

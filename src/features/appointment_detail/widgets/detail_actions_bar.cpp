@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -259,6 +260,8 @@ void DetailActionsBar::rebuild()
     connect(close, &QPushButton::clicked, this, &DetailActionsBar::closeRequested);
     m_row->addWidget(close);
     close->show();
+    // Buttons made anew would otherwise come after the history column in the Tab order.
+    keepTabStopsInPlace(this);
     fitStrip();
 }
 

@@ -9,11 +9,12 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
@@ -109,44 +110,13 @@ QWidget* professionalValue(const JsonList& members, const QString& professional,
     return row;
 }
 
-// One photo of the execution, 72 px, filled once the image arrives; a click shows it large.
-QPushButton* generalThumbnail(const QUrl& url, QWidget* parent)
+// One photo of the execution, 72 px, cropped evenly to fill its square; a click shows it large.
+RemoteImageThumbnail* generalThumbnail(const QUrl& url, QWidget* parent)
 {
-    auto* thumb = new QPushButton(parent);
+    auto* thumb = new RemoteImageThumbnail(url, 72, parent);
     thumb->setObjectName(QStringLiteral("appointmentDetailPhoto"));
-    thumb->setFixedSize(72, 72);
-    // The size in its sheet as well: the theme's button minimum and padding otherwise outweigh the fixed size,
-    // and the thumbnail came out 82 by 42, the photo cut through. Small type: "Sem imagem" fits the square.
-    thumb->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; "
-                                        "font-size: 11px; min-width: 72px; max-width: 72px; min-height: 72px; "
-                                        "max-height: 72px; }"));
-    thumb->setFlat(true);
-    thumb->setCursor(Qt::PointingHandCursor);
     thumb->setToolTip(QStringLiteral("Ampliar foto"));
-    thumb->setIconSize(QSize(72, 72));
-    thumb->setText(QStringLiteral("…"));
-    NetworkImageCache& cache = readProvider(networkImageCacheProvider);
-    const auto paint = [thumb, url, &cache] {
-        const std::optional<QImage> image = cache.imageFor(url);
-        if (!image)
-            return;
-        if (image->isNull()) {
-            // A plain square with the missing-image mark: the photo could not be read.
-            thumb->setText(QString());
-            thumb->setIconSize(QSize(28, 28));
-            thumb->setIcon(themedIcon(u"broken_image", appColors().inkMuted));
-            thumb->setProperty("iconName", QStringLiteral("broken_image"));
-            return;
-        }
-        thumb->setText(QString());
-        thumb->setIcon(QPixmap::fromImage(image->scaled(72, 72, Qt::KeepAspectRatioByExpanding)).copy(0, 0, 72, 72));
-    };
-    QObject::connect(&cache, &NetworkImageCache::imageReady, thumb, [paint, url](const QUrl& ready) {
-        if (ready == url)
-            paint();
-    });
-    cache.request(url);
-    paint();
+    thumb->setAccessibleName(QStringLiteral("Ampliar foto"));
     return thumb;
 }
 
@@ -160,13 +130,28 @@ DetailGeneralTab::DetailGeneralTab(JsonList members, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
+    // The facts and the photos are drawn again into places made now, so their buttons keep their turn in
+    // the Tab order around the notes.
+    m_detailsPlace = placeHolder();
+    m_column->addWidget(m_detailsPlace);
     // The insurance block outlives the facts redrawn above it, so a load under way is not lost.
     if (const AppointmentInsuranceSlot& insurance = readProvider(appointmentInsuranceSlotProvider); insurance.create)
         m_insurance = insurance.create();
     if (m_insurance.widget)
         m_column->addWidget(m_insurance.widget);
     m_column->addWidget(buildNotes());
+    m_photosPlace = placeHolder();
+    m_photosPlace->hide();
+    m_column->addWidget(m_photosPlace);
     m_column->addStretch(1);
+}
+
+QWidget* DetailGeneralTab::placeHolder()
+{
+    auto* place = new QWidget(this);
+    auto* column = new QVBoxLayout(place);
+    column->setContentsMargins(0, 0, 0, 0);
+    return place;
 }
 
 QWidget* DetailGeneralTab::buildNotes()
@@ -217,8 +202,10 @@ void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
     m_details = buildDetails(appointment);
     // With the insurance block under them, the facts no longer fit the page: it scrolls instead of squeezing them.
     m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_column->insertWidget(0, m_details);
+    m_detailsPlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_detailsPlace->layout()->addWidget(m_details);
     m_details->show();
+    keepTabStopsInPlace(m_detailsPlace);
     if (m_insurance.show)
         m_insurance.show(appointment);
 }
@@ -252,7 +239,7 @@ QWidget* DetailGeneralTab::buildDraftBanner()
 
 QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
 {
-    auto* section = new QWidget(this);
+    auto* section = new QWidget(m_detailsPlace);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -322,9 +309,10 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
 {
     delete m_photos;
     m_photos = nullptr;
+    m_photosPlace->setVisible(!photos.isEmpty());
     if (photos.isEmpty())
         return;
-    m_photos = new QWidget(this);
+    m_photos = new QWidget(m_photosPlace);
     m_photos->setObjectName(QStringLiteral("appointmentDetailPhotos"));
     auto* column = new QVBoxLayout(m_photos);
     column->setContentsMargins(0, 0, 0, 0);
@@ -339,13 +327,14 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
             items.append({ QStringLiteral("Foto %1").arg(items.size() + 1), QUrl(url), {} });
     }
     for (int index = 0; index < items.size(); ++index) {
-        QPushButton* thumb = generalThumbnail(items.at(index).url, strip);
-        connect(thumb, &QPushButton::clicked, this, [this, items, index] { showImageViewer(this, items, index); });
+        RemoteImageThumbnail* thumb = generalThumbnail(items.at(index).url, strip);
+        connect(thumb, &QAbstractButton::clicked, this, [this, items, index] { showImageViewer(this, items, index); });
         flow->addWidget(thumb);
     }
     column->addWidget(strip);
-    m_column->insertWidget(m_column->count() - 1, m_photos);
+    m_photosPlace->layout()->addWidget(m_photos);
     m_photos->show();
+    keepTabStopsInPlace(m_photosPlace);
 }
 
 } // namespace oravela

@@ -44,10 +44,13 @@ private:
     QWidget* buildDetails(const QJsonObject& appointment);
     QWidget* buildDraftBanner();
     QWidget* buildNotes();
+    QWidget* placeHolder();
 
     JsonList m_members;
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_detailsPlace = nullptr;
     QWidget* m_details = nullptr;
+    QWidget* m_photosPlace = nullptr;
     QWidget* m_photos = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     BusySpinner* m_saving = nullptr;

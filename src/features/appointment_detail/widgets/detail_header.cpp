@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/link_or_notice.h"
 #include "domain/appointments/appointment_detail_rules.h"
@@ -100,9 +101,12 @@ DetailHeader::DetailHeader(QWidget* parent)
     setObjectName(QStringLiteral("appointmentDetailHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 8, 12);
-    m_column = new QVBoxLayout;
+    // Made before the close button, so the parts drawn into it again stay ahead of it in the Tab order.
+    m_holder = new QWidget(this);
+    m_column = new QVBoxLayout(m_holder);
+    m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(6);
-    row->addLayout(m_column, 1);
+    row->addWidget(m_holder, 1);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("appointmentDetailClose"));
     connect(close, &QAbstractButton::clicked, this, &DetailHeader::closeRequested);
@@ -113,7 +117,7 @@ void DetailHeader::showAppointment(
     const QJsonObject& appointment, const std::optional<QJsonObject>& patient, int recentNoShows, bool offersRecord)
 {
     delete m_content;
-    m_content = new QWidget(this);
+    m_content = new QWidget(m_holder);
     auto* band = new QHBoxLayout(m_content);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(10);
@@ -144,6 +148,7 @@ void DetailHeader::showAppointment(
     m_column->addWidget(m_content);
     // Shown now rather than on the next turn of the event loop, so nothing is drawn half built.
     m_content->show();
+    keepTabStopsInPlace(m_holder);
     m_tint = QColor(agendaStatusColor(appointmentStatusOf(appointment)));
     update();
 }

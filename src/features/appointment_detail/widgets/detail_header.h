@@ -36,6 +36,7 @@ private:
     QWidget* buildStatusButton(const QJsonObject& appointment);
     QWidget* buildPatientMeta(const QJsonObject& patient);
 
+    QWidget* m_holder = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     QColor m_tint;

@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/error_state.h"
 #include "domain/appointments/appointment_status.h"
@@ -150,6 +151,7 @@ void DetailHistoryPanel::rebuild()
         }
     }
     m_bodyLayout->addStretch(1);
+    keepTabStopsInPlace(this);
 }
 
 // Opens the card, or closes it when it is open; the keyboard stays on it though the cards are drawn anew.

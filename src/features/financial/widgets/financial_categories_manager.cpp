@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -36,8 +37,9 @@ FinancialCategoriesManager::FinancialCategoriesManager(bool canDelete, QWidget* 
     , m_filter(new QLineEdit(this))
     , m_list(new QWidget)
     , m_listColumn(new QVBoxLayout(m_list))
-    , m_newName(new QLineEdit(this))
-    , m_newType(new AppSelectField(QStringLiteral("Tipo"), this))
+    // Placed below the list: made without a parent, they come after its rows in the Tab order.
+    , m_newName(new QLineEdit)
+    , m_newType(new AppSelectField(QStringLiteral("Tipo")))
 {
     setObjectName(QStringLiteral("financialCategoriesManager"));
     auto* column = new QVBoxLayout(this);
@@ -248,6 +250,7 @@ void FinancialCategoriesManager::redraw()
         failure->setObjectName(QStringLiteral("financialCategoriesFailure"));
         connect(failure, &ErrorState::retryRequested, this, [this] { load(); });
         m_listColumn->addWidget(failure);
+        keepTabStopsInPlace(m_list);
         return;
     }
     const QString filter = m_filter->text().trimmed().toLower();
@@ -264,6 +267,8 @@ void FinancialCategoriesManager::redraw()
         m_listColumn->addWidget(none);
     }
     m_listColumn->addStretch(1);
+    // Rows made now would otherwise come after "Adicionar".
+    keepTabStopsInPlace(m_list);
 }
 
 QCoro::Task<> showFinancialCategoriesManager(QWidget* context, bool canDelete)

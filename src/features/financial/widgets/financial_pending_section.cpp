@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -50,7 +51,6 @@ FinancialPendingSection::FinancialPendingSection(QWidget* parent)
     , m_rangeFilter(new ScheduleRangeFilter(QStringLiteral("Período das pendências")))
     , m_refresh(new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar")))
     , m_badgeHolder(new QWidget)
-    , m_noticeHolder(new QVBoxLayout)
     , m_status(new QLabel)
     , m_spinner(new BusySpinner(28, appColors().sage600))
     , m_noneAtAll(new EmptyState(QStringLiteral("Nenhuma pendência"),
@@ -78,8 +78,11 @@ FinancialPendingSection::FinancialPendingSection(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(header);
+    m_notices = new QWidget(this);
+    m_notices->setObjectName(QStringLiteral("pendingNotices"));
+    m_noticeHolder = new QVBoxLayout(m_notices);
     m_noticeHolder->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_noticeHolder);
+    layout->addWidget(m_notices);
     layout->addWidget(m_status);
     m_spinner->setObjectName(QStringLiteral("pendingLoading"));
     m_spinner->setAccessibleName(QStringLiteral("Carregando…"));
@@ -145,6 +148,27 @@ void FinancialPendingSection::load()
         });
 }
 
+// Drawn anew, the notice's chips would come after the whole page in the Tab order: they go after the header's
+// controls, right before the list, wherever the page has put those.
+void FinancialPendingSection::placeNoticeStops()
+{
+    const auto isStop = [](const QWidget* widget) { return widget->focusPolicy() != Qt::NoFocus; };
+    QWidget* anchor = m_refresh;
+    bool pastList = false;
+    QList<QWidget*> chips;
+    for (QWidget* widget = m_refresh->nextInFocusChain(); widget != m_refresh; widget = widget->nextInFocusChain()) {
+        if (!isStop(widget))
+            continue;
+        if (m_notices->isAncestorOf(widget))
+            chips.append(widget);
+        else if (m_table->isAncestorOf(widget))
+            pastList = true;
+        else if (!pastList && isAncestorOf(widget))
+            anchor = widget;
+    }
+    chainTabOrder(QList<QWidget*> { anchor } + chips);
+}
+
 void FinancialPendingSection::refresh()
 {
     m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
@@ -179,10 +203,12 @@ void FinancialPendingSection::refresh()
             query.addQueryItem(QStringLiteral("nova"), label);
             readProvider(appRouterProvider).go(QStringLiteral("/configuracoes?") + query.toString(QUrl::FullyEncoded));
         };
-        auto* notice = new UnpricedActivitiesNotice(unpriced);
+        auto* notice = new UnpricedActivitiesNotice(unpriced, m_notices);
         m_noticeHolder->addWidget(notice);
         notice->show();
+        placeNoticeStops();
     }
+    m_notices->setVisible(m_noticeHolder->count() > 0);
     const bool waiting = m_loading && m_receivables.isEmpty();
     const bool failed = !waiting && m_failed && m_receivables.isEmpty();
     const bool empty = !waiting && !failed && m_shown.isEmpty();

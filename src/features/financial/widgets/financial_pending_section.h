@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeNoticeStops();
     void refresh();
 
     FinancialScheduleInputs m_inputs;
@@ -53,7 +54,8 @@ private:
     ScheduleRangeFilter* m_rangeFilter;
     AppIconButton* m_refresh;
     QWidget* m_badgeHolder;
-    QVBoxLayout* m_noticeHolder;
+    QWidget* m_notices = nullptr;
+    QVBoxLayout* m_noticeHolder = nullptr;
     QLabel* m_status;
     BusySpinner* m_spinner;
     EmptyState* m_noneAtAll;
