@@ -130,6 +130,15 @@ protected:
         return listed ? history : nullptr;
     }
 
+    // The history of "laudo", with the demo's pending deletion of document 7, for a user who decides requests.
+    PatientDocumentHistory* openHistoryAsApprover()
+    {
+        changeUser({ { "permissions",
+            QJsonArray {
+                "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
+        return openHistory("laudo", "7");
+    }
+
     // Document 8 of "outros", as the history lists it, open in the composer.
     bool reopenDocument8()
     {
@@ -779,15 +788,31 @@ TEST_F(DocumentGenerationTest, AnotherChannelAfterALostSendIsANewSend)
 // The pending request of the demo is decided by its numeric id.
 TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 {
-    changeUser({ { "permissions",
-        QJsonArray {
-            "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
-    PatientDocumentHistory* history = openHistory("laudo", "7");
+    PatientDocumentHistory* history = openHistoryAsApprover();
     ASSERT_NE(history, nullptr);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
     ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
     ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") == nullptr; }));
+}
+
+// A decision chosen again, either way, while the first is on its way sends nothing more: a second one could
+// only be refused and be told over the decision taken.
+TEST_F(DocumentGenerationTest, ADeletionDecisionOnItsWayIsNotSentTwice)
+{
+    PatientDocumentHistory* history = openHistoryAsApprover();
+    ASSERT_NE(history, nullptr);
+    service().replace("POST", "/v1/document-deletion-requests/{id}/approve",
+        FakeAnswer::empty().after(std::chrono::milliseconds(3500)));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").empty(); }));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Negar exclusão"));
+    ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/document-deletion-requests/9701/deny").empty());
+    EXPECT_FALSE(notices().join(" | ").contains("Não foi possível decidir")) << notices().join(" | ").toStdString();
 }
 
 // A colleague who signs at once: the signed file is fetched and the history reads the new state.

@@ -182,6 +182,29 @@ protected:
             return nullptr;
         return menu->findChild<AppManageEntry*>();
     }
+    // The first Memed address is answered after `wait`; every later one (the full page's) is held for ever.
+    // Gives how many were asked.
+    std::shared_ptr<int> answerTheMemedAddressOnce(std::chrono::milliseconds wait)
+    {
+        session();
+        auto asked = std::make_shared<int>(0);
+        service().replace(
+            "POST", "/v1/patients/{id}/prescriptions/memed-session", [asked, wait](const RecordedRequest&) {
+                return (*asked)++ == 0
+                    ? FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } })
+                          .after(wait)
+                    : FakeAnswer::hanging();
+            });
+        return asked;
+    }
+    // A Memed panel of patient 3, shown short of room; `justChosen` lets it open the full page by itself.
+    static std::unique_ptr<MemedEmbedPanel> showShortMemedPanel(bool justChosen)
+    {
+        auto memed = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), justChosen, [] {});
+        memed->resize(800, MemedEmbedPanel::roomyFrom - 180);
+        memed->show();
+        return memed;
+    }
     // A "laudo" draft written over the saved document 880.
     void storeDraftOverDocument880()
     {
@@ -876,6 +899,78 @@ TEST_F(DocumentsPanelTest, ATagDeletionWhoseAnswerWasLostIsToldAsUnconfirmed)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
 }
 
+// A new tag or a rename whose answer was lost may be stored: the name dialog left then has the tags read
+// again, so the manager and the pickers show what the service holds.
+TEST_F(DocumentsPanelTest, ATagNameLeftAfterALostAnswerHasTheTagsReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        const char* route;
+        const char* button;
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "create", "POST", "/v1/settings/medical-record-tags", "Nova tag", "Vegano" },
+        { "rename", "PUT", "/v1/settings/medical-record-tags/{id}", "Renomear", "Nutrição" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("dieta");
+        ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() >= 2; }));
+        QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+        QPointer<QWidget> manager;
+        ASSERT_TRUE(waitUntil([&manager] { return (manager = visibleDialog<AppFormDialog>()) != nullptr; }));
+        QAbstractButton* opener = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            opener = nullptr;
+            for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+                const bool named = candidate->text() == c.button || candidate->toolTip() == c.button;
+                if (named && candidate->isVisible() && !opener)
+                    opener = candidate;
+            }
+            return opener != nullptr;
+        }));
+        // Twice: the client sends a request once more on a kept connection that closed under it.
+        service().injectFault(c.method, c.route, FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(waitUntil([&field] {
+            field = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "documentNamePrompt" && widget->isVisible())
+                    field = widget->findChild<QLineEdit*>("documentNameField");
+            }
+            return field != nullptr;
+        }));
+        const QPointer<QWidget> prompt(field->window());
+        field->selectAll();
+        type(field, QString::fromUtf8(c.typed));
+        const auto tagReads = [this] { return service().requestsTo("GET", "/v1/settings/medical-record-tags").size(); };
+        const std::size_t readsBefore = tagReads();
+        const int noticesBefore = newestNotice();
+        QTest::mouseClick(prompt->findChild<QPushButton*>("documentNameSave"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList told = noticesSince(noticesBefore);
+            return std::any_of(told.cbegin(), told.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return prompt && prompt->findChild<QLineEdit*>()->isEnabled(); }));
+        ASSERT_TRUE(click(prompt, "Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return tagReads() > readsBefore; }));
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QJsonObject& tag : panel->state()->tags()) {
+                if (tag.value("name").toString() == QString::fromUtf8(c.typed))
+                    return true;
+            }
+            return false;
+        }));
+        ASSERT_TRUE(click(manager, "Fechar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+        service().clearFaults();
+    }
+}
+
 // Managing the clinic's tags takes "settings.write", from the composer's chip as from the lists' filters.
 TEST_F(DocumentsPanelTest, WithoutTheRightToManageTagsNoEntryOpensTheManager)
 {
@@ -1298,24 +1393,39 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     EXPECT_FALSE(memed->message().has_value());
 }
 
+// The address of a mode just chosen comes while the user looks at another tab: nothing opens over that tab;
+// the full page opens by itself once the panel is shown again.
+TEST_F(DocumentsPanelTest, AMemedAddressThatComesWhileThePanelIsHiddenWaitsForItToBeShown)
+{
+    using namespace std::chrono_literals;
+    const QString path = QStringLiteral("/v1/patients/3/prescriptions/memed-session");
+    answerTheMemedAddressOnce(3500ms);
+    std::unique_ptr<MemedEmbedPanel> panel = showShortMemedPanel(true);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1u; }));
+    panel->hide();
+    ASSERT_TRUE(waitUntil([&] { return panel->address().has_value(); }));
+    EXPECT_FALSE(waitUntil([&] { return service().requestsTo("POST", path).size() > 1u; }, 1s))
+        << "no full page over another tab";
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr);
+
+    panel->show();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }))
+        << "shown again, the full page opens by itself";
+    auto* full = panel->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(waitUntil([full] { return full->isVisible(); }));
+}
+
 // Short of room, a panel of a mode just chosen opens the full page once by itself, and a press while that page
 // is asked for opens no second one; the view shows once there is room, with no new address, and shrinking again
 // opens nothing. A panel of a mode restored from the preference never opens the page by itself.
 TEST_F(DocumentsPanelTest, AShortMemedPanelOpensTheFullPageOnceByItself)
 {
     using namespace std::chrono_literals;
-    session();
     const QString path = QStringLiteral("/v1/patients/3/prescriptions/memed-session");
-    auto asked = std::make_shared<int>(0);
     // The panel's own address comes; the full page's is held, so its opening stays under way.
-    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session", [asked](const RecordedRequest&) {
-        return (*asked)++ == 0
-            ? FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } })
-            : FakeAnswer::hanging();
-    });
-    auto panel = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), true, [] {});
-    panel->resize(800, MemedEmbedPanel::roomyFrom - 180);
-    panel->show();
+    const std::shared_ptr<int> asked = answerTheMemedAddressOnce(0ms);
+    std::unique_ptr<MemedEmbedPanel> panel = showShortMemedPanel(true);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }))
         << "the address, then the full page opened by itself";
     auto* full = panel->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
@@ -1336,9 +1446,7 @@ TEST_F(DocumentsPanelTest, AShortMemedPanelOpensTheFullPageOnceByItself)
 
     const std::size_t before = service().requestsTo("POST", path).size();
     *asked = 0;
-    auto restored = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), false, [] {});
-    restored->resize(800, MemedEmbedPanel::roomyFrom - 180);
-    restored->show();
+    std::unique_ptr<MemedEmbedPanel> restored = showShortMemedPanel(false);
     auto* button = restored->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
     ASSERT_TRUE(waitUntil([button] { return button->isVisible(); }));
     settleLayouts();

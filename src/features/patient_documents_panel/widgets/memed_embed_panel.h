@@ -37,6 +37,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Shown again (its tab chosen back) at the same size: a page opened by itself waits for this.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
