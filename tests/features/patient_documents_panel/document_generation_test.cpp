@@ -38,12 +38,14 @@
 
 #include "documents_panel_fixture.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 #include "unwritable_folder.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -595,6 +597,45 @@ TEST_F(DocumentGenerationTest, APublishWhoseAnswerWasLostIsToldAsUnknown)
     ASSERT_TRUE(click(shownSidePanel(preview), "Salvar"));
     ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().join('|').contains("Não foi possível finalizar o documento"));
+}
+
+// From the header, Tab walks into the rows, each row and its menu in turn, also when they were read again
+// after something else came on the page (a side panel opened); a row shows it holds the keyboard and Enter
+// opens its preview.
+TEST_F(DocumentGenerationTest, TheHistorysRowsAreWalkedAndOpenedFromTheKeyboard)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    const auto firstRow = [history]() -> QWidget* {
+        for (QWidget* candidate : history->rows()) {
+            if (candidate->objectName() == "historyDocumentRow")
+                return candidate;
+        }
+        return nullptr;
+    };
+    const QPointer<QWidget> before(firstRow());
+    ASSERT_FALSE(before.isNull());
+    auto* later = new QPushButton(QStringLiteral("Depois"), host);
+    host->layout()->addWidget(later);
+    later->show();
+    QTest::mouseClick(history->refreshButton(), Qt::LeftButton);
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = before ? nullptr : firstRow();
+        return row && row->isVisible();
+    }));
+    history->refreshButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(history->refreshButton(), Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), row) << "the first row comes right after the header";
+    QTest::keyClick(row, Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), row->findChild<QToolButton*>("historyRowMenu")) << "then the row's own menu";
+    EXPECT_TRUE(showsFocus(row));
+    row->setFocus(Qt::TabFocusReason);
+    grabToPng(&window(), "documents_history_row_focus");
+    QTest::keyClick(row, Qt::Key_Return);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->reject();
 }
 
 TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)

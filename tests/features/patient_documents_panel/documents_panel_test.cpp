@@ -17,6 +17,7 @@
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -53,6 +54,7 @@
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
 #include "features/patient_documents_panel/widgets/document_signing.h"
 #include "features/patient_documents_panel/widgets/document_tag_picker.h"
+#include "features/patient_documents_panel/widgets/document_tags.h"
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
@@ -831,6 +833,55 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     QCoreApplication::processEvents();
 }
 
+// Tab walks the manager as it reads, top to bottom: each tag's buttons, then "Nova tag" and "Fechar", also
+// once the rows were drawn again after a new tag.
+TEST_F(DocumentsPanelTest, TheTagManagerIsWalkedInTheOrderItReads)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QPointer<QWidget> dialog;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    const auto walkedInOrder = [&dialog](int rows) {
+        QList<QWidget*> rowButtons;
+        for (QWidget* row : dialog->findChildren<QWidget*>("documentTagRow")) {
+            if (!row->isVisible())
+                continue;
+            for (AppIconButton* button : row->findChildren<AppIconButton*>())
+                rowButtons.append(button);
+        }
+        if (rowButtons.size() != 2 * rows)
+            return false;
+        QAbstractButton* add = nullptr;
+        for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>()) {
+            if (candidate->text() == "Nova tag")
+                add = candidate;
+        }
+        // From the title's close button, the dialog's first stop, round the dialog as Tab goes in it.
+        QList<QWidget*> stops;
+        dialog->findChild<AppDialogTitle*>()->closeButton()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 60; ++i) {
+            QWidget* focused = dialog->focusWidget();
+            if (!focused || stops.contains(focused))
+                break;
+            stops.append(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        const qsizetype addAt = stops.indexOf(add);
+        return addAt >= 0 && std::all_of(rowButtons.cbegin(), rowButtons.cend(), [&](QWidget* button) {
+            const qsizetype at = stops.indexOf(button);
+            return at >= 0 && at < addAt;
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] { return walkedInOrder(2); }));
+    answers().answerNext(namePromptKey, QStringLiteral("Vegano"));
+    ASSERT_TRUE(click(dialog, "Nova tag"));
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return walkedInOrder(3); }));
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+}
+
 // A tag's "Excluir" pressed again while its deletion travels asks and sends nothing; the button shows it under way.
 TEST_F(DocumentsPanelTest, ATagDeletionOnItsWayIsNotSentTwice)
 {
@@ -1391,6 +1442,76 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
     EXPECT_EQ(*calls, 2);
     EXPECT_FALSE(memed->message().has_value());
+}
+
+// Tab walks the composer as it reads, top to bottom, also through what is made after the page around it was
+// built (the tag chips once the tags are read, the Memed page once chosen), and only then what follows the panel.
+TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
+{
+    const auto firstStop = [](QWidget* root) -> QWidget* {
+        for (QWidget* child : root ? root->findChildren<QWidget*>() : QList<QWidget*> {}) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible())
+                return child;
+        }
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* kind;
+        // Chooses what the case shows and answers the stops in the order they read.
+        std::function<QList<QWidget*>(DocumentComposer*)> show;
+    };
+    const Case cases[] = {
+        { "dieta",
+            [](DocumentComposer* composer) -> QList<QWidget*> {
+                QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
+                return { composer->titleField(), chip, composer->findChild<QWidget*>("documentVariableMenu"),
+                    composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
+            } },
+        { "prescricao",
+            [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+                composer->modes()->setMode(PrescriptionModes::Mode::memed);
+                auto* memed = composer->findChild<MemedEmbedPanel*>();
+                if (!memed || !waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }))
+                    return {};
+                return { firstStop(composer->modes()->switchBar()), memed->view()->openButton(),
+                    memed->view()->doneButton() };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        open(c.kind, demoPatient(), true, [](QWidget* parent) { return new QLabel(QStringLiteral("lista"), parent); });
+        auto* later = new QPushButton(QStringLiteral("Depois"), host);
+        host->layout()->addWidget(later);
+        later->show();
+        // The tags are read again after the page was built: their chips are made anew.
+        const QPointer<QWidget> oldManage = composer()->tagPicker()->findChild<QWidget*>("documentTagsManage");
+        ASSERT_FALSE(oldManage.isNull());
+        whileAlive(panel, document_tags::reload(panel->state()), [] {});
+        ASSERT_TRUE(waitUntil([&] {
+            const QWidget* manage = composer()->tagPicker()->findChild<QWidget*>("documentTagsManage");
+            return !oldManage && manage && manage->isVisible();
+        }));
+        QList<QWidget*> expected = c.show(composer());
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_FALSE(expected.contains(nullptr));
+        expected.append(later);
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        for (int i = 0; i < 120 && !walked.contains(later); ++i) {
+            QWidget* focused = window().focusWidget();
+            if (focused && !walked.contains(focused))
+                walked.append(focused);
+            QTest::keyClick(focused ? focused : &window(), Qt::Key_Tab);
+        }
+        qsizetype previous = -1;
+        for (QWidget* stop : expected) {
+            const qsizetype at = walked.indexOf(stop);
+            EXPECT_GT(at, previous) << describe(stop).toStdString() << " comes in its place";
+            previous = std::max(previous, at);
+        }
+        delete later;
+    }
 }
 
 // The address of a mode just chosen comes while the user looks at another tab: nothing opens over that tab;

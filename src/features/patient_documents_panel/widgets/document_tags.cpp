@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/document_folders/name_prompt.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
@@ -101,6 +102,8 @@ private:
         }
         for (const QJsonObject& tag : tags)
             m_rowsLayout->addWidget(tagRow(tag));
+        // Drawn after the dialog's buttons, the rows would otherwise come after them in the Tab order.
+        keepTabStopsInPlace(m_rows);
     }
 
     QWidget* tagRow(const QJsonObject& tag)

@@ -153,6 +153,7 @@ void MemedEmbedPanel::refresh()
         m_view = new MemedPrescriptionView(*m_address, m_issued, m_pages);
         m_viewAddress = *m_address;
         m_pages->insertWidget(memedView, m_view);
+        Q_EMIT viewPlaced();
     }
     if (height() >= roomyFrom) {
         m_pages->setCurrentIndex(memedView);
