@@ -1444,8 +1444,9 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     EXPECT_FALSE(memed->message().has_value());
 }
 
-// Tab walks the composer as it reads, top to bottom, also through what is made after the page around it was
-// built (the tag chips once the tags are read, the Memed page once chosen), and only then what follows the panel.
+// Tab walks the composer as it reads, top to bottom (the report's mode switch above the title first), also
+// through what is made after the page around it was built (the tag chips once the tags are read, the Memed page
+// once chosen), and only then what follows the panel.
 TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
 {
     const auto firstStop = [](QWidget* root) -> QWidget* {
@@ -1466,6 +1467,12 @@ TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
             [](DocumentComposer* composer) -> QList<QWidget*> {
                 QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
                 return { composer->titleField(), chip, composer->findChild<QWidget*>("documentVariableMenu"),
+                    composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
+            } },
+        { "laudo",
+            [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+                QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
+                return { firstStop(composer->reportModes()->switchBar()), composer->titleField(), chip,
                     composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
             } },
         { "prescricao",
