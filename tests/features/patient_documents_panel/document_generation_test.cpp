@@ -630,6 +630,9 @@ TEST_F(DocumentGenerationTest, TheHistorysRowsAreWalkedAndOpenedFromTheKeyboard)
     QTest::keyClick(row, Qt::Key_Tab);
     EXPECT_EQ(window().focusWidget(), row->findChild<QToolButton*>("historyRowMenu")) << "then the row's own menu";
     EXPECT_TRUE(showsFocus(row));
+    const QWidget* cutOut = widgetOutOfTabChain(&window());
+    EXPECT_EQ(cutOut, nullptr) << (cutOut ? describe(cutOut) : QString()).toStdString()
+                               << " fell out of the window's Tab chain";
     row->setFocus(Qt::TabFocusReason);
     grabToPng(&window(), "documents_history_row_focus");
     QTest::keyClick(row, Qt::Key_Return);

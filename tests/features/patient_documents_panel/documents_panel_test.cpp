@@ -1446,7 +1446,7 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
 
 // Tab walks the composer as it reads, top to bottom (the report's mode switch above the title first), also
 // through what is made after the page around it was built (the tag chips once the tags are read, the Memed page
-// once chosen), and only then what follows the panel.
+// once chosen or remembered), and only then what follows the panel; every widget stays in the window's one chain.
 TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
 {
     const auto firstStop = [](QWidget* root) -> QWidget* {
@@ -1456,37 +1456,44 @@ TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
         }
         return nullptr;
     };
+    const auto memedPage = [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+        auto* memed = composer->findChild<MemedEmbedPanel*>();
+        if (!memed || !waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }))
+            return {};
+        return { firstStop(composer->modes()->switchBar()), memed->view()->openButton(), memed->view()->doneButton() };
+    };
     struct Case
     {
+        const char* name;
         const char* kind;
         // Chooses what the case shows and answers the stops in the order they read.
         std::function<QList<QWidget*>(DocumentComposer*)> show;
+        QString storedMode = {};
     };
     const Case cases[] = {
-        { "dieta",
+        { "tags", "dieta",
             [](DocumentComposer* composer) -> QList<QWidget*> {
                 QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
                 return { composer->titleField(), chip, composer->findChild<QWidget*>("documentVariableMenu"),
                     composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
             } },
-        { "laudo",
+        { "report switch", "laudo",
             [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
                 QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
                 return { firstStop(composer->reportModes()->switchBar()), composer->titleField(), chip,
                     composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
             } },
-        { "prescricao",
-            [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+        { "memed chosen", "prescricao",
+            [memedPage](DocumentComposer* composer) {
                 composer->modes()->setMode(PrescriptionModes::Mode::memed);
-                auto* memed = composer->findChild<MemedEmbedPanel*>();
-                if (!memed || !waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }))
-                    return {};
-                return { firstStop(composer->modes()->switchBar()), memed->view()->openButton(),
-                    memed->view()->doneButton() };
+                return memedPage(composer);
             } },
+        { "memed remembered", "prescricao", memedPage, QStringLiteral("memed") },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.name);
+        if (!c.storedMode.isEmpty())
+            (void)scope().read(preferencesProvider).setValue(prescriptionComposerModeKey, c.storedMode);
         open(c.kind, demoPatient(), true, [](QWidget* parent) { return new QLabel(QStringLiteral("lista"), parent); });
         auto* later = new QPushButton(QStringLiteral("Depois"), host);
         host->layout()->addWidget(later);
@@ -1497,12 +1504,15 @@ TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
         whileAlive(panel, document_tags::reload(panel->state()), [] {});
         ASSERT_TRUE(waitUntil([&] {
             const QWidget* manage = composer()->tagPicker()->findChild<QWidget*>("documentTagsManage");
-            return !oldManage && manage && manage->isVisible();
+            return !oldManage && manage;
         }));
         QList<QWidget*> expected = c.show(composer());
         ASSERT_FALSE(expected.isEmpty());
         ASSERT_FALSE(expected.contains(nullptr));
         expected.append(later);
+        const QWidget* cutOut = widgetOutOfTabChain(&window());
+        EXPECT_EQ(cutOut, nullptr) << (cutOut ? describe(cutOut) : QString()).toStdString()
+                                   << " fell out of the window's Tab chain";
         expected.first()->setFocus(Qt::TabFocusReason);
         QList<QWidget*> walked;
         for (int i = 0; i < 120 && !walked.contains(later); ++i) {
