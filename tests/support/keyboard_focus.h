@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -62,6 +63,20 @@ inline bool tabTo(QWidget* window, QWidget* target, int limit = 200)
     for (int i = 0; i < limit && window->focusWidget() != target; ++i)
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
     return window->focusWidget() == target;
+}
+
+// A widget of `window` that its Tab chain does not pass through (the chain was cut into pieces), or null when
+// one chain holds them all.
+inline QWidget* widgetOutOfTabChain(QWidget* window)
+{
+    QSet<QWidget*> chained;
+    for (QWidget* w = window->nextInFocusChain(); w != window && !chained.contains(w); w = w->nextInFocusChain())
+        chained.insert(w);
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isWindow() && !chained.contains(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 // A short name for a control in failure messages.

@@ -38,12 +38,14 @@
 
 #include "documents_panel_fixture.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 #include "unwritable_folder.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -128,6 +130,15 @@ protected:
         PatientDocumentHistory* history = panel->ownHistory();
         const bool listed = waitUntil([&] { return history->menuOf(documentId) != nullptr; });
         return listed ? history : nullptr;
+    }
+
+    // The history of "laudo", with the demo's pending deletion of document 7, for a user who decides requests.
+    PatientDocumentHistory* openHistoryAsApprover()
+    {
+        changeUser({ { "permissions",
+            QJsonArray {
+                "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
+        return openHistory("laudo", "7");
     }
 
     // Document 8 of "outros", as the history lists it, open in the composer.
@@ -588,6 +599,48 @@ TEST_F(DocumentGenerationTest, APublishWhoseAnswerWasLostIsToldAsUnknown)
     EXPECT_FALSE(notices().join('|').contains("Não foi possível finalizar o documento"));
 }
 
+// From the header, Tab walks into the rows, each row and its menu in turn, also when they were read again
+// after something else came on the page (a side panel opened); a row shows it holds the keyboard and Enter
+// opens its preview.
+TEST_F(DocumentGenerationTest, TheHistorysRowsAreWalkedAndOpenedFromTheKeyboard)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    const auto firstRow = [history]() -> QWidget* {
+        for (QWidget* candidate : history->rows()) {
+            if (candidate->objectName() == "historyDocumentRow")
+                return candidate;
+        }
+        return nullptr;
+    };
+    const QPointer<QWidget> before(firstRow());
+    ASSERT_FALSE(before.isNull());
+    auto* later = new QPushButton(QStringLiteral("Depois"), host);
+    host->layout()->addWidget(later);
+    later->show();
+    QTest::mouseClick(history->refreshButton(), Qt::LeftButton);
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = before ? nullptr : firstRow();
+        return row && row->isVisible();
+    }));
+    history->refreshButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(history->refreshButton(), Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), row) << "the first row comes right after the header";
+    QTest::keyClick(row, Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), row->findChild<QToolButton*>("historyRowMenu")) << "then the row's own menu";
+    EXPECT_TRUE(showsFocus(row));
+    const QWidget* cutOut = widgetOutOfTabChain(&window());
+    EXPECT_EQ(cutOut, nullptr) << (cutOut ? describe(cutOut) : QString()).toStdString()
+                               << " fell out of the window's Tab chain";
+    row->setFocus(Qt::TabFocusReason);
+    grabToPng(&window(), "documents_history_row_focus");
+    QTest::keyClick(row, Qt::Key_Return);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->reject();
+}
+
 TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)
 {
     PatientDocumentHistory* history = openHistory("outros", "8");
@@ -779,15 +832,31 @@ TEST_F(DocumentGenerationTest, AnotherChannelAfterALostSendIsANewSend)
 // The pending request of the demo is decided by its numeric id.
 TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 {
-    changeUser({ { "permissions",
-        QJsonArray {
-            "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
-    PatientDocumentHistory* history = openHistory("laudo", "7");
+    PatientDocumentHistory* history = openHistoryAsApprover();
     ASSERT_NE(history, nullptr);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
     ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
     ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") == nullptr; }));
+}
+
+// A decision chosen again, either way, while the first is on its way sends nothing more: a second one could
+// only be refused and be told over the decision taken.
+TEST_F(DocumentGenerationTest, ADeletionDecisionOnItsWayIsNotSentTwice)
+{
+    PatientDocumentHistory* history = openHistoryAsApprover();
+    ASSERT_NE(history, nullptr);
+    service().replace("POST", "/v1/document-deletion-requests/{id}/approve",
+        FakeAnswer::empty().after(std::chrono::milliseconds(3500)));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").empty(); }));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Negar exclusão"));
+    ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/document-deletion-requests/9701/deny").empty());
+    EXPECT_FALSE(notices().join(" | ").contains("Não foi possível decidir")) << notices().join(" | ").toStdString();
 }
 
 // A colleague who signs at once: the signed file is fetched and the history reads the new state.

@@ -17,6 +17,7 @@
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -53,6 +54,7 @@
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
 #include "features/patient_documents_panel/widgets/document_signing.h"
 #include "features/patient_documents_panel/widgets/document_tag_picker.h"
+#include "features/patient_documents_panel/widgets/document_tags.h"
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
@@ -181,6 +183,29 @@ protected:
         if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
             return nullptr;
         return menu->findChild<AppManageEntry*>();
+    }
+    // The first Memed address is answered after `wait`; every later one (the full page's) is held for ever.
+    // Gives how many were asked.
+    std::shared_ptr<int> answerTheMemedAddressOnce(std::chrono::milliseconds wait)
+    {
+        session();
+        auto asked = std::make_shared<int>(0);
+        service().replace(
+            "POST", "/v1/patients/{id}/prescriptions/memed-session", [asked, wait](const RecordedRequest&) {
+                return (*asked)++ == 0
+                    ? FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } })
+                          .after(wait)
+                    : FakeAnswer::hanging();
+            });
+        return asked;
+    }
+    // A Memed panel of patient 3, shown short of room; `justChosen` lets it open the full page by itself.
+    static std::unique_ptr<MemedEmbedPanel> showShortMemedPanel(bool justChosen)
+    {
+        auto memed = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), justChosen, [] {});
+        memed->resize(800, MemedEmbedPanel::roomyFrom - 180);
+        memed->show();
+        return memed;
     }
     // A "laudo" draft written over the saved document 880.
     void storeDraftOverDocument880()
@@ -808,6 +833,55 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     QCoreApplication::processEvents();
 }
 
+// Tab walks the manager as it reads, top to bottom: each tag's buttons, then "Nova tag" and "Fechar", also
+// once the rows were drawn again after a new tag.
+TEST_F(DocumentsPanelTest, TheTagManagerIsWalkedInTheOrderItReads)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QPointer<QWidget> dialog;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    const auto walkedInOrder = [&dialog](int rows) {
+        QList<QWidget*> rowButtons;
+        for (QWidget* row : dialog->findChildren<QWidget*>("documentTagRow")) {
+            if (!row->isVisible())
+                continue;
+            for (AppIconButton* button : row->findChildren<AppIconButton*>())
+                rowButtons.append(button);
+        }
+        if (rowButtons.size() != 2 * rows)
+            return false;
+        QAbstractButton* add = nullptr;
+        for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>()) {
+            if (candidate->text() == "Nova tag")
+                add = candidate;
+        }
+        // From the title's close button, the dialog's first stop, round the dialog as Tab goes in it.
+        QList<QWidget*> stops;
+        dialog->findChild<AppDialogTitle*>()->closeButton()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 60; ++i) {
+            QWidget* focused = dialog->focusWidget();
+            if (!focused || stops.contains(focused))
+                break;
+            stops.append(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        const qsizetype addAt = stops.indexOf(add);
+        return addAt >= 0 && std::all_of(rowButtons.cbegin(), rowButtons.cend(), [&](QWidget* button) {
+            const qsizetype at = stops.indexOf(button);
+            return at >= 0 && at < addAt;
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] { return walkedInOrder(2); }));
+    answers().answerNext(namePromptKey, QStringLiteral("Vegano"));
+    ASSERT_TRUE(click(dialog, "Nova tag"));
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return walkedInOrder(3); }));
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+}
+
 // A tag's "Excluir" pressed again while its deletion travels asks and sends nothing; the button shows it under way.
 TEST_F(DocumentsPanelTest, ATagDeletionOnItsWayIsNotSentTwice)
 {
@@ -874,6 +948,78 @@ TEST_F(DocumentsPanelTest, ATagDeletionWhoseAnswerWasLostIsToldAsUnconfirmed)
     EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+}
+
+// A new tag or a rename whose answer was lost may be stored: the name dialog left then has the tags read
+// again, so the manager and the pickers show what the service holds.
+TEST_F(DocumentsPanelTest, ATagNameLeftAfterALostAnswerHasTheTagsReadAgain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        const char* route;
+        const char* button;
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "create", "POST", "/v1/settings/medical-record-tags", "Nova tag", "Vegano" },
+        { "rename", "PUT", "/v1/settings/medical-record-tags/{id}", "Renomear", "Nutrição" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("dieta");
+        ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() >= 2; }));
+        QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+        QPointer<QWidget> manager;
+        ASSERT_TRUE(waitUntil([&manager] { return (manager = visibleDialog<AppFormDialog>()) != nullptr; }));
+        QAbstractButton* opener = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            opener = nullptr;
+            for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+                const bool named = candidate->text() == c.button || candidate->toolTip() == c.button;
+                if (named && candidate->isVisible() && !opener)
+                    opener = candidate;
+            }
+            return opener != nullptr;
+        }));
+        // Twice: the client sends a request once more on a kept connection that closed under it.
+        service().injectFault(c.method, c.route, FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(waitUntil([&field] {
+            field = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "documentNamePrompt" && widget->isVisible())
+                    field = widget->findChild<QLineEdit*>("documentNameField");
+            }
+            return field != nullptr;
+        }));
+        const QPointer<QWidget> prompt(field->window());
+        field->selectAll();
+        type(field, QString::fromUtf8(c.typed));
+        const auto tagReads = [this] { return service().requestsTo("GET", "/v1/settings/medical-record-tags").size(); };
+        const std::size_t readsBefore = tagReads();
+        const int noticesBefore = newestNotice();
+        QTest::mouseClick(prompt->findChild<QPushButton*>("documentNameSave"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList told = noticesSince(noticesBefore);
+            return std::any_of(told.cbegin(), told.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return prompt && prompt->findChild<QLineEdit*>()->isEnabled(); }));
+        ASSERT_TRUE(click(prompt, "Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return tagReads() > readsBefore; }));
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QJsonObject& tag : panel->state()->tags()) {
+                if (tag.value("name").toString() == QString::fromUtf8(c.typed))
+                    return true;
+            }
+            return false;
+        }));
+        ASSERT_TRUE(click(manager, "Fechar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+        service().clearFaults();
+    }
 }
 
 // Managing the clinic's tags takes "settings.write", from the composer's chip as from the lists' filters.
@@ -1298,24 +1444,126 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     EXPECT_FALSE(memed->message().has_value());
 }
 
+// Tab walks the composer as it reads, top to bottom (the report's mode switch above the title first), also
+// through what is made after the page around it was built (the tag chips once the tags are read, the Memed page
+// once chosen or remembered), and only then what follows the panel; every widget stays in the window's one chain.
+TEST_F(DocumentsPanelTest, TheComposerIsWalkedInTheOrderItReads)
+{
+    const auto firstStop = [](QWidget* root) -> QWidget* {
+        for (QWidget* child : root ? root->findChildren<QWidget*>() : QList<QWidget*> {}) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible())
+                return child;
+        }
+        return nullptr;
+    };
+    const auto memedPage = [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+        auto* memed = composer->findChild<MemedEmbedPanel*>();
+        if (!memed || !waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }))
+            return {};
+        return { firstStop(composer->modes()->switchBar()), memed->view()->openButton(), memed->view()->doneButton() };
+    };
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        // Chooses what the case shows and answers the stops in the order they read.
+        std::function<QList<QWidget*>(DocumentComposer*)> show;
+        QString storedMode = {};
+    };
+    const Case cases[] = {
+        { "tags", "dieta",
+            [](DocumentComposer* composer) -> QList<QWidget*> {
+                QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
+                return { composer->titleField(), chip, composer->findChild<QWidget*>("documentVariableMenu"),
+                    composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
+            } },
+        { "report switch", "laudo",
+            [firstStop](DocumentComposer* composer) -> QList<QWidget*> {
+                QWidget* chip = composer->tagPicker()->findChild<QWidget*>("documentTagChip");
+                return { firstStop(composer->reportModes()->switchBar()), composer->titleField(), chip,
+                    composer->findChild<QPushButton*>("composerClear"), composer->generateButton() };
+            } },
+        { "memed chosen", "prescricao",
+            [memedPage](DocumentComposer* composer) {
+                composer->modes()->setMode(PrescriptionModes::Mode::memed);
+                return memedPage(composer);
+            } },
+        { "memed remembered", "prescricao", memedPage, QStringLiteral("memed") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.storedMode.isEmpty())
+            (void)scope().read(preferencesProvider).setValue(prescriptionComposerModeKey, c.storedMode);
+        open(c.kind, demoPatient(), true, [](QWidget* parent) { return new QLabel(QStringLiteral("lista"), parent); });
+        auto* later = new QPushButton(QStringLiteral("Depois"), host);
+        host->layout()->addWidget(later);
+        later->show();
+        // The tags are read again after the page was built: their chips are made anew.
+        const QPointer<QWidget> oldManage = composer()->tagPicker()->findChild<QWidget*>("documentTagsManage");
+        ASSERT_FALSE(oldManage.isNull());
+        whileAlive(panel, document_tags::reload(panel->state()), [] {});
+        ASSERT_TRUE(waitUntil([&] {
+            const QWidget* manage = composer()->tagPicker()->findChild<QWidget*>("documentTagsManage");
+            return !oldManage && manage;
+        }));
+        QList<QWidget*> expected = c.show(composer());
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_FALSE(expected.contains(nullptr));
+        expected.append(later);
+        const QWidget* cutOut = widgetOutOfTabChain(&window());
+        EXPECT_EQ(cutOut, nullptr) << (cutOut ? describe(cutOut) : QString()).toStdString()
+                                   << " fell out of the window's Tab chain";
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        for (int i = 0; i < 120 && !walked.contains(later); ++i) {
+            QWidget* focused = window().focusWidget();
+            if (focused && !walked.contains(focused))
+                walked.append(focused);
+            QTest::keyClick(focused ? focused : &window(), Qt::Key_Tab);
+        }
+        qsizetype previous = -1;
+        for (QWidget* stop : expected) {
+            const qsizetype at = walked.indexOf(stop);
+            EXPECT_GT(at, previous) << describe(stop).toStdString() << " comes in its place";
+            previous = std::max(previous, at);
+        }
+        delete later;
+    }
+}
+
+// The address of a mode just chosen comes while the user looks at another tab: nothing opens over that tab;
+// the full page opens by itself once the panel is shown again.
+TEST_F(DocumentsPanelTest, AMemedAddressThatComesWhileThePanelIsHiddenWaitsForItToBeShown)
+{
+    using namespace std::chrono_literals;
+    const QString path = QStringLiteral("/v1/patients/3/prescriptions/memed-session");
+    answerTheMemedAddressOnce(3500ms);
+    std::unique_ptr<MemedEmbedPanel> panel = showShortMemedPanel(true);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1u; }));
+    panel->hide();
+    ASSERT_TRUE(waitUntil([&] { return panel->address().has_value(); }));
+    EXPECT_FALSE(waitUntil([&] { return service().requestsTo("POST", path).size() > 1u; }, 1s))
+        << "no full page over another tab";
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr);
+
+    panel->show();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }))
+        << "shown again, the full page opens by itself";
+    auto* full = panel->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(waitUntil([full] { return full->isVisible(); }));
+}
+
 // Short of room, a panel of a mode just chosen opens the full page once by itself, and a press while that page
 // is asked for opens no second one; the view shows once there is room, with no new address, and shrinking again
 // opens nothing. A panel of a mode restored from the preference never opens the page by itself.
 TEST_F(DocumentsPanelTest, AShortMemedPanelOpensTheFullPageOnceByItself)
 {
     using namespace std::chrono_literals;
-    session();
     const QString path = QStringLiteral("/v1/patients/3/prescriptions/memed-session");
-    auto asked = std::make_shared<int>(0);
     // The panel's own address comes; the full page's is held, so its opening stays under way.
-    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session", [asked](const RecordedRequest&) {
-        return (*asked)++ == 0
-            ? FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } })
-            : FakeAnswer::hanging();
-    });
-    auto panel = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), true, [] {});
-    panel->resize(800, MemedEmbedPanel::roomyFrom - 180);
-    panel->show();
+    const std::shared_ptr<int> asked = answerTheMemedAddressOnce(0ms);
+    std::unique_ptr<MemedEmbedPanel> panel = showShortMemedPanel(true);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2u; }))
         << "the address, then the full page opened by itself";
     auto* full = panel->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
@@ -1336,9 +1584,7 @@ TEST_F(DocumentsPanelTest, AShortMemedPanelOpensTheFullPageOnceByItself)
 
     const std::size_t before = service().requestsTo("POST", path).size();
     *asked = 0;
-    auto restored = std::make_unique<MemedEmbedPanel>(QStringLiteral("3"), false, [] {});
-    restored->resize(800, MemedEmbedPanel::roomyFrom - 180);
-    restored->show();
+    std::unique_ptr<MemedEmbedPanel> restored = showShortMemedPanel(false);
     auto* button = restored->findChild<QPushButton*>(QStringLiteral("memedFullScreen"));
     ASSERT_TRUE(waitUntil([button] { return button->isVisible(); }));
     settleLayouts();

@@ -114,6 +114,11 @@ void DocumentComposer::build()
         return;
     }
     m_column->addWidget(buildOpenHeader());
+    if (m_state->kind() == u"exames" || m_state->kind() == u"laudo") {
+        // Made before the title it stands above, so its segments come first in the Tab order too.
+        m_reportModes = new ReportModes(this);
+        m_column->addWidget(m_reportModes->switchBar());
+    }
     if (document_kind::isPrescription(m_state->kind())) {
         m_modes = new PrescriptionModes(this);
         m_switchRow = new QWidget(content);
@@ -196,10 +201,8 @@ void DocumentComposer::build()
         alertRow->setContentsMargins(0, 0, 0, 0);
         alertRow->addWidget(alert);
         m_column->addWidget(m_allergyRow);
-    } else if (m_state->kind() == u"exames" || m_state->kind() == u"laudo") {
-        m_reportModes = new ReportModes(this, m_editorHost);
-        // Under the open document's header, above the title.
-        m_column->insertWidget(1, m_reportModes->switchBar());
+    } else if (m_reportModes) {
+        m_reportModes->setEditor(m_editorHost);
         m_column->addWidget(m_reportModes->body(), 1);
     } else {
         m_column->addWidget(m_editorHost, 1);

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/document_tags.h"
@@ -102,6 +103,8 @@ void DocumentTagPicker::rebuild()
     refreshChips();
     for (int i = 0; i < flow->count(); ++i)
         flow->itemAt(i)->widget()->show();
+    // Made when the tags come, the chips would otherwise come after the whole composer in the Tab order.
+    keepTabStopsInPlace(this);
 }
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #include "features/patient_documents_panel/widgets/document_tags.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/document_folders/name_prompt.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
@@ -22,6 +24,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+
+#include <memory>
 
 namespace oravela::document_tags {
 
@@ -98,6 +102,8 @@ private:
         }
         for (const QJsonObject& tag : tags)
             m_rowsLayout->addWidget(tagRow(tag));
+        // Drawn after the dialog's buttons, the rows would otherwise come after them in the Tab order.
+        keepTabStopsInPlace(m_rows);
     }
 
     QWidget* tagRow(const QJsonObject& tag)
@@ -130,12 +136,15 @@ private:
     {
         const QPointer<DocumentTagsDialog> self(this);
         const QString id = tagId(tag);
+        const auto lost = std::make_shared<bool>(false);
         NamePrompt prompt { QStringLiteral("Renomear tag"), readText(tag, u"name"),
-            QStringLiteral("Não foi possível renomear a tag"), [id](QString name) { return renamed(id, name); } };
+            QStringLiteral("Não foi possível renomear a tag"),
+            [id, lost](QString name) { return notingLostAnswer(renamed(id, name), lost); } };
         prompt.failureWording = fixedWording(QStringLiteral("Não foi possível renomear a tag."));
         QCoro::Task<std::optional<QString>> asking = promptName(this, std::move(prompt));
         const std::optional<QString> name = co_await std::move(asking);
-        if (name && self) {
+        // Left after a lost answer, the tag may carry the new name: the list read again shows it.
+        if ((name || *lost) && self) {
             QCoro::Task<> reloading = reload(m_state);
             co_await std::move(reloading);
         }
@@ -222,15 +231,19 @@ QCoro::Task<std::optional<QJsonObject>> create(QWidget* context, QPointer<Docume
     const QPointer<QWidget> guard(context);
     const std::optional<QString> typeId = state ? state->documentTypeId() : std::nullopt;
     auto made = std::make_shared<QJsonObject>();
+    const auto lost = std::make_shared<bool>(false);
     NamePrompt prompt { QStringLiteral("Nova tag"), QString(), QStringLiteral("Não foi possível criar a tag"),
-        [typeId, made](QString name) { return created(name, typeId, made); } };
+        [typeId, made, lost](QString name) { return notingLostAnswer(created(name, typeId, made), lost); } };
     prompt.failureWording = fixedWording(QStringLiteral("Não foi possível criar a tag."));
     QCoro::Task<std::optional<QString>> asking = promptName(context, std::move(prompt));
     const std::optional<QString> name = co_await std::move(asking);
-    if (!name)
+    // Left after a lost answer, the tag may have been made: the list read again shows it.
+    if (!name && !*lost)
         co_return std::nullopt;
     QCoro::Task<> reloading = reload(state);
     co_await std::move(reloading);
+    if (!name)
+        co_return std::nullopt;
     co_return *made;
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -128,6 +129,12 @@ void MemedEmbedPanel::resizeEvent(QResizeEvent* event)
     refresh();
 }
 
+void MemedEmbedPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void MemedEmbedPanel::refresh()
 {
     if (m_message) {
@@ -146,16 +153,21 @@ void MemedEmbedPanel::refresh()
         m_view = new MemedPrescriptionView(*m_address, m_issued, m_pages);
         m_viewAddress = *m_address;
         m_pages->insertWidget(memedView, m_view);
+        Q_EMIT viewPlaced();
     }
     if (height() >= roomyFrom) {
         m_pages->setCurrentIndex(memedView);
         return;
     }
     m_pages->setCurrentIndex(memedNeedsRoom);
-    // Chosen just now and short of room: the full page opens by itself, once.
-    if (!m_autoOpened) {
+    // Chosen just now and short of room: the full page opens by itself, once, and only over the panel on
+    // screen (an address that came while another tab was up waits for the panel to be shown).
+    if (!m_autoOpened && isVisible()) {
         m_autoOpened = true;
-        QTimer::singleShot(0, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                whileAlive(this, openFullScreen(), [] {});
+        });
     }
 }
 

@@ -35,8 +35,14 @@ public:
     MemedPrescriptionView* view() const { return m_view; }
     QCoro::Task<> start();
 
+Q_SIGNALS:
+    // The page's view was made for a new address (its buttons are new Tab stops).
+    void viewPlaced();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Shown again (its tab chosen back) at the same size: a page opened by itself waits for this.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();

@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patient_documents_panel/models/document_history_rows.h"
@@ -44,15 +45,17 @@ public:
     using PressableWidget::PressableWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        if (!isHovered())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(appColors().borderSoft, 0.55));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (isHovered()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(appColors().borderSoft, 0.55));
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        // The ring shows where the keyboard is.
+        PressableWidget::paintEvent(event);
     }
 };
 
@@ -88,6 +91,8 @@ PatientDocumentHistory::PatientDocumentHistory(DocumentsPanelState* state, QWidg
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the header straight to the rows; the list scrolls to the row the keyboard is on.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_listHost = new QWidget(scroll);
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +196,8 @@ void PatientDocumentHistory::rebuild()
         m_rows.append(row);
         row->show();
     }
+    // Built after the page around it, the rows would otherwise come last in the Tab order.
+    keepTabStopsInPlace(m_listHost);
 }
 
 void PatientDocumentHistory::showFailure()
@@ -200,6 +207,7 @@ void PatientDocumentHistory::showFailure()
     connect(m_failure, &ErrorState::retryRequested, this, [this] { whileAlive(this, load(), [] {}); });
     m_list->addWidget(m_failure);
     m_failure->show();
+    keepTabStopsInPlace(m_listHost);
 }
 
 QWidget* PatientDocumentHistory::buildRow(const QJsonObject& document)
@@ -207,6 +215,7 @@ QWidget* PatientDocumentHistory::buildRow(const QJsonObject& document)
     auto* row = new HistoryRow(m_listHost);
     row->setObjectName(QStringLiteral("historyDocumentRow"));
     row->setCursor(Qt::PointingHandCursor);
+    row->setFocusRing(currentAccent().focus, 6);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 4, 8);
     layout->setSpacing(10);

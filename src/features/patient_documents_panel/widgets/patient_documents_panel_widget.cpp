@@ -491,6 +491,16 @@ QCoro::Task<> PatientDocumentsPanel::signFromHistory(QString value, QJsonObject 
     }
 }
 
+QCoro::Task<> PatientDocumentsPanel::decideDeletion(QString requestId, bool approve)
+{
+    // Chosen again (or the other way) before the first decision was answered: the service holds one already.
+    const std::optional<HeldKeys::Hold> hold = m_deciding.take(requestId);
+    if (!hold)
+        co_return;
+    QCoro::Task<> deciding = reloadOwnHistoryAfter(decideDocumentDeletion(this, requestId, approve));
+    co_await std::move(deciding);
+}
+
 void PatientDocumentsPanel::runHistoryAction(const QString& value, const QJsonObject& document)
 {
     const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
@@ -516,8 +526,7 @@ void PatientDocumentsPanel::runHistoryAction(const QString& value, const QJsonOb
     } else if (value == u"approve_deletion" || value == u"deny_deletion") {
         const std::optional<QString> requestId = jsonIdAsString(readMap(document, u"pending_deletion").value(u"id"));
         if (requestId && !requestId->isEmpty())
-            whileAlive(this,
-                reloadOwnHistoryAfter(decideDocumentDeletion(this, *requestId, value == u"approve_deletion")), [] {});
+            whileAlive(this, decideDeletion(*requestId, value == u"approve_deletion"), [] {});
     }
 }
 

@@ -77,6 +77,7 @@ private:
     QCoro::Task<> reloadOwnHistoryAfter(QCoro::Task<bool> change);
     void deleteDocument(const QJsonObject& document);
     QCoro::Task<> signFromHistory(QString value, QJsonObject document);
+    QCoro::Task<> decideDeletion(QString requestId, bool approve);
     void wireGeneration();
 
     DocumentsPanelState* m_state = nullptr;
@@ -106,6 +107,8 @@ private:
     QSet<QString> m_deleting;
     // Documents being copied into the composer for a repeat.
     HeldKeys m_repeating;
+    // Deletion requests whose approval or denial is on its way: a second choice meanwhile sends nothing.
+    HeldKeys m_deciding;
 };
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
@@ -102,6 +103,8 @@ void PrescriptionModes::showBody()
                 composer->noteOutsidePrescriptionIssued();
         });
         m_body->insertWidget(memedPage, m_memed);
+        connect(m_memed, &MemedEmbedPanel::viewPlaced, this, &PrescriptionModes::keepMemedInTabOrder);
+        keepMemedInTabOrder();
     }
     if (m_mode == Mode::ai)
         buildAssistant();
@@ -119,6 +122,14 @@ void PrescriptionModes::showBody()
         return memedPage;
     };
     m_body->setCurrentIndex(page());
+}
+
+// Made when chosen, the page would otherwise come after the whole window in the Tab order: its buttons take
+// the body's place, right after the composer's tools (the editor page follows them).
+void PrescriptionModes::keepMemedInTabOrder()
+{
+    if (m_memed)
+        keepTabStopsInPlace(m_body->widget(richTextPage), m_memed);
 }
 
 // Built when first opened: the assistant reads the patient's earlier conversation as it starts.

@@ -70,6 +70,7 @@ private:
     void rebuildSwitch();
     void showBody();
     void buildAssistant();
+    void keepMemedInTabOrder();
     QCoro::Task<> loadMemedAvailability();
 
     QPointer<DocumentComposer> m_composer;

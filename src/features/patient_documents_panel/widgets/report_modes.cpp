@@ -23,7 +23,7 @@ enum ReportBodyPage { freePage, assistedPage };
 
 } // namespace
 
-ReportModes::ReportModes(DocumentComposer* composer, QWidget* editorHost)
+ReportModes::ReportModes(DocumentComposer* composer)
     : QObject(composer)
     , m_composer(composer)
 {
@@ -31,9 +31,15 @@ ReportModes::ReportModes(DocumentComposer* composer, QWidget* editorHost)
     m_switch->setObjectName(QStringLiteral("reportModeSwitch"));
     m_body = new QStackedWidget(composer);
     m_body->setObjectName(QStringLiteral("reportBody"));
-    m_body->addWidget(editorHost);
+    // The assisted page's place; the editor comes in front of it.
     m_body->addWidget(new QWidget(m_body));
     rebuildSwitch();
+}
+
+void ReportModes::setEditor(QWidget* editorHost)
+{
+    m_body->insertWidget(freePage, editorHost);
+    m_body->setCurrentIndex(m_assisted ? assistedPage : freePage);
 }
 
 bool ReportModes::isExam() const { return m_composer && m_composer->state()->kind() == u"exames"; }

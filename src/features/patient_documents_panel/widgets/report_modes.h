@@ -23,8 +23,9 @@ public:
     static inline const QString examKey = QStringLiteral("exam_composer_assisted_v1");
     static inline const QString reportKey = QStringLiteral("report_composer_assisted_v1");
 
-    // `editorHost` is the composer's rich-text page.
-    ReportModes(DocumentComposer* composer, QWidget* editorHost);
+    explicit ReportModes(DocumentComposer* composer);
+    // The composer's rich-text page, shown in "Livre".
+    void setEditor(QWidget* editorHost);
 
     bool isAssisted() const { return m_assisted; }
     // The user chose (stored); restore() reads the stored choice at start.
