@@ -960,3 +960,27 @@ TEST_F(StockSettingsTest, ASupplierIsAskedAndRemovedOnceHoweverOftenItsBinIsPres
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Fornecedor excluído."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
 }
+
+// The colour stands between the new stock's name and "Adicionar", also for the keyboard, and opens its menu.
+TEST_F(StockSettingsTest, TabWalksTheNewStocksNameColourAndAdicionarInTheirOrder)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockQuickAddForm* form = dialog->tab(StockSettingsTab::locations)->quickAdd();
+    auto* color = form->findChild<QToolButton*>(QStringLiteral("newStockColor"));
+    ASSERT_TRUE(color);
+    EXPECT_TRUE(shows(form, "Cor"));
+    form->edit(0)->setFocus();
+    ASSERT_TRUE(waitUntil([form] { return form->edit(0)->hasFocus(); }));
+    QTest::keyClick(form->edit(0), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([color] { return color->hasFocus(); })) << "the colour comes after the name";
+    QTest::keyClick(color, Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([form] { return form->addButton()->hasFocus(); })) << "then \"Adicionar\"";
+    QTest::keyClick(form->addButton(), Qt::Key_Backtab);
+    ASSERT_TRUE(waitUntil([color] { return color->hasFocus(); }));
+    QTest::keyClick(color, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        << "the keyboard opens the colour menu";
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+}
