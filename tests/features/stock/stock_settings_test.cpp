@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -537,6 +538,31 @@ TEST_F(StockSettingsTest, APlacesSuppliesAreListedFromItsCard)
     EXPECT_TRUE(shows(empty, QStringLiteral("Nenhuma localização neste estoque ainda.")));
     EXPECT_FALSE(shows(empty, QStringLiteral("Sem estoque definido (antigas):")));
     delete empty;
+}
+
+// The eye pressed again while the place's supplies are read shows them once, in one dialog.
+TEST_F(StockSettingsTest, APlacesEyePressedTwiceWhileItsSuppliesAreReadShowsThemOnce)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
+    const QJsonObject page {
+        { "items",
+            QJsonArray { QJsonObject { { "id", "si1" }, { "name", "Luva" }, { "physical_location_id", "sp1" } } } },
+        { "last_page", 1 }
+    };
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(page).after(std::chrono::milliseconds(3500)));
+    ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/stock/items").size() == 1; }));
+    ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
+    StockPlaceItemsDialog* items = nullptr;
+    ASSERT_TRUE(waitUntil([&items] { return (items = visibleDialog<StockPlaceItemsDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items").size(), 1u) << "one reading of the supplies";
+    items->reject();
+    EXPECT_FALSE(waitUntil([] { return visibleDialog<StockPlaceItemsDialog>() != nullptr; }, std::chrono::seconds(1)))
+        << "no second dialog";
+    places->reject();
 }
 
 TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
