@@ -624,6 +624,48 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
     EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";
 }
 
+// The tab reads its suppliers again after each change; an older read answered late never brings back a
+// supplier deleted since.
+TEST_F(StockSettingsTest, AnOlderReadOfTheSuppliersAnsweredLateDoesNotBringBackADeletedOne)
+{
+    using namespace std::chrono_literals;
+    StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* suppliers = dialog->tab(StockSettingsTab::suppliers);
+    ASSERT_TRUE(waitUntil([suppliers] { return suppliers->list()->model()->rowCount() > 1; }));
+    settleLayouts();
+    const QString gone = suppliers->list()->model()->record(0).value(u"id").toString();
+    // The next read takes the list as it is now and answers it late.
+    const JsonList before = suppliers->list()->model()->records();
+    auto reads = std::make_shared<int>(0);
+    const int answered = service().answersTo("GET", "/v1/suppliers");
+    service().replace("GET", "/v1/suppliers", [this, reads, before](const RecordedRequest&) {
+        QJsonArray listed;
+        if ((*reads)++ == 0) {
+            for (const QJsonObject& supplier : before)
+                listed.append(supplier);
+            return FakeAnswer::json(QJsonObject { { "suppliers", listed } }).after(3500ms);
+        }
+        for (const QJsonValue& supplier : devService().store().all(QStringLiteral("suppliers")))
+            listed.append(supplier);
+        return FakeAnswer::json(QJsonObject { { "suppliers", listed } });
+    });
+    answers().answerNext(QStringLiteral("supplier_details"), QVariant());
+    // The eye (the third button from the right) opens the details; closing them reads the list.
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 1, RecordCardDelegate::Part::button, 2));
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 1; }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Fornecedor excluído."); }));
+    EXPECT_FALSE(recordWithId(suppliers->list()->model()->records(), gone));
+    // Every read asked for has answered, the late one too.
+    ASSERT_TRUE(waitUntil(
+        [this, answered, reads] { return service().answersTo("GET", "/v1/suppliers") >= answered + *reads; }, 6s));
+    EXPECT_FALSE(waitUntil(
+        [suppliers, gone] { return recordWithId(suppliers->list()->model()->records(), gone).has_value(); }, 2500ms))
+        << "the older read came too late";
+}
+
 TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold)
 {
     StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
