@@ -751,3 +751,42 @@ TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)
     EXPECT_EQ(button(tab, "Tentar novamente"), nullptr);
     EXPECT_EQ(button(tab, "Editar horário"), nullptr);
 }
+
+// The form is made once the member's setting is read, after the footer: the keyboard still meets the form first
+// and "Cancelar" and "Salvar" last, also once a day switched on draws its controls.
+TEST_F(ManagementScreensTest, TheScheduleEditorIsWalkedFromTheFormToItsFooter)
+{
+    TimeClockSettingsScreen* screen = open();
+    MemberConfigDialog* dialog = configure(screen, "Ana Souza");
+    ASSERT_NE(dialog, nullptr);
+    JornadaScheduleEditor* editor = openSchedule(dialog);
+    ASSERT_NE(editor, nullptr);
+    settleLayouts();
+    const auto walk = [editor] {
+        QStringList walked;
+        button(editor, QStringLiteral("Horário fixo"))->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 120 && walked.value(walked.size() - 1) != u"Salvar"; ++step) {
+            const QWidget* focused = QApplication::focusWidget();
+            if (!focused)
+                break;
+            const auto* pressable = qobject_cast<const QAbstractButton*>(focused);
+            walked.append(pressable && !pressable->text().isEmpty() ? pressable->text()
+                    : pressable                                     ? pressable->toolTip()
+                                                                    : focused->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return walked;
+    };
+    QStringList walked = walk();
+    ASSERT_GE(walked.size(), 3);
+    EXPECT_EQ(walked.mid(walked.size() - 2), QStringList({ "Cancelar", "Salvar" }));
+    EXPECT_EQ(walked.value(walked.size() - 3), u"jornadaTolerance") << walked.join(u',').toStdString();
+    const qsizetype days = walked.count(QStringLiteral("Horário do dia"));
+
+    WeekdayHoursEditor* week = editor->weekEditor();
+    week->controlsOf("6").toggle->click();
+    settleLayouts();
+    walked = walk();
+    EXPECT_EQ(walked.count(QStringLiteral("Horário do dia")), days + 1) << "Saturday's controls are walked too";
+    EXPECT_EQ(walked.value(walked.size() - 3), u"jornadaTolerance") << walked.join(u',').toStdString();
+}

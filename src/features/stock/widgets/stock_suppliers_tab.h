@@ -2,6 +2,7 @@
 
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
