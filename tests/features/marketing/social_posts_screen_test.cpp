@@ -32,6 +32,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -697,4 +698,63 @@ TEST_F(SocialPostsScreenTest, ASecondDisconnectPressWhileTheFirstTravelsSendsNot
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conta Postiz desconectada."); }));
     settleLayouts();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size(), 1u);
+}
+
+// The connection card's button and the post cards are made once the answers are in; the keyboard still walks
+// them in the order they show, and a card acted on from its menu keeps the keyboard on the card in its place.
+TEST_F(SocialPostsScreenTest, TheKeyboardWalksThePageInItsOrderAndStaysOnTheCardItActedOn)
+{
+    SocialPostsScreen* screen = open();
+    settleLayouts();
+    QAbstractButton* create = button(screen, QStringLiteral("Novo post"));
+    ASSERT_TRUE(create);
+    create->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 12; ++step) {
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (focused)
+            walked.append(focused->text().isEmpty() ? focused->toolTip() : focused->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const qsizetype disconnect = walked.indexOf(QStringLiteral("Desconectar"));
+    const qsizetype chips = walked.indexOf(QStringLiteral("Todos"));
+    const qsizetype firstCard = walked.indexOf(QStringLiteral("Ações"));
+    ASSERT_GE(disconnect, 0) << walked.join(u',').toStdString();
+    EXPECT_LT(disconnect, chips) << "the connection card stands above the chips";
+    EXPECT_LT(chips, firstCard) << walked.join(u',').toStdString();
+
+    QWidget* card = cardOf(screen, QStringLiteral("Horário especial"));
+    QAbstractButton* actions = actionsOf(card);
+    ASSERT_TRUE(actions);
+    const qsizetype row = screen->cards().indexOf(card);
+    actions->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(actions, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QAction* marking = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Marcar como publicado")
+            marking = action;
+    }
+    ASSERT_TRUE(marking);
+    menu->setActiveAction(marking);
+    // Held, so the window has the keyboard back (a closing menu takes it on this test platform) before the
+    // cards are made again.
+    service().replace("PUT", "/v1/marketing/social-posts/{id}", [this](const RecordedRequest& r) {
+        devService().store().update(
+            QStringLiteral("social_posts"), r.params.value(QStringLiteral("id")), r.json().toObject());
+        return FakeAnswer::json(QJsonObject { { "status", "published" } }).after(3500ms);
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+    window().activateWindow();
+    ASSERT_TRUE(waitUntil([actions] { return actions->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post marcado como publicado."); }));
+    ASSERT_TRUE(waitUntil([screen, card, row] { return screen->cards().value(row) != card; }))
+        << "the card is made again for its new status";
+    EXPECT_TRUE(waitUntil([screen, row] {
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return focused && focused->isVisible() && focused->objectName() == u"socialPostActions"
+            && screen->cards().indexOf(focused->parentWidget()) == row;
+    })) << "the keyboard stays on the card drawn in its place";
 }

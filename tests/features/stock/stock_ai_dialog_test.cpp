@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/stock/models/stock_ai_chat.h"
@@ -15,10 +16,12 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextFragment>
 
@@ -431,4 +434,54 @@ TEST_F(StockAiDialogTest, AnOlderHistoryNeverReplacesTheOneReadAfterAnAnswer)
     ASSERT_TRUE(waitUntil([&] { return dialog->conversations().size() == 2; }));
     // Past the older reading's arrival, the newer history still stands.
     EXPECT_FALSE(waitUntil([&] { return dialog->conversations().size() != 2; }, 2500ms));
+}
+
+// The history rows and the suggestions are made after the question field; the keyboard still walks them in the
+// order they show, and what it pressed (a suggestion, a history row) leaves it where the next step is.
+TEST_F(StockAiDialogTest, TheKeyboardWalksTheChatInItsOrderAndLandsWhereItGoesOn)
+{
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->conversations().size() == 1; }));
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "O que comprar este mês?"); }));
+    settleLayouts();
+    const auto focusedName = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->isVisible() ? focused->objectName() : QString();
+    };
+    dialog->findChild<AppTabChip*>()->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 14 && !walked.contains(u"stockAiQuestion"); ++step) {
+        walked.append(focusedName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    walked.append(focusedName());
+    const qsizetype row = walked.indexOf(QStringLiteral("stockAiConversation"));
+    const qsizetype suggestion = walked.indexOf(QStringLiteral("stockAiSuggestion"));
+    const qsizetype question = walked.indexOf(QStringLiteral("stockAiQuestion"));
+    ASSERT_GE(row, 0) << walked.join(u',').toStdString();
+    EXPECT_LT(row, suggestion) << "the history at the left comes first";
+    EXPECT_LT(suggestion, question) << "the suggestions stand above the question field";
+
+    auto* conversation = qobject_cast<QAbstractButton*>(conversationRow(dialog, "O que comprar este mês?"));
+    ASSERT_NE(conversation, nullptr);
+    conversation->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(conversation, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialog->chat().conversationId() == u"cv1"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focusedName() == u"stockAiConversation" && focused->property("current").toBool();
+    })) << "the opened conversation's row keeps the keyboard";
+
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Nova conversa"));
+    QAbstractButton* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = dialog->findChild<QPushButton*>(QStringLiteral("stockAiSuggestion"));
+        return first && first->isVisible();
+    }));
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == u"stockAiQuestion"; }))
+        << "a suggestion sent from the keyboard hands it to the question field";
 }

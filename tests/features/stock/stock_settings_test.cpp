@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -539,6 +540,31 @@ TEST_F(StockSettingsTest, APlacesSuppliesAreListedFromItsCard)
     delete empty;
 }
 
+// The eye pressed again while the place's supplies are read shows them once, in one dialog.
+TEST_F(StockSettingsTest, APlacesEyePressedTwiceWhileItsSuppliesAreReadShowsThemOnce)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockPlacesDialog* places = openAlmoxarifadoPlaces(dialog);
+    ASSERT_TRUE(places);
+    const QJsonObject page {
+        { "items",
+            QJsonArray { QJsonObject { { "id", "si1" }, { "name", "Luva" }, { "physical_location_id", "sp1" } } } },
+        { "last_page", 1 }
+    };
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(page).after(std::chrono::milliseconds(3500)));
+    ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/stock/items").size() == 1; }));
+    ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
+    StockPlaceItemsDialog* items = nullptr;
+    ASSERT_TRUE(waitUntil([&items] { return (items = visibleDialog<StockPlaceItemsDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items").size(), 1u) << "one reading of the supplies";
+    items->reject();
+    EXPECT_FALSE(waitUntil([] { return visibleDialog<StockPlaceItemsDialog>() != nullptr; }, std::chrono::seconds(1)))
+        << "no second dialog";
+    places->reject();
+}
+
 TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
 {
     StockSettingsDialog* dialog = open();
@@ -596,6 +622,48 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
     const int before = loads();
     places->reject();
     EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";
+}
+
+// The tab reads its suppliers again after each change; an older read answered late never brings back a
+// supplier deleted since.
+TEST_F(StockSettingsTest, AnOlderReadOfTheSuppliersAnsweredLateDoesNotBringBackADeletedOne)
+{
+    using namespace std::chrono_literals;
+    StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* suppliers = dialog->tab(StockSettingsTab::suppliers);
+    ASSERT_TRUE(waitUntil([suppliers] { return suppliers->list()->model()->rowCount() > 1; }));
+    settleLayouts();
+    const QString gone = suppliers->list()->model()->record(0).value(u"id").toString();
+    // The next read takes the list as it is now and answers it late.
+    const JsonList before = suppliers->list()->model()->records();
+    auto reads = std::make_shared<int>(0);
+    const int answered = service().answersTo("GET", "/v1/suppliers");
+    service().replace("GET", "/v1/suppliers", [this, reads, before](const RecordedRequest&) {
+        QJsonArray listed;
+        if ((*reads)++ == 0) {
+            for (const QJsonObject& supplier : before)
+                listed.append(supplier);
+            return FakeAnswer::json(QJsonObject { { "suppliers", listed } }).after(3500ms);
+        }
+        for (const QJsonValue& supplier : devService().store().all(QStringLiteral("suppliers")))
+            listed.append(supplier);
+        return FakeAnswer::json(QJsonObject { { "suppliers", listed } });
+    });
+    answers().answerNext(QStringLiteral("supplier_details"), QVariant());
+    // The eye (the third button from the right) opens the details; closing them reads the list.
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 1, RecordCardDelegate::Part::button, 2));
+    ASSERT_TRUE(waitUntil([reads] { return *reads == 1; }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Fornecedor excluído."); }));
+    EXPECT_FALSE(recordWithId(suppliers->list()->model()->records(), gone));
+    // Every read asked for has answered, the late one too.
+    ASSERT_TRUE(waitUntil(
+        [this, answered, reads] { return service().answersTo("GET", "/v1/suppliers") >= answered + *reads; }, 6s));
+    EXPECT_FALSE(waitUntil(
+        [suppliers, gone] { return recordWithId(suppliers->list()->model()->records(), gone).has_value(); }, 2500ms))
+        << "the older read came too late";
 }
 
 TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold)
@@ -959,4 +1027,28 @@ TEST_F(StockSettingsTest, ASupplierIsAskedAndRemovedOnceHoweverOftenItsBinIsPres
     confirm->click();
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Fornecedor excluído."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
+}
+
+// The colour stands between the new stock's name and "Adicionar", also for the keyboard, and opens its menu.
+TEST_F(StockSettingsTest, TabWalksTheNewStocksNameColourAndAdicionarInTheirOrder)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockQuickAddForm* form = dialog->tab(StockSettingsTab::locations)->quickAdd();
+    auto* color = form->findChild<QToolButton*>(QStringLiteral("newStockColor"));
+    ASSERT_TRUE(color);
+    EXPECT_TRUE(shows(form, "Cor"));
+    form->edit(0)->setFocus();
+    ASSERT_TRUE(waitUntil([form] { return form->edit(0)->hasFocus(); }));
+    QTest::keyClick(form->edit(0), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([color] { return color->hasFocus(); })) << "the colour comes after the name";
+    QTest::keyClick(color, Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([form] { return form->addButton()->hasFocus(); })) << "then \"Adicionar\"";
+    QTest::keyClick(form->addButton(), Qt::Key_Backtab);
+    ASSERT_TRUE(waitUntil([color] { return color->hasFocus(); }));
+    QTest::keyClick(color, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        << "the keyboard opens the colour menu";
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
 }

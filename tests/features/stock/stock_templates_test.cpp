@@ -2,6 +2,7 @@
 // deleting through the dialog the stock page opens.
 
 #include "app/manual_notice_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice_clock.h"
@@ -14,11 +15,13 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -102,6 +105,21 @@ protected:
         return found;
     }
 
+    StockTemplateEditorDialog* newTemplate(StockTemplatesDialog* dialog)
+    {
+        return click(dialog, "Novo modelo") ? editor() : nullptr;
+    }
+
+    // The picker answers Luva nitrílica M (2) and a half unit of the other supply.
+    bool pickTwoSupplies(StockTemplateEditorDialog* form)
+    {
+        if (!waitUntil([&] { return form->addItemsButton()->isEnabled(); }))
+            return false;
+        answers().answerNext(
+            stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si1", 2000 }, { "si7", 500 } }));
+        return click(form, "Adicionar insumos") && waitUntil([&] { return form->items().size() == 2; });
+    }
+
     ManualNoticeClock noticeClock;
 };
 
@@ -111,8 +129,7 @@ TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategorie
 {
     StockTemplatesDialog* dialog = openTemplates();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, "Novo modelo"));
-    StockTemplateEditorDialog* form = editor();
+    StockTemplateEditorDialog* form = newTemplate(dialog);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(shows(form, "Novo modelo de uso"));
     EXPECT_TRUE(shows(form, "Nenhum insumo ainda."));
@@ -123,10 +140,7 @@ TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategorie
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/templates").empty()) << "an empty name is never sent";
 
     retype(form->nameField(), " Venoso ");
-    ASSERT_TRUE(waitUntil([&] { return form->addItemsButton()->isEnabled(); })) << "the stock list arrived";
-    answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si1", 2000 }, { "si7", 500 } }));
-    ASSERT_TRUE(click(form, "Adicionar insumos"));
-    ASSERT_TRUE(waitUntil([&] { return form->items().size() == 2; }));
+    ASSERT_TRUE(pickTwoSupplies(form)) << "once the stock list arrived";
     EXPECT_TRUE(waitUntil([&] { return shows(form, "Luva nitrílica M"); }));
     EXPECT_TRUE(waitUntil([&] { return shows(form, "0,5 un"); }));
 
@@ -165,8 +179,7 @@ TEST_F(StockTemplatesTest, ARefusedSaveSaysWhyInTheEditorAndKeepsItOpen)
 {
     StockTemplatesDialog* dialog = openTemplates();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, "Novo modelo"));
-    StockTemplateEditorDialog* form = editor();
+    StockTemplateEditorDialog* form = newTemplate(dialog);
     ASSERT_NE(form, nullptr);
     type(form->nameField(), "Venoso");
     const struct
@@ -293,8 +306,7 @@ TEST_F(StockTemplatesTest, AnEditorOpenedWhileLoadingGetsTheCategoriesOnceTheyAr
     StockTemplatesDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));
     ASSERT_TRUE(dialog->isLoading());
-    ASSERT_TRUE(click(dialog, "Novo modelo"));
-    StockTemplateEditorDialog* form = editor();
+    StockTemplateEditorDialog* form = newTemplate(dialog);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(waitUntil([&] {
         const auto* chip = form->findChild<AppTabChip*>("stockTemplateCategory-6502");
@@ -328,4 +340,117 @@ TEST_F(StockTemplatesTest, ACardTapOpensItsTemplateAndTheSaveSaysItIsSaving)
     ASSERT_TRUE(click(form, "Salvar modelo"));
     EXPECT_TRUE(waitUntil([&] { return button(form, "Salvando...") != nullptr; }));
     form->reject();
+}
+
+// The rows and chips drawn after the dialog's buttons still stand where they show in the Tab order, and a chip
+// or a row's button pressed from the keyboard leaves the keyboard in its place.
+TEST_F(StockTemplatesTest, TheKeyboardWalksTheEditorInItsOrderAndStaysWhereItActed)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    StockTemplateEditorDialog* form = newTemplate(dialog);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pickTwoSupplies(form));
+    settleLayouts();
+
+    form->nameField()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return form->nameField()->hasFocus(); }));
+    QStringList walked;
+    for (int step = 0; step < 30; ++step) {
+        QWidget* current = QApplication::focusWidget();
+        ASSERT_NE(current, nullptr);
+        const auto* chip = qobject_cast<AppTabChip*>(current);
+        const auto* pressable = qobject_cast<QAbstractButton*>(current);
+        const QString stop = chip ? QStringLiteral("chip")
+            : pressable           ? (pressable->text().isEmpty() ? pressable->toolTip() : pressable->text())
+                                  : current->objectName();
+        // Neighbours alike (the rows' buttons, the chips) stand for one entry.
+        if (walked.isEmpty() || walked.constLast() != stop)
+            walked.append(stop);
+        if (walked.constLast() == u"Salvar modelo")
+            break;
+        QTest::keyClick(current, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked,
+        QStringList({ "modelo-nome", "Adicionar insumos", "Tirar do modelo", "chip", "Voltar", "Salvar modelo" }));
+
+    auto* chip = form->findChild<AppTabChip*>("stockTemplateCategory-6502");
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    EXPECT_EQ(form->chosenCategories(), QStringList({ "6502" }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* focused = qobject_cast<AppTabChip*>(QApplication::focusWidget());
+        return focused && focused->objectName() == u"stockTemplateCategory-6502" && focused->isSelected();
+    })) << "the pressed chip keeps the keyboard";
+
+    const QList<AppIconButton*> removes = form->findChildren<AppIconButton*>();
+    QAbstractButton* first = nullptr;
+    for (AppIconButton* remove : removes) {
+        if (remove->toolTip() == u"Tirar do modelo" && !first)
+            first = remove;
+    }
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return form->items().size() == 1; }));
+    ASSERT_TRUE(waitUntil([] {
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return focused && focused->isVisible() && focused->toolTip() == u"Tirar do modelo";
+    })) << "the keyboard goes on from the row that took its place";
+    form->reject();
+}
+
+// The cards are drawn after the dialog's buttons; the keyboard still walks them first, and it stays on the card it
+// acted on while that card turns to its confirmation and back.
+TEST_F(StockTemplatesTest, TheKeyboardWalksTheCardsBeforeTheButtonsAndStaysOnTheCardItActedOn)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    settleLayouts();
+    // A card drawn again shows on a later turn: only a shown button counts as holding the keyboard.
+    const auto focusedText = [] {
+        const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!focused || !focused->isVisible())
+            return QString();
+        return focused->text().isEmpty() ? focused->toolTip() : focused->text();
+    };
+    QAbstractButton* edit = button(dialog, "Editar");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 40; ++step) {
+        walked.append(focusedText());
+        if (walked.constLast() == u"Novo modelo")
+            break;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const qsizetype cards = dialog->templates().size();
+    ASSERT_EQ(walked.size(), cards * 3 + 2) << walked.join(u',').toStdString();
+    EXPECT_EQ(walked.mid(0, 3), QStringList({ "Editar", "Duplicar", "Excluir" }));
+    EXPECT_EQ(walked.mid(cards * 3), QStringList({ "Fechar", "Novo modelo" }));
+
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedText(), u"Excluir");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Excluir o modelo Restauração simples?"); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedText() == u"Cancelar"; })) << "the confirmation takes the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !shows(dialog, "Excluir o modelo Restauração simples?"); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedText() == u"Editar"; })) << "back on its card";
+
+    service().replace(
+        "DELETE", "/v1/stock/templates/{id}", FakeAnswer::json(QJsonObject { { "message", "Em uso agora" } }, 409));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedText(), u"Excluir");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusedText() == u"Cancelar"; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Em uso agora"); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedText() == u"Cancelar"; }))
+        << "a refused deletion leaves the keyboard on its confirmation";
 }

@@ -130,6 +130,13 @@ protected:
         return editor;
     }
 
+    // The schedule editor of a member, opened from the settings page and its configuration dialog.
+    JornadaScheduleEditor* scheduleOf(const QString& name)
+    {
+        MemberConfigDialog* dialog = configure(open(), name);
+        return dialog ? openSchedule(dialog) : nullptr;
+    }
+
     void answerRange(const char* start, const char* end)
     {
         answers().answerNext(TimeRangeDialog::dialogKey, QVariantList { start, end, QString() });
@@ -750,4 +757,65 @@ TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)
     EXPECT_TRUE(shows(tab, "Jornada indisponível"));
     EXPECT_EQ(button(tab, "Tentar novamente"), nullptr);
     EXPECT_EQ(button(tab, "Editar horário"), nullptr);
+}
+
+// The form is made once the member's setting is read, after the footer: the keyboard still meets the form first
+// and "Cancelar" and "Salvar" last, also once a day switched on draws its controls.
+TEST_F(ManagementScreensTest, TheScheduleEditorIsWalkedFromTheFormToItsFooter)
+{
+    JornadaScheduleEditor* editor = scheduleOf("Ana Souza");
+    ASSERT_NE(editor, nullptr);
+    settleLayouts();
+    const auto walk = [editor] {
+        QStringList walked;
+        button(editor, QStringLiteral("Horário fixo"))->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 120 && walked.value(walked.size() - 1) != u"Salvar"; ++step) {
+            const QWidget* focused = QApplication::focusWidget();
+            if (!focused)
+                break;
+            const auto* pressable = qobject_cast<const QAbstractButton*>(focused);
+            walked.append(pressable && !pressable->text().isEmpty() ? pressable->text()
+                    : pressable                                     ? pressable->toolTip()
+                                                                    : focused->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return walked;
+    };
+    QStringList walked = walk();
+    ASSERT_GE(walked.size(), 3);
+    EXPECT_EQ(walked.mid(walked.size() - 2), QStringList({ "Cancelar", "Salvar" }));
+    EXPECT_EQ(walked.value(walked.size() - 3), u"jornadaTolerance") << walked.join(u',').toStdString();
+    const qsizetype days = walked.count(QStringLiteral("Horário do dia"));
+
+    WeekdayHoursEditor* week = editor->weekEditor();
+    week->controlsOf("6").toggle->click();
+    settleLayouts();
+    walked = walk();
+    EXPECT_EQ(walked.count(QStringLiteral("Horário do dia")), days + 1) << "Saturday's controls are walked too";
+    EXPECT_EQ(walked.value(walked.size() - 3), u"jornadaTolerance") << walked.join(u',').toStdString();
+}
+
+// A member configured from the keyboard: the page is drawn again after the save, and the keyboard is back on
+// that member's "Configurar".
+TEST_F(ManagementScreensTest, AMemberConfiguredFromTheKeyboardKeepsItsPlaceOnThePage)
+{
+    TimeClockSettingsScreen* screen = open();
+    settleLayouts();
+    QPushButton* configure = rowOf(screen, "Ana Souza")->configureButton();
+    configure->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(configure, Qt::Key_Space);
+    MemberConfigDialog* dialog = waitForDialog<MemberConfigDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Salvar")) != nullptr; }));
+    const size_t loads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Configuração de ponto atualizada."); }));
+    ASSERT_TRUE(waitUntil([this, loads, screen] {
+        return service().requestsTo("GET", "/v1/time-clock/settings").size() > loads && !screen->state().isLoading();
+    }));
+    window().activateWindow();
+    EXPECT_TRUE(waitUntil([screen] {
+        TimeClockMemberRow* row = rowOf(screen, "Ana Souza");
+        return row && row->configureButton()->isVisible() && row->configureButton()->hasFocus();
+    })) << "the keyboard is back on the member's button";
 }

@@ -267,6 +267,31 @@ TEST_F(PunchScreenTest, NoAnswerThreeTimesSaysThePunchWasNotRecorded)
     EXPECT_EQ(punches().size(), 3u) << "no fourth try";
 }
 
+// Without an answer, and without a status that says whether the punch was recorded, nobody knows: it is said
+// so, not "not recorded", and the next tap goes under the same key.
+TEST_F(PunchScreenTest, NoAnswerAndNoStatusIsToldAsUnknownAndTriedAgainUnderItsKey)
+{
+    auto* screen = open();
+    service().replace("POST", "/v1/time-clock/punch", FakeAnswer::dropped());
+    service().replace("GET", "/v1/time-clock/status", FakeAnswer::dropped());
+    click(screen, "Registrar entrada");
+    for (size_t tries = 2; tries <= 3; ++tries) {
+        ASSERT_TRUE(waitUntil([this] { return clock.pendingTimers() == 2; }));
+        clock.advance(TimeClockPunchFlow::retryDelay);
+        ASSERT_TRUE(waitUntil([this, tries] { return punches().size() == tries; }));
+    }
+    ASSERT_TRUE(waitUntil([screen] { return !screen->flow()->isBusy(); }));
+    EXPECT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(visibleDialog<AppDialog>({ &window() }), nullptr) << "no claim that it was not recorded";
+
+    click(screen, "Registrar entrada");
+    ASSERT_TRUE(waitUntil([this] { return punches().size() == 4; }));
+    QSet<QByteArray> keys;
+    for (const RecordedRequest& punch : punches())
+        keys.insert(punch.header(idempotencyKeyHeader));
+    EXPECT_EQ(keys.size(), 1) << "the tap after an unknown outcome is the same punch";
+}
+
 TEST_F(PunchScreenTest, ARefusalShowsTheServicesFirstReason)
 {
     auto* screen = open();

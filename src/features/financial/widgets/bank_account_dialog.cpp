@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/select/app_select_field.h"

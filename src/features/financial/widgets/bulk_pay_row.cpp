@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/payment_methods.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"

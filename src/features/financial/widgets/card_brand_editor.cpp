@@ -1,6 +1,7 @@
 #include "features/financial/widgets/card_brand_editor.h"
 
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/fields/field_affix.h"
 #include "features/financial/widgets/financial_fields.h"
 

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"

@@ -7,6 +7,7 @@
 #include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"

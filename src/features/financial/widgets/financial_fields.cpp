@@ -42,20 +42,6 @@ void keepDayOnClear(AppDateField* field, std::function<void(QDate)> chosen)
         });
 }
 
-QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* label = new QLabel(caption, box);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    layout->addWidget(label);
-    field->setParent(box);
-    layout->addWidget(field);
-    return box;
-}
-
 QWidget* financialRowsCard(const QList<QWidget*>& rows)
 {
     auto* content = new QWidget;

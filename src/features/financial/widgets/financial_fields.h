@@ -24,8 +24,6 @@ QList<AppSelectOption> paymentMethodChoices(PaymentMethodSet set);
 // A day field that cannot be emptied: clearing it puts the last day back. `chosen` hears every new day.
 void keepDayOnClear(AppDateField* field, std::function<void(QDate)> chosen);
 
-// A small caption above a field, both in one widget.
-QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent);
 // The page's rows on one card, one under another.
 QWidget* financialRowsCard(const QList<QWidget*>& rows);
 // A wrapped line in the muted text colour.

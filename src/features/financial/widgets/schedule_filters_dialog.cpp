@@ -3,6 +3,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_fields.h"
 

@@ -259,6 +259,7 @@ void SocialPostsScreen::rebuildCards()
         return;
     // As many as before, so a reload keeps the reader's place.
     const qsizetype made = std::max<qsizetype>(m_cardsLayout->count(), cardsPerStep);
+    const int keyboardCard = takeKeyboardFromCards();
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
         // Later: a card's open menu may be what asked for the rebuild.
         if (QWidget* card = item->widget()) {
@@ -271,6 +272,30 @@ void SocialPostsScreen::rebuildCards()
     m_cardConfig = m_config;
     addCards(made);
     m_growth->schedule();
+    // The card acted on from the keyboard (marked published, deleted) is made anew or gone: the keyboard goes
+    // on from the card now in its place.
+    const QList<QWidget*> shown = cards();
+    if (keyboardCard >= 0 && !shown.isEmpty()) {
+        if (auto* actions = shown.at(std::min<qsizetype>(keyboardCard, shown.size() - 1))
+                                ->findChild<QAbstractButton*>(QStringLiteral("socialPostActions")))
+            actions->setFocus(Qt::TabFocusReason);
+    }
+}
+
+int SocialPostsScreen::takeKeyboardFromCards()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !m_cardsHost->isAncestorOf(focused))
+        return -1;
+    const QList<QWidget*> shown = cards();
+    for (int index = 0; index < shown.size(); ++index) {
+        if (shown.at(index)->isAncestorOf(focused)) {
+            // Let go first: a hidden card hands the keyboard to whatever follows it.
+            focused->clearFocus();
+            return index;
+        }
+    }
+    return -1;
 }
 
 bool SocialPostsScreen::addCards(qsizetype upTo)

@@ -69,6 +69,8 @@ private:
     void showConfig();
     void refresh();
     void rebuildCards();
+    // Lets go of the keyboard held in a card and answers that card's index, or -1.
+    int takeKeyboardFromCards();
     // Makes the cards up to `upTo`; answers false when every post already had its card.
     bool addCards(qsizetype upTo);
     void finishConnectWait();

@@ -9,8 +9,10 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/marketing/models/social_post_rules.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +96,11 @@ QPushButton* SocialConnectionCard::addButton(QPushButton* button)
 
 void SocialConnectionCard::setConfig(const std::optional<QJsonObject>& config, bool connecting)
 {
+    QWidget* focused = QApplication::focusWidget();
+    const bool keyboardHere = focused && isAncestorOf(focused);
+    // Let go first: hidden, the card would hand the keyboard to whatever follows it.
+    if (keyboardHere)
+        focused->clearFocus();
     // Filled hidden and shown once: each piece shown inside the shown page laid the whole page out again.
     hide();
     fill(config, connecting);
@@ -103,6 +110,16 @@ void SocialConnectionCard::setConfig(const std::optional<QJsonObject>& config, b
             widget->show();
     }
     setVisible(config.has_value());
+    // Made after the page, the card's button would otherwise be reached after everything below the card.
+    keepTabStopsInPlace(this);
+    if (!keyboardHere)
+        return;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(this) && button->isEnabled()) {
+            button->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void SocialConnectionCard::fill(const std::optional<QJsonObject>& config, bool connecting)

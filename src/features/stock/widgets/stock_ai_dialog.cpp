@@ -19,11 +19,13 @@
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -478,14 +480,20 @@ void StockAiDialog::newConversation()
 
 void StockAiDialog::renderChat()
 {
+    // A suggestion pressed from the keyboard goes with the rest: the keyboard moves on to the question field.
+    const bool keyboardInMessages = letGoOfKeyboardIn(m_messages);
     clearLayout(m_messagesLayout);
     if (m_chat.messages().isEmpty())
         m_messagesLayout->addWidget(chatEmpty(m_messages));
     for (const StockAiMessage& message : m_chat.messages())
         m_messagesLayout->addWidget(bubble(message, m_messages));
     m_messagesLayout->addStretch(1);
+    // The suggestions stand above the question field: so they do in the Tab order.
+    keepTabStopsInPlace(m_scroll);
     m_sending->setVisible(m_chat.isSending());
     m_composer->setSending(m_chat.isSending());
+    if (keyboardInMessages)
+        m_composer->editor()->setFocus(Qt::TabFocusReason);
     scrollToEnd();
 }
 
@@ -555,6 +563,7 @@ QWidget* StockAiDialog::chatEmpty(QWidget* parent)
 void StockAiDialog::renderHistory()
 {
     const bool shown = m_wide && m_historyShown;
+    const bool keyboardInHistory = letGoOfKeyboardIn(m_history);
     m_history->setVisible(shown);
     m_historyDivider->setVisible(shown);
     clearLayout(m_historyLayout);
@@ -564,6 +573,28 @@ void StockAiDialog::renderHistory()
     for (const QJsonObject& conversation : std::as_const(m_conversations))
         m_historyLayout->addWidget(historyRow(conversation, m_history));
     m_historyLayout->addStretch(1);
+    // Made after the question field, the rows would be reached only after it.
+    keepTabStopsInPlace(m_history);
+    if (!keyboardInHistory)
+        return;
+    // The row opened or deleted from the keyboard is made anew or gone: the current one takes the keyboard.
+    QWidget* landing = m_historyToggle;
+    for (int index = 0; index < m_historyLayout->count(); ++index) {
+        auto* row = qobject_cast<QPushButton*>(m_historyLayout->itemAt(index)->widget());
+        if (row && (landing == m_historyToggle || row->property("current").toBool()))
+            landing = row;
+    }
+    landing->setFocus(Qt::TabFocusReason);
+}
+
+bool StockAiDialog::letGoOfKeyboardIn(const QWidget* area)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !area->isAncestorOf(focused))
+        return false;
+    // Before the parts go, or Qt hands the keyboard on to whatever follows them.
+    focused->clearFocus();
+    return true;
 }
 
 QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* parent)
@@ -576,6 +607,7 @@ QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* par
     row->setAutoDefault(false);
     row->setCursor(Qt::PointingHandCursor);
     const bool current = m_chat.conversationId() == id;
+    row->setProperty("current", current);
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; "
                                       "background: %1; }")
                            .arg(current ? appColors().sage100.name() : QStringLiteral("transparent")));

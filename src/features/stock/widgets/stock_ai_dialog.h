@@ -51,6 +51,8 @@ private:
     void renderInsights();
     void renderChat();
     void renderHistory();
+    // Lets go of the keyboard when it is inside `area`; answers whether it was.
+    static bool letGoOfKeyboardIn(const QWidget* area);
     QWidget* insightCard(const QJsonObject& insight, QWidget* parent) const;
     QWidget* insightTable(const StockInsightTable& table, QWidget* parent) const;
     QWidget* insightCompactList(const StockInsightTable& table, QWidget* parent) const;

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/notices/app_notice.h"
@@ -62,8 +63,9 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     color->setToolTip(QStringLiteral("Cor"));
     color->setFixedSize(28, 28);
     const auto paint = [color](const QString& hex) {
-        color->setStyleSheet(
-            QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; }").arg(hex));
+        color->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; }"
+                                            "QToolButton:focus { border: 2px solid %2; }")
+                                 .arg(hex, currentAccent().focus.name()));
     };
     paint(m_nextColor);
     connect(color, &QToolButton::clicked, this, [this, color, paint] {
@@ -82,7 +84,7 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
         }
         menu->popup(color->mapToGlobal(QPoint(0, color->height())));
     });
-    form->row()->insertWidget(1, color, 0, Qt::AlignBottom);
+    form->addBesideFields(color, QStringLiteral("Cor"));
     setQuickAdd(form);
 
     RecordCardContent content;

@@ -165,9 +165,13 @@ void StockPlacesDialog::showItems(const QJsonObject& place)
 {
     const QString id = placeId(place);
     const QString name = readText(place, u"name");
+    if (m_listing.contains(id))
+        return;
+    m_listing.insert(id);
     whileAlive(
         this, readProvider(stockApiProvider).getAllStockItems(false),
         [this, id, name](JsonList items) {
+            m_listing.remove(id);
             JsonList kept;
             for (const QJsonObject& item : std::as_const(items)) {
                 if (jsonIdAsString(item.value(u"physical_location_id")) == id)
@@ -175,7 +179,10 @@ void StockPlacesDialog::showItems(const QJsonObject& place)
             }
             showStockPlaceItems(this, name, std::move(kept));
         },
-        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao carregar insumos"), error); });
+        [this, id](std::exception_ptr error) {
+            m_listing.remove(id);
+            failed(QStringLiteral("Erro ao carregar insumos"), error);
+        });
 }
 
 void StockPlacesDialog::refresh()

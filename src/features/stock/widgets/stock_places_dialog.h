@@ -53,6 +53,8 @@ private:
     QWidget* m_none = nullptr;
     QWidget* m_oldSection = nullptr;
     QSet<QString> m_writing;
+    // Places whose supplies are being read: a second press waits for the first dialog.
+    QSet<QString> m_listing;
     // Only the latest read of the places is shown: an earlier one may predate a change since made.
     int m_reads = 0;
 };

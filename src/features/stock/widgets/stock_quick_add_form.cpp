@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/captioned_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
 
@@ -48,6 +49,13 @@ StockQuickAddForm::StockQuickAddForm(
     m_add->setObjectName(QStringLiteral("stockQuickAddButton"));
     connect(m_add, &QPushButton::clicked, this, &StockQuickAddForm::submit);
     m_row->addWidget(m_add, 0, Qt::AlignBottom);
+}
+
+void StockQuickAddForm::addBesideFields(QWidget* part, const QString& label)
+{
+    m_row->insertWidget(m_row->indexOf(m_add), captionedField(label, part, this), 0, Qt::AlignBottom);
+    // Made after the button, the part would otherwise be reached only after it.
+    QWidget::setTabOrder(part, m_add);
 }
 
 void StockQuickAddForm::setStackBelowWidth(int width)

@@ -43,8 +43,9 @@ public:
 
     QLineEdit* edit(int index) const { return m_edits.value(index); }
     QPushButton* addButton() const { return m_add; }
-    // Where a tab puts what stands beside the fields (the colour of a new stock).
-    QBoxLayout* row() const { return m_row; }
+    // Puts `part` (the colour of a new stock) after the fields, before "Adicionar", in the row and in the
+    // Tab order alike.
+    void addBesideFields(QWidget* part, const QString& label);
     // Below `width` the fields stand one above another, the button under them at the left.
     void setStackBelowWidth(int width);
     bool isSending() const { return m_sending; }

@@ -77,22 +77,36 @@ bool StockSuppliersTab::eventFilter(QObject* watched, QEvent* event)
     return StockSettingsListTab::eventFilter(watched, event);
 }
 
-void StockSuppliersTab::setData(const StockSettingsData& data) { setRecords(data.suppliers); }
+void StockSuppliersTab::setData(const StockSettingsData& data)
+{
+    // The settings' own read is newer than any of this tab's still on their way, and stands for them.
+    ++m_reading;
+    setRecords(data.suppliers);
+    runAfterReading();
+}
 
 void StockSuppliersTab::reloadSuppliers(std::function<void()> then)
 {
+    const int reading = ++m_reading;
+    if (then)
+        m_afterReading.append(std::move(then));
+    const auto settled = [this, reading](const std::optional<JsonList>& suppliers) {
+        if (reading != m_reading)
+            return;
+        // The list stays as it was after a failure; the other tabs are not concerned.
+        if (suppliers)
+            setRecords(*suppliers);
+        runAfterReading();
+    };
     whileAlive(
-        this, readProvider(supplierApiProvider).getSuppliers(),
-        [this, then](JsonList suppliers) {
-            setRecords(suppliers);
-            if (then)
-                then();
-        },
-        [then](std::exception_ptr) {
-            // The list stays as it was; the other tabs are not concerned.
-            if (then)
-                then();
-        });
+        this, readProvider(supplierApiProvider).getSuppliers(), [settled](JsonList suppliers) { settled(suppliers); },
+        [settled](std::exception_ptr) { settled(std::nullopt); });
+}
+
+void StockSuppliersTab::runAfterReading()
+{
+    for (const std::function<void()>& waiting : std::exchange(m_afterReading, {}))
+        waiting();
 }
 
 void StockSuppliersTab::openForm(const std::optional<QJsonObject>& supplier)

@@ -2,6 +2,7 @@
 
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -27,12 +28,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void runAfterReading();
     void openForm(const std::optional<QJsonObject>& supplier);
 
     QBoxLayout* m_addRow = nullptr;
     QPushButton* m_add = nullptr;
     // Suppliers whose removal is asked or on its way: another press waits for that answer.
     QSet<QString> m_removing;
+    // Reads overlap (a save, then a deletion): only the newest is shown, and what waited on an older one
+    // ("Fornecedor excluído.") runs once the newest has answered.
+    int m_reading = 0;
+    QList<std::function<void()>> m_afterReading;
 };
 
 } // namespace oravela

@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_snack_bar.h"
@@ -21,6 +22,7 @@
 #include "features/stock/stock_picker.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -82,6 +84,7 @@ StockTemplateEditorDialog::StockTemplateEditorDialog(StockTemplatesDialog* owner
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar modelo"));
     save->setObjectName(QStringLiteral("modelo-salvar"));
     setActions({ back, save });
+    m_actionButtons = { back, save };
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar o modelo"));
     m_save->setSavingLabel(QStringLiteral("Salvando..."));
     m_save->lockWhileSaving({ back, m_name, m_addItems, m_itemRows, m_chips });
@@ -119,16 +122,29 @@ void StockTemplateEditorDialog::stockItemsArrived()
 
 void StockTemplateEditorDialog::removeItem(qsizetype index)
 {
+    QWidget* focused = QApplication::focusWidget();
+    const bool keyboardInRows = m_itemRows->isAncestorOf(focused);
+    // Let go before the row is hidden, or Qt hands the keyboard on to the next control on its own.
+    if (keyboardInRows)
+        focused->clearFocus();
     if (index >= 0 && index < m_items.size())
         m_items.removeAt(index);
     redrawItems();
+    if (!keyboardInRows)
+        return;
+    // The row's button went with it: the keyboard goes on from the row that took its place.
+    const QList<QWidget*> removes = removeButtons();
+    QWidget* next = removes.isEmpty() ? m_addItems : removes.value(index, removes.constLast());
+    next->setFocus(Qt::TabFocusReason);
 }
 
 void StockTemplateEditorDialog::toggleCategory(const QString& id)
 {
     if (!m_chosen.removeAll(id))
         m_chosen.append(id);
-    redrawCategories();
+    // The chips stay as they are, so the one just pressed keeps the keyboard.
+    for (AppTabChip* chip : std::as_const(m_chipButtons))
+        chip->setSelected(m_chosen.contains(chip->property("categoryId").toString()));
 }
 
 QCoro::Task<> StockTemplateEditorDialog::pickItems()
@@ -192,6 +208,7 @@ void StockTemplateEditorDialog::redrawItems()
         layout->addWidget(remove);
         m_itemLayout->addWidget(row);
     }
+    orderTabStops();
 }
 
 void StockTemplateEditorDialog::redrawCategories()
@@ -206,11 +223,37 @@ void StockTemplateEditorDialog::redrawCategories()
     for (const StockTemplateCategoryChip& chip : chips) {
         auto* button = new AppTabChip(chip.label, m_chosen.contains(chip.id), std::nullopt);
         button->setObjectName(QStringLiteral("stockTemplateCategory-") + chip.id);
+        button->setProperty("categoryId", chip.id);
         const QString id = chip.id;
         connect(button, &AppTabChip::clicked, this, [this, id] { toggleCategory(id); });
         m_chipButtons.append(button);
         flow->addWidget(button);
     }
+    orderTabStops();
+}
+
+QList<QWidget*> StockTemplateEditorDialog::removeButtons() const
+{
+    // From the layout: the rows drawn before are still children until they are deleted.
+    QList<QWidget*> buttons;
+    for (int index = 0; index < m_itemLayout->count(); ++index) {
+        if (const QWidget* row = m_itemLayout->itemAt(index)->widget()) {
+            if (auto* remove = row->findChild<AppIconButton*>())
+                buttons.append(remove);
+        }
+    }
+    return buttons;
+}
+
+void StockTemplateEditorDialog::orderTabStops()
+{
+    if (m_actionButtons.isEmpty())
+        return;
+    QList<QWidget*> stops { m_name, m_addItems };
+    stops += removeButtons();
+    for (AppTabChip* chip : std::as_const(m_chipButtons))
+        stops.append(chip);
+    chainTabOrder(stops + m_actionButtons);
 }
 
 } // namespace oravela

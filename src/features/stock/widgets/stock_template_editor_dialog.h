@@ -43,6 +43,9 @@ private:
     void redrawItems();
     void redrawCategories();
     void stockItemsArrived();
+    // The rows and chips are drawn again after the buttons were made: they keep the place they show in.
+    void orderTabStops();
+    QList<QWidget*> removeButtons() const;
 
     QPointer<StockTemplatesDialog> m_owner;
     QJsonObject m_template;
@@ -55,6 +58,7 @@ private:
     QVBoxLayout* m_itemLayout = nullptr;
     QWidget* m_chips = nullptr;
     QList<AppTabChip*> m_chipButtons;
+    QList<QWidget*> m_actionButtons;
     SaveAction* m_save = nullptr;
 };
 

@@ -14,11 +14,13 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/empty_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_template_rules.h"
 #include "features/stock/widgets/stock_template_editor_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -85,6 +87,7 @@ StockTemplatesDialog::StockTemplatesDialog(QWidget* context)
     create->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this, [this] { openEditor(QJsonObject {}); });
     setActions({ close, create });
+    m_actionButtons = { close, create };
     load();
 }
 
@@ -176,19 +179,34 @@ QCoro::Task<> StockTemplatesDialog::runDelete(QString templateId)
 
 void StockTemplatesDialog::redraw()
 {
+    std::optional<QString> actedOn = std::exchange(m_keyboardCard, std::nullopt);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && !m_list->isAncestorOf(focused))
+        actedOn.reset();
+    if (focused && m_list->isAncestorOf(focused)) {
+        for (const QWidget* part = focused; part != m_list; part = part->parentWidget()) {
+            if (part->property("templateId").isValid())
+                actedOn = part->property("templateId").toString();
+        }
+        // Let go before the card is hidden, or Qt hands the keyboard to the next card on its own.
+        focused->clearFocus();
+    }
     m_errorLabel->setText(m_error);
     // While loading the spinner stands alone.
     m_errorLabel->setVisible(!m_loading && !m_error.isEmpty());
     m_help->setVisible(!m_loading);
     m_spinner->setVisible(m_loading);
     emptyLayout(m_cards);
-    if (m_loading)
+    if (m_loading) {
+        placeKeyboard(actedOn);
         return;
+    }
     if (m_templates.isEmpty())
         m_cards->addWidget(makeWrappedLabel(QStringLiteral("Nenhum modelo cadastrado ainda."), m_list, "muted"));
     for (const QJsonObject& stockTemplate : m_templates) {
         const bool confirming = m_deletePending == jsonIdAsString(stockTemplate.value(u"id"));
         QWidget* frame = templateCardFrame(confirming ? deleteConfirmation(stockTemplate) : card(stockTemplate));
+        frame->setProperty("templateId", jsonIdAsString(stockTemplate.value(u"id")).value_or(QString()));
         if (!confirming) {
             frame->setProperty("stockTemplate", stockTemplate);
             frame->setCursor(Qt::PointingHandCursor);
@@ -196,6 +214,37 @@ void StockTemplatesDialog::redraw()
         }
         m_cards->addWidget(frame);
     }
+    placeKeyboard(actedOn);
+}
+
+void StockTemplatesDialog::placeKeyboard(const std::optional<QString>& actedOn)
+{
+    QList<QWidget*> stops;
+    QWidget* landing = nullptr;
+    bool cardShown = false;
+    for (int index = 0; index < m_cards->count(); ++index) {
+        QWidget* frame = m_cards->itemAt(index)->widget();
+        if (!frame)
+            continue;
+        const bool acted = actedOn && frame->property("templateId").toString() == *actedOn;
+        cardShown = cardShown || acted;
+        for (QAbstractButton* button : frame->findChildren<QAbstractButton*>()) {
+            stops.append(button);
+            if (acted && !landing && button->isEnabled())
+                landing = button;
+        }
+    }
+    chainTabOrder(stops + m_actionButtons);
+    if (!actedOn)
+        return;
+    if (cardShown && !landing) {
+        m_keyboardCard = actedOn;
+        return;
+    }
+    // A card gone (deleted, or the list reading) hands the keyboard to the first card or "Novo modelo".
+    if (!landing)
+        landing = stops.isEmpty() ? m_actionButtons.constLast() : stops.constFirst();
+    landing->setFocus(Qt::TabFocusReason);
 }
 
 bool StockTemplatesDialog::eventFilter(QObject* watched, QEvent* event)

@@ -44,6 +44,9 @@ private:
     void redraw();
     QWidget* card(const QJsonObject& stockTemplate);
     QWidget* deleteConfirmation(const QJsonObject& stockTemplate);
+    // The cards are drawn after the dialog's buttons: their buttons keep the place they show in, and a keyboard
+    // that acted on a card goes on from the card drawn in its place.
+    void placeKeyboard(const std::optional<QString>& actedOn);
 
     bool m_loading = true;
     bool m_deleting = false;
@@ -58,6 +61,9 @@ private:
     QWidget* m_spinner = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    QList<QWidget*> m_actionButtons;
+    // The card the keyboard acted on while all its buttons were off (a deletion on its way).
+    std::optional<QString> m_keyboardCard;
 };
 
 } // namespace oravela

@@ -97,11 +97,11 @@ QCoro::Task<void> TimeClockPunchFlow::runPunch(QString kind)
     QPointer<TimeClockPunchFlow> self(this);
     // A tap after a punch whose answer never came: when that punch was recorded, it is this one.
     if (m_unconfirmed) {
-        QCoro::Task<bool> checking = recordedSince(*m_unconfirmed);
-        const bool recorded = co_await std::move(checking);
+        QCoro::Task<std::optional<bool>> checking = recordedSince(*m_unconfirmed);
+        const std::optional<bool> recorded = co_await std::move(checking);
         if (!self || !m_page)
             co_return;
-        if (recorded) {
+        if (recorded.value_or(false)) {
             m_unconfirmed.reset();
             m_writes.renew();
             notify(QStringLiteral("Ponto registrado."));
@@ -119,12 +119,17 @@ QCoro::Task<void> TimeClockPunchFlow::runPunch(QString kind)
         notify(prepared.stop == PunchPreparation::Stop::positionRequired ? punchLocationRequired : punchSelfieRequired);
         co_return;
     }
-    QCoro::Task<std::optional<QJsonObject>> sending = send(prepared.punch, kind, baseline);
-    const std::optional<QJsonObject> answer = co_await std::move(sending);
+    QCoro::Task<SendOutcome> sending = send(prepared.punch, kind, baseline);
+    const SendOutcome outcome = co_await std::move(sending);
     if (!self || !m_page)
         co_return;
+    const std::optional<QJsonObject>& answer = outcome.answer;
     if (!answer) {
-        showNotSaved();
+        // "Not recorded" only when the status said so; unread, nobody knows, and the next tap goes under the key.
+        if (outcome.unknown)
+            notify(ErrorTexts::unconfirmedSave);
+        else
+            showNotSaved();
         co_return;
     }
     QString message = answer->value(u"message").toString();
@@ -137,7 +142,7 @@ QCoro::Task<void> TimeClockPunchFlow::runPunch(QString kind)
     co_await std::move(refreshing);
 }
 
-QCoro::Task<std::optional<QJsonObject>> TimeClockPunchFlow::send(
+QCoro::Task<TimeClockPunchFlow::SendOutcome> TimeClockPunchFlow::send(
     PreparedPunch prepared, QString kind, Baseline baseline)
 {
     QPointer<TimeClockPunchFlow> self(this);
@@ -161,7 +166,7 @@ QCoro::Task<std::optional<QJsonObject>> TimeClockPunchFlow::send(
                 m_writes.renew();
                 m_unconfirmed.reset();
             }
-            co_return answer;
+            co_return SendOutcome { answer };
         } catch (...) {
             failure = std::current_exception();
         }
@@ -171,28 +176,28 @@ QCoro::Task<std::optional<QJsonObject>> TimeClockPunchFlow::send(
             std::rethrow_exception(failure);
         }
         if (!self)
-            co_return std::nullopt;
+            co_return SendOutcome {};
         rememberUnconfirmed(baseline);
-        QCoro::Task<bool> checking = recordedSince(baseline);
-        const bool recorded = co_await std::move(checking);
+        QCoro::Task<std::optional<bool>> checking = recordedSince(baseline);
+        const std::optional<bool> recorded = co_await std::move(checking);
         if (!self)
-            co_return std::nullopt;
-        if (recorded) {
+            co_return SendOutcome {};
+        if (recorded.value_or(false)) {
             m_unconfirmed.reset();
             m_writes.renew();
-            co_return QJsonObject {};
+            co_return SendOutcome { QJsonObject {} };
         }
         if (attempt == attempts)
-            break;
+            co_return SendOutcome { std::nullopt, !recorded.has_value() };
         ClockPause pause(readProvider(appClockProvider), retryDelay);
         co_await pause;
         if (!self)
-            co_return std::nullopt;
+            co_return SendOutcome {};
     }
-    co_return std::nullopt;
+    co_return SendOutcome {};
 }
 
-QCoro::Task<bool> TimeClockPunchFlow::recordedSince(Baseline baseline)
+QCoro::Task<std::optional<bool>> TimeClockPunchFlow::recordedSince(Baseline baseline)
 {
     QPointer<TimeClockPunchFlow> self(this);
     try {
@@ -208,7 +213,7 @@ QCoro::Task<bool> TimeClockPunchFlow::recordedSince(Baseline baseline)
         co_return recorded;
     } catch (...) {
         // Unknown still: the next try (or the message) follows.
-        co_return false;
+        co_return std::nullopt;
     }
 }
 

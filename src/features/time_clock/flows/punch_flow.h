@@ -61,9 +61,17 @@ private:
         QDateTime since;
     };
 
+    struct SendOutcome
+    {
+        std::optional<QJsonObject> answer;
+        // No answer, and the status that would tell whether the punch was recorded could not be read either.
+        bool unknown = false;
+    };
+
     QCoro::Task<void> runPunch(QString kind);
-    QCoro::Task<std::optional<QJsonObject>> send(PreparedPunch prepared, QString kind, Baseline baseline);
-    QCoro::Task<bool> recordedSince(Baseline baseline);
+    QCoro::Task<SendOutcome> send(PreparedPunch prepared, QString kind, Baseline baseline);
+    // Nothing when the status cannot be read.
+    QCoro::Task<std::optional<bool>> recordedSince(Baseline baseline);
     Baseline baselineNow() const;
     QCoro::Task<void> runEnrolment();
     void setBusy(bool busy);

@@ -35,6 +35,7 @@
 #include "features/time_clock/widgets/time_clock_location_settings.h"
 #include "features/time_clock/widgets/time_clock_member_row.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,9 @@
 namespace oravela {
 
 namespace {
+
+// The property naming the control a keyboard user acted on, to find its new self after the page is drawn again.
+constexpr char keyboardPlace[] = "keyboardPlace";
 
 QCoro::Task<TimeClockManagement> readManagement()
 {
@@ -121,6 +125,10 @@ void TimeClockSettingsScreen::load()
 void TimeClockSettingsScreen::render()
 {
     m_count->setLabel(countText(m_state.hasValue() ? timeClockEnabledCount(m_state.value()->members) : 0));
+    noteKeyboardPlace();
+    // Let go before the section is hidden, or Qt hands the keyboard to whatever follows it.
+    if (QWidget* focused = QApplication::focusWidget(); m_management && m_management->isAncestorOf(focused))
+        focused->clearFocus();
     if (m_management) {
         m_management->hide();
         m_management->deleteLater();
@@ -128,6 +136,44 @@ void TimeClockSettingsScreen::render()
     m_management = buildManagement();
     m_managementSlot->addWidget(m_management);
     m_management->show();
+    putKeyboardBack();
+}
+
+void TimeClockSettingsScreen::noteKeyboardPlace()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_management || !focused || !m_management->isAncestorOf(focused))
+        return;
+    for (const QWidget* part = focused; part && part != m_management; part = part->parentWidget()) {
+        if (part->property(keyboardPlace).isValid()) {
+            m_keyboardPlace = part->property(keyboardPlace).toString();
+            return;
+        }
+    }
+}
+
+void TimeClockSettingsScreen::putKeyboardBack()
+{
+    if (m_keyboardPlace.isEmpty() || m_state.isLoading())
+        return;
+    const QString place = std::exchange(m_keyboardPlace, QString());
+    // Never taken from wherever the user went meanwhile.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && !isAncestorOf(focused))
+        return;
+    QWidget* fallback = nullptr;
+    for (QWidget* part : m_management->findChildren<QWidget*>()) {
+        const QString held = part->property(keyboardPlace).toString();
+        if (held == place) {
+            part->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        // A removed device hands the keyboard to "Novo dispositivo".
+        if (held == u"kiosk:new")
+            fallback = part;
+    }
+    if (fallback && place.startsWith(u"kiosk:"))
+        fallback->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* TimeClockSettingsScreen::buildManagement()
@@ -170,6 +216,9 @@ QWidget* TimeClockSettingsScreen::buildMembers(const JsonList& members)
         if (index > 0)
             list->addWidget(new DividerLine(rows));
         auto* row = new TimeClockMemberRow(members[index], rows);
+        const QString place
+            = QStringLiteral("member:") + jsonIdAsString(members[index].value(u"user_id")).value_or(QString());
+        row->configureButton()->setProperty(keyboardPlace, place);
         connect(row, &TimeClockMemberRow::configureRequested, this,
             [this, member = members[index]] { openMemberConfig(member); });
         list->addWidget(row);
@@ -193,6 +242,7 @@ QWidget* TimeClockSettingsScreen::buildClockFile()
             section, "muted"));
     auto* import = makeOutlinedButton(QStringLiteral("Importar do relógio de ponto"), section);
     import->setIcon(themedIcon(u"upload", currentAccent().primary));
+    import->setProperty(keyboardPlace, QStringLiteral("import"));
     connect(import, &QPushButton::clicked, this, [this] { importClockFile(); });
     column->addWidget(import, 0, Qt::AlignLeft);
     return section;
@@ -200,11 +250,17 @@ QWidget* TimeClockSettingsScreen::buildClockFile()
 
 QCoro::Task<> TimeClockSettingsScreen::importClockFile()
 {
+    noteKeyboardPlace();
     QPointer<TimeClockSettingsScreen> self(this);
     QCoro::Task<std::optional<bool>> importing = showRepImportDialog(this);
     const std::optional<bool> added = co_await std::move(importing);
-    if (self && added.value_or(false))
-        load();
+    if (!self)
+        co_return;
+    if (!added.value_or(false)) {
+        m_keyboardPlace.clear();
+        co_return;
+    }
+    load();
 }
 
 QWidget* TimeClockSettingsScreen::buildKiosks(const JsonList& kiosks)
@@ -217,6 +273,7 @@ QWidget* TimeClockSettingsScreen::buildKiosks(const JsonList& kiosks)
     auto* create = new AppCreateButton(
         QStringLiteral("Novo dispositivo"), AppIconKind::add, AppCreateButtonStyle::primary, true, section);
     create->setObjectName(QStringLiteral("timeClockNewKiosk"));
+    create->setProperty(keyboardPlace, QStringLiteral("kiosk:new"));
     create->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(create, &QAbstractButton::clicked, this, [this] { createKiosk(); });
     // Title left and button right; on a narrow page the button goes under the title.
@@ -272,6 +329,9 @@ QWidget* TimeClockSettingsScreen::buildKiosk(const QJsonObject& kiosk, QWidget* 
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover dispositivo"), line);
     remove->setIconName(QStringLiteral("delete"));
     connect(remove, &QAbstractButton::clicked, this, [this, kiosk] { deleteKiosk(kiosk); });
+    const QString id = readText(kiosk, u"id");
+    copy->setProperty(keyboardPlace, QString(QStringLiteral("kiosk:copy:") + id));
+    remove->setProperty(keyboardPlace, QString(QStringLiteral("kiosk:remove:") + id));
     row->addWidget(copy);
     row->addWidget(remove);
     return line;
@@ -279,11 +339,17 @@ QWidget* TimeClockSettingsScreen::buildKiosk(const QJsonObject& kiosk, QWidget* 
 
 QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 {
+    // The dialog takes the keyboard; the page gives it back to the same control once it is drawn again.
+    noteKeyboardPlace();
     QPointer<TimeClockSettingsScreen> self(this);
     QCoro::Task<FormDialogEnd> configuring = showMemberConfigDialog(this, member);
     const FormDialogEnd outcome = co_await std::move(configuring);
-    if (!self || outcome == FormDialogEnd::left)
+    if (!self)
         co_return;
+    if (outcome == FormDialogEnd::left) {
+        m_keyboardPlace.clear();
+        co_return;
+    }
     if (outcome == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
     load();
@@ -291,11 +357,16 @@ QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 
 QCoro::Task<> TimeClockSettingsScreen::createKiosk()
 {
+    noteKeyboardPlace();
     QPointer<TimeClockSettingsScreen> self(this);
     QCoro::Task<FormDialogEnd> creating = showKioskCreateDialog(this);
     const FormDialogEnd outcome = co_await std::move(creating);
-    if (!self || outcome == FormDialogEnd::left)
+    if (!self)
         co_return;
+    if (outcome == FormDialogEnd::left) {
+        m_keyboardPlace.clear();
+        co_return;
+    }
     if (outcome == FormDialogEnd::saved)
         AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
     load();
@@ -303,6 +374,7 @@ QCoro::Task<> TimeClockSettingsScreen::createKiosk()
 
 void TimeClockSettingsScreen::deleteKiosk(const QJsonObject& kiosk)
 {
+    noteKeyboardPlace();
     const ConfirmOptions question { .title = QStringLiteral("Remover dispositivo?"),
         .message = QStringLiteral("O kiosk \"") + readText(kiosk, u"name")
             + QStringLiteral("\" deixará de funcionar imediatamente."),

@@ -46,6 +46,10 @@ public:
 
 private:
     void render();
+    // A keyboard user's control goes with the page drawn again (a dialog's save, a removal): noted first, it is
+    // focused again once the page shows the lists.
+    void noteKeyboardPlace();
+    void putKeyboardBack();
     QWidget* buildManagement();
     QWidget* buildMembers(const JsonList& members);
     QWidget* buildClockFile();
@@ -58,6 +62,7 @@ private:
     TimeClockLocationSettings* m_locations;
     QVBoxLayout* m_managementSlot;
     QPointer<QWidget> m_management;
+    QString m_keyboardPlace;
     LoadState<TimeClockManagement> m_state;
     // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
     QSet<QString> m_deleting;

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -172,6 +173,20 @@ void JornadaScheduleEditor::apply(const JornadaEditorForm& form, const JsonList&
     m_recipients->setSelectedValues(chosen);
     redraw();
     showState(formPage);
+    keepFooterAfterForm();
+}
+
+void JornadaScheduleEditor::keepFooterAfterForm()
+{
+    // The form is made once the setting is read, after "Cancelar" and "Salvar": they go back after it.
+    QWidget* page = m_pages->widget(formPage);
+    QWidget* lastStop = nullptr;
+    for (QWidget* part = page->nextInFocusChain(); page->isAncestorOf(part); part = part->nextInFocusChain()) {
+        if (part->focusPolicy() != Qt::NoFocus)
+            lastStop = part;
+    }
+    if (lastStop)
+        chainTabOrder({ lastStop, m_cancel, m_saveButton });
 }
 
 QWidget* JornadaScheduleEditor::buildForm()

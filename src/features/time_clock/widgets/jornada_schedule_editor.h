@@ -58,6 +58,7 @@ private:
     QWidget* buildNoticeFields();
     void connectWeek();
     void apply(const JornadaEditorForm& form, const JsonList& members);
+    void keepFooterAfterForm();
     void redraw();
     void save();
 
