@@ -219,6 +219,45 @@ TEST_F(SidebarPrefsTest, ALostMenuSaveIsToldAsUnconfirmedAndTheMenuIsReadAgain)
     EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
 }
 
+// The read that follows a lost answer is slow; meanwhile the user hides one more entry and that save is taken.
+// The read, answering last with what was stored before the newer save, never brings the entry back.
+TEST_F(SidebarPrefsTest, AReadAfterALostSaveNeverUndoesTheNewerChoice)
+{
+    HomeShell* shell = showShell("/dashboard");
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    const QString path = QStringLiteral("/v1/sidebar-preferences");
+    service().replace("GET", path,
+        FakeAnswer::json(QJsonObject { { "items", QJsonArray {} }, { "hidden", QJsonArray { "agenda" } } })
+            .after(std::chrono::milliseconds(4000)));
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 1);
+    const int answeredReads = service().answersTo("GET", path);
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList"));
+    sidebarPrefsTick(list, "Agenda", Qt::Unchecked);
+    const qsizetype reads = requestsTo("GET", path).size();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", path).size() > reads; })) << "read again after the loss";
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvar")->isEnabled(); }));
+
+    sidebarPrefsTick(list, "Pacientes", Qt::Unchecked);
+    const QPointer<MenuCustomizerDialog> shown(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+    const QStringList stored = sidebarPrefsKeys(shell->sidebarItems());
+    EXPECT_FALSE(stored.contains("pacientes"));
+    EXPECT_FALSE(stored.contains("agenda"));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", path) > answeredReads; })) << "the held read came";
+    EXPECT_FALSE(waitUntil(
+        [&] { return sidebarPrefsKeys(shell->sidebarItems()).contains("pacientes"); }, std::chrono::milliseconds(1500)))
+        << "the older read set aside";
+    QStringList hidden = prefs.state().hidden;
+    hidden.sort();
+    EXPECT_EQ(hidden, QStringList({ "agenda", "pacientes" }));
+}
+
 // Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.
 // Section headers have none.
 TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
