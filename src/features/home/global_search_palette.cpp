@@ -66,6 +66,8 @@ GlobalSearchPalette::GlobalSearchPalette(QWidget* window)
     setObjectName(QStringLiteral("globalSearchPalette"));
     setAccessibleName(QStringLiteral("Busca"));
     window->installEventFilter(this);
+    // What it offers follows the user map (rights, tabs, role).
+    connect(&m_auth, &Notifier::changed, this, &GlobalSearchPalette::render);
     buildCard();
     place();
     render();

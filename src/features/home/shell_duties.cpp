@@ -101,7 +101,12 @@ ShellDuties::ShellDuties(HomeShell* shell)
     followLocation();
 }
 
-ShellDuties::~ShellDuties() = default;
+ShellDuties::~ShellDuties()
+{
+    // The palette lies over the whole window, not the shell: it goes with the shell (a session ended, a public page).
+    if (m_palette)
+        m_palette->dismiss();
+}
 
 void ShellDuties::runStartupChecks()
 {

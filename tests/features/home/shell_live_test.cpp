@@ -42,6 +42,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -415,7 +416,7 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "groups",
             QJsonArray { QJsonObject {
                 { "type", "patient" }, { "label", "Pacientes" }, { "items", QJsonArray { item } } } } } });
-        return query == "jo" ? answer.after(150ms) : answer;
+        return query == "jo" ? answer.after(3500ms) : answer;
     });
     palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField"))->clear();
     QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jo");
@@ -437,6 +438,22 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
     EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
     QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
+}
+
+// The session ends while the palette is open (here its own search finds the session expired): the palette goes
+// with it, rather than staying over the login page with the old user's rows.
+TEST_F(ShellLiveTest, ThePaletteClosesWhenTheSessionEnds)
+{
+    showShell();
+    const QPointer<GlobalSearchPalette> palette(openPalette());
+    service().replace("GET", "/v1/search", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "message", "Sessão expirada" } }, 401);
+    });
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jose");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !scope().read(authProvider).user(); }));
+    ASSERT_TRUE(waitUntil([&] { return router().current().location().startsWith(u"/login"); }));
+    EXPECT_TRUE(waitUntil([&] { return !palette || !palette->isVisible(); }));
 }
 
 // With nothing found the palette offers the support: a tonal button that closes it and opens the chat with the
