@@ -459,7 +459,18 @@ QCoro::Task<void> ShellDuties::leaveSession()
     }
 }
 
-void ShellDuties::openMenuCustomizer() { showMenuCustomizer(m_shell, m_shell->visibleItems()); }
+void ShellDuties::openMenuCustomizer()
+{
+    // One customiser at a time: a double click on "Ajustar" opens it once.
+    if (m_customizing)
+        return;
+    m_customizing = true;
+    const auto done = [this] { m_customizing = false; };
+    whileAlive(this, showMenuCustomizer(m_shell, m_shell->visibleItems()), done, [done](std::exception_ptr error) {
+        done();
+        reportUnexpectedError(error);
+    });
+}
 
 } // namespace oravela
 

@@ -326,6 +326,33 @@ TEST_F(SidebarPrefsTest, TheMenuDrawnAgainKeepsItsPlaceInTheTabOrder)
     }
 }
 
+// A double click on "Ajustar" opens one customiser, not one over the other.
+TEST_F(SidebarPrefsTest, ADoubleClickOnAjustarOpensOneCustomizer)
+{
+    HomeShell* shell = showShell("/dashboard");
+    ASSERT_TRUE(waitUntil([&] { return scope().read(sidebarPrefsProvider).canSave(); }));
+    QAbstractButton* customize = button(shell, "Ajustar");
+    ASSERT_TRUE(customize);
+    doubleClickAt(customize, customize->rect().center());
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    settleLayouts();
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        shown += top->isVisible() && qobject_cast<MenuCustomizerDialog*>(top) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // Once it is closed, "Ajustar" opens it again (the closing ends on the next turn of the loop).
+    const QPointer<MenuCustomizerDialog> first(dialog);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !first || !first->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        if (!visibleDialog<MenuCustomizerDialog>())
+            QTest::mouseClick(customize, Qt::LeftButton);
+        return visibleDialog<MenuCustomizerDialog>() != nullptr;
+    }));
+}
+
 // Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.
 // Section headers have none.
 TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
