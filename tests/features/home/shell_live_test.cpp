@@ -554,6 +554,34 @@ TEST_F(ShellLiveTest, ThePaletteFadesInCutsLongNamesMarksInactiveRecordsAndFollo
     EXPECT_NEAR(nextMiddle, scroll->viewport()->height() / 2, 2) << "centred in the list";
 }
 
+// Opened over the suggestions, the card takes its whole height at once (72 below the top, 0.72 of the window),
+// not the height of its first empty face.
+TEST_F(ShellLiveTest, ThePaletteOpensAtItsFullHeightOverTheSuggestions)
+{
+    // The dashboard's campaign news would open over the palette: it is answered before.
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+    showShell();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        // Active again: the shortcut reaches the shell only then.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+        GlobalSearchPalette* palette = openPalette();
+        const QWidget* card = palette->findChild<QWidget*>(QStringLiteral("globalSearchCard"));
+        ASSERT_TRUE(card);
+        ASSERT_FALSE(palette->findChildren<PaletteRowButton*>().isEmpty());
+        EXPECT_EQ(card->geometry(), QRect((window().width() - 560) / 2, 72, 560, int(window().height() * 0.72)));
+        ASSERT_TRUE(waitUntil([&] { return palette->graphicsEffect() == nullptr; })) << "faded in";
+        grabToPng(&window(), QStringLiteral("shell_search_palette_opened_%1").arg(size.width()));
+        QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window().findChildren<GlobalSearchPalette*>().isEmpty());
+    }
+}
+
 TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
 {
     HomeShell* shell = showShell();
