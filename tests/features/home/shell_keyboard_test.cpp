@@ -331,3 +331,28 @@ TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(shellDrawer->isVisible());
 }
+
+// The open drawer lies over the whole shell: Tab and Shift+Tab go round its own controls, never to the page under it.
+TEST_F(ShellKeyboardTest, TabGoesRoundTheOpenDrawer)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(420, 760);
+    HomeShell* shell = view->shell();
+    auto* shellDrawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
+    ASSERT_TRUE(tabTo(view.get(), "Menu"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    ASSERT_TRUE(shellDrawer->isVisible());
+    QList<QWidget*> reached;
+    for (const Qt::KeyboardModifier direction : { Qt::NoModifier, Qt::ShiftModifier }) {
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now);
+            ASSERT_TRUE(shellDrawer->isAncestorOf(now)) << i << " " << describe(now).toStdString();
+            if (!reached.contains(now))
+                reached.append(now);
+        }
+    }
+    EXPECT_GT(reached.size(), 5) << "its entries and footer";
+}
