@@ -113,6 +113,24 @@ TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSo
     EXPECT_TRUE(waitUntil([&] { return listRequests() == afterSignal + 1; }));
 }
 
+// Hidden in the tray, the window asks nothing, not even on a change signal; shown again, it reads the change.
+TEST_F(NotificationsControllerTest, AChangeSignalWhileTheWindowIsHiddenWaitsForItsReturn)
+{
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
+    QCoreApplication::processEvents();
+    const int before = listRequests();
+
+    lifecycle.background = true;
+    devService().store().create("notifications", unread("n-oculto", "demo"));
+    EXPECT_FALSE(waitUntil([&] { return listRequests() > before; }, 1500ms)) << "nothing asked while hidden";
+    EXPECT_EQ(notifications.unreadCount(), 2);
+    lifecycle.comeBack();
+    EXPECT_TRUE(waitUntil([&] { return notifications.unreadCount() == 3; }));
+}
+
 // A change signal (or the panel opening) while a load is on its way is not lost with that load's answer.
 TEST_F(NotificationsControllerTest, ARefreshAskedForDuringALoadLoadsAgainWhenItEnds)
 {
