@@ -49,6 +49,14 @@ protected:
     int listRequests() { return int(service().requestsTo("GET", "/v1/notifications").size()); }
     // Without a socket address the controller polls at its own pace.
     void withoutRealtime() { service().replace("GET", "/v1/realtime", FakeAnswer::json(QJsonObject {})); }
+    // Started, its first list in and the clinic's socket open and answered.
+    void startWithLiveSocket(NotificationsController& notifications)
+    {
+        notifications.ensureStarted();
+        ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
+        QCoreApplication::processEvents();
+    }
     void settle(NotificationsController& notifications)
     {
         ASSERT_TRUE(waitUntil([&] { return !notifications.isLoading(); }));
@@ -91,10 +99,7 @@ TEST_F(NotificationsControllerTest, PollsEveryTwentySecondsOnlyWhileAWindowIsOnS
 TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSocketSparesPolls)
 {
     NotificationsController& notifications = controller();
-    notifications.ensureStarted();
-    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(startWithLiveSocket(notifications));
 
     devService().store().create("notifications", unread("n-novo", "demo"));
     ASSERT_TRUE(waitUntil([&] { return notifications.unreadCount() == 3; }));
@@ -117,10 +122,7 @@ TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSo
 TEST_F(NotificationsControllerTest, AChangeSignalWhileTheWindowIsHiddenWaitsForItsReturn)
 {
     NotificationsController& notifications = controller();
-    notifications.ensureStarted();
-    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(startWithLiveSocket(notifications));
     const int before = listRequests();
 
     lifecycle.background = true;
