@@ -31,6 +31,7 @@
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -238,6 +239,30 @@ TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
 }
 
 // The bell opens the notifications in place of the team chat's conversations and the support chat.
+// The panel's own buttons answer Enter as they answer Space, as every other control of the shell does.
+TEST_F(ShellLiveTest, ThePanelsButtonsAnswerEnter)
+{
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+    HomeShell* shell = showShell();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    NotificationsPanel* panel = openNotifications(shell);
+    ASSERT_NE(panel, nullptr);
+    QAbstractButton* markAll = button(panel, "Marcar todas como lidas");
+    ASSERT_TRUE(markAll && (markAll->focusPolicy() & Qt::TabFocus));
+    markAll->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return markAll->hasFocus(); }));
+    QTest::keyClick(markAll, Qt::Key_Return);
+    EXPECT_EQ(notifications().unreadCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/read-all").empty(); }));
+
+    QAbstractButton* close = buttonWithTip(panel, QStringLiteral("Fechar"));
+    ASSERT_TRUE(close && (close->focusPolicy() & Qt::TabFocus));
+    close->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return close->hasFocus(); }));
+    QTest::keyClick(close, Qt::Key_Enter);
+    EXPECT_FALSE(notifications().isOpen());
+}
+
 TEST_F(ShellLiveTest, TheBellClosesTheChatPanelsBeforeOpening)
 {
     HomeShell* shell = showShell();
