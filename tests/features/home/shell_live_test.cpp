@@ -107,6 +107,31 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
         return view->shell();
     }
+    // The shell once the dashboard's campaign news, which would take the focus (or lie over the palette) once it
+    // shows, was answered; null when it never was.
+    HomeShell* showShellWithoutNews()
+    {
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+        HomeShell* shell = showShell();
+        return waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }) ? shell : nullptr;
+    }
+    // The notifications panel opened over that shell; null when it did not open.
+    NotificationsPanel* openPanelOverQuietShell()
+    {
+        HomeShell* shell = showShellWithoutNews();
+        return shell ? openNotifications(shell) : nullptr;
+    }
+    // Presses `key` on `control` once the keyboard's focus, which Tab gives it, is on it.
+    static bool pressWithFocus(QWidget* control, Qt::Key key)
+    {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            return false;
+        control->setFocus(Qt::TabFocusReason);
+        if (!waitUntil([&] { return control->hasFocus(); }))
+            return false;
+        QTest::keyClick(control, key);
+        return true;
+    }
     AppRouter& router() { return scope().read(appRouterProvider); }
     NotificationsController& notifications() { return scope().read(notificationsProvider); }
     GlobalSearchPalette* openPalette()
@@ -221,48 +246,34 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 // A row reached by Tab opens with Enter, as the other controls of the shell do.
 TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
 {
-    // The dashboard's campaign news would take the focus once it shows: it is answered before.
-    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
-    HomeShell* shell = showShell();
-    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
-    NotificationsPanel* panel = openNotifications(shell);
+    NotificationsPanel* panel = openPanelOverQuietShell();
     ASSERT_NE(panel, nullptr);
     NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
     ASSERT_NE(confirmed, nullptr);
-    ASSERT_TRUE(confirmed->focusPolicy() & Qt::TabFocus);
-    confirmed->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
-    QTest::keyClick(confirmed, Qt::Key_Return);
+    ASSERT_TRUE(pressWithFocus(confirmed, Qt::Key_Return));
     EXPECT_EQ(router().current().state.path(), "/agenda");
     EXPECT_FALSE(notifications().isOpen());
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
 }
 
-// The bell opens the notifications in place of the team chat's conversations and the support chat.
 // The panel's own buttons answer Enter as they answer Space, as every other control of the shell does.
 TEST_F(ShellLiveTest, ThePanelsButtonsAnswerEnter)
 {
-    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
-    HomeShell* shell = showShell();
-    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
-    NotificationsPanel* panel = openNotifications(shell);
+    NotificationsPanel* panel = openPanelOverQuietShell();
     ASSERT_NE(panel, nullptr);
     QAbstractButton* markAll = button(panel, "Marcar todas como lidas");
-    ASSERT_TRUE(markAll && (markAll->focusPolicy() & Qt::TabFocus));
-    markAll->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return markAll->hasFocus(); }));
-    QTest::keyClick(markAll, Qt::Key_Return);
+    ASSERT_TRUE(markAll);
+    ASSERT_TRUE(pressWithFocus(markAll, Qt::Key_Return));
     EXPECT_EQ(notifications().unreadCount(), 0);
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/read-all").empty(); }));
 
     QAbstractButton* close = buttonWithTip(panel, QStringLiteral("Fechar"));
-    ASSERT_TRUE(close && (close->focusPolicy() & Qt::TabFocus));
-    close->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return close->hasFocus(); }));
-    QTest::keyClick(close, Qt::Key_Enter);
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(pressWithFocus(close, Qt::Key_Enter));
     EXPECT_FALSE(notifications().isOpen());
 }
 
+// The bell opens the notifications in place of the team chat's conversations and the support chat.
 TEST_F(ShellLiveTest, TheBellClosesTheChatPanelsBeforeOpening)
 {
     HomeShell* shell = showShell();
@@ -583,10 +594,7 @@ TEST_F(ShellLiveTest, ThePaletteFadesInCutsLongNamesMarksInactiveRecordsAndFollo
 // not the height of its first empty face.
 TEST_F(ShellLiveTest, ThePaletteOpensAtItsFullHeightOverTheSuggestions)
 {
-    // The dashboard's campaign news would open over the palette: it is answered before.
-    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
-    showShell();
-    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
+    ASSERT_TRUE(showShellWithoutNews());
     for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
