@@ -332,7 +332,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // The module refusal page asks for access through the access feature's request dialog.
         scope.read(accessRequestLauncherProvider)
             .install([](QWidget* context, const QString& moduleKey, const QString& label) {
-                whileAlive(context, showAccessRequestDialog(context, moduleKey, label), [] {});
+                return showAccessRequestDialog(context, moduleKey, label);
             });
         scope.read(accessRestrictedCoverProvider).install(createAccessRestrictedOverlay);
         // The chat, the tickets list, the dashboard and the support-session chip open tickets here.

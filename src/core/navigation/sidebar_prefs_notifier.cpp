@@ -48,6 +48,7 @@ void SidebarPrefsNotifier::setUser(std::optional<QJsonObject> user)
     m_saved.reset();
     m_canSave = false;
     m_confirmed = {};
+    m_confirmedKnown = true;
     setState({});
     load();
 }
@@ -59,7 +60,10 @@ void SidebarPrefsNotifier::load()
         return;
     }
     loadInto(this, m_loaded, m_api.getSidebarPreferences(), [this](std::exception_ptr error) {
-        // After a failure the default menu stands; nothing to tell the user, but saving stays locked.
+        // After a failure the default menu stands; nothing to tell the user, but saving stays locked. A read
+        // again after a lost answer that fails keeps the lists shown, the ones just sent.
+        if (error && m_canSave)
+            return;
         if (error) {
             setState({ .items = {}, .hidden = {}, .loaded = true });
             return;
@@ -71,6 +75,7 @@ void SidebarPrefsNotifier::load()
 
 void SidebarPrefsNotifier::applyAnswer(const QJsonObject& answer)
 {
+    m_confirmedKnown = true;
     m_confirmed
         = { .items = sanitize(answer.value(u"items")), .hidden = sanitize(answer.value(u"hidden")), .loaded = true };
     setState(m_confirmed);
@@ -88,6 +93,9 @@ void SidebarPrefsNotifier::save(
     const QStringList sentItems = sanitize(QJsonArray::fromStringList(items));
     const QStringList sentHidden = sanitize(QJsonArray::fromStringList(hidden));
     setState({ .items = sentItems, .hidden = sentHidden, .loaded = m_state.loaded });
+    // A read still on its way (asked after a lost answer) left the service before this save: set aside.
+    if (m_loaded.isLoading())
+        m_loaded.reset();
     const auto ticket = m_saved.begin();
     whileAlive(
         this, m_api.updateSidebarPreferences(sentItems, sentHidden),
@@ -100,11 +108,14 @@ void SidebarPrefsNotifier::save(
         },
         [this, ticket, done](std::exception_ptr error) {
             if (m_saved.fail(ticket, messageFromError(error))) {
-                // A lost answer may have stored the lists: the menu shows what the service holds.
+                // A lost answer may have stored the lists: the menu shows what the service holds. So does a
+                // refusal while what it holds is unknown since an earlier loss.
                 if (isOutcomeUnknown(error))
-                    load();
-                else
+                    m_confirmedKnown = false;
+                if (m_confirmedKnown)
                     setState(m_confirmed);
+                else
+                    load();
             }
             done(error);
         });

@@ -58,6 +58,8 @@ private:
     SidebarPrefsState m_state;
     // What the service last confirmed; a failed save goes back to it.
     SidebarPrefsState m_confirmed;
+    // False from a lost answer until the service is heard again: going back to `m_confirmed` could be wrong.
+    bool m_confirmedKnown = true;
     bool m_canSave = false;
     // Which session the answers below belong to; a save answered after a switch is not the new user's.
     quint64 m_session = 0;

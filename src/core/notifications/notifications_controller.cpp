@@ -39,8 +39,9 @@ NotificationsController::NotificationsController(
     , m_lifecycle(lifecycle)
     , m_sessionKey(userAndClinicKey(auth.user()))
 {
+    // Hidden in the tray, nothing is asked; the window's return reads what changed meanwhile.
     m_realtime = new RealtimeChangeListener(this, [this] {
-        if (m_started)
+        if (m_started && !m_lifecycle.inBackground())
             startRefresh();
     });
     connect(&m_auth, &Notifier::changed, this, &NotificationsController::followSession);

@@ -21,8 +21,8 @@ class ClockTimer;
 class NotificationApi;
 class RealtimeChangeListener;
 
-// The signed-in user's in-app notifications: polled every 20 s while a window is on screen (and on every
-// change signal of the clinic's socket), the unread count, read marks, and the attention calls and nudges
+// The signed-in user's in-app notifications: polled every 20 s while a window is on screen (and on the
+// clinic's socket's change signals then), the unread count, read marks, and the attention calls and nudges
 // that arrive during the session, queued for the shell. One per program. A read mark made while a list is on
 // its way sets that list aside and asks again, so the mark never comes undone.
 //

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/run_with_button_off.h"
 #include "features/home/nav_icon_painter.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 namespace oravela {
 
 AccessDeniedView::AccessDeniedView(
-    const QString& label, std::function<void()> onBack, std::function<void()> onRequestAccess, QWidget* parent)
+    const QString& label, std::function<void()> onBack, std::function<QCoro::Task<>()> onRequestAccess, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("accessDeniedView"));
@@ -40,7 +41,9 @@ AccessDeniedView::AccessDeniedView(
     if (onRequestAccess) {
         QPushButton* request = makeFilledButton(QStringLiteral("Solicitar acesso"), this);
         request->setIcon(navIcon(NavIcon::lockOpen, Qt::white, 18));
-        connect(request, &QPushButton::clicked, this, std::move(onRequestAccess));
+        // A second press while the approvers are read or the dialog is open opens no second one.
+        connect(request, &QPushButton::clicked, this,
+            [this, request, ask = std::move(onRequestAccess)] { runWithButtonOff(this, request, ask()); });
         buttons->addWidget(request);
     }
     buttons->addStretch();

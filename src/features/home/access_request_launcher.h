@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 
@@ -18,17 +19,14 @@ class AccessRequestLauncher : public QObject
     Q_OBJECT
 
 public:
-    using Open = std::function<void(QWidget* context, const QString& moduleKey, const QString& label)>;
+    // Ends once the request's dialog is closed (its approvers are read before it opens).
+    using Open = std::function<QCoro::Task<>(QWidget* context, const QString& moduleKey, const QString& label)>;
 
     using QObject::QObject;
 
     bool isAvailable() const { return bool(m_open); }
     void install(Open open) { m_open = std::move(open); }
-    void open(QWidget* context, const QString& moduleKey, const QString& label) const
-    {
-        if (m_open)
-            m_open(context, moduleKey, label);
-    }
+    QCoro::Task<> open(QWidget* context, const QString& moduleKey, const QString& label) const;
 
 private:
     Open m_open;

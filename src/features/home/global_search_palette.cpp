@@ -66,6 +66,8 @@ GlobalSearchPalette::GlobalSearchPalette(QWidget* window)
     setObjectName(QStringLiteral("globalSearchPalette"));
     setAccessibleName(QStringLiteral("Busca"));
     window->installEventFilter(this);
+    // What it offers follows the user map (rights, tabs, role).
+    connect(&m_auth, &Notifier::changed, this, &GlobalSearchPalette::render);
     buildCard();
     place();
     render();
@@ -364,7 +366,8 @@ void GlobalSearchPalette::place()
     const int top = window->height() < 640 ? 16 : 72;
     const int width = std::min(cardWidth, window->width() - 32);
     const int maxHeight = int(window->height() * 0.72);
-    const int height = m_scroll->isVisible() ? maxHeight : std::min(maxHeight, m_card->sizeHint().height());
+    // Hidden, not invisible: placed before it is first shown, the palette's own parts are not visible yet.
+    const int height = !m_scroll->isHidden() ? maxHeight : std::min(maxHeight, m_card->sizeHint().height());
     m_card->setGeometry((window->width() - width) / 2, top, width, height);
 }
 

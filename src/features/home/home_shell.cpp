@@ -195,8 +195,9 @@ void HomeShell::makeNotificationsPanelIfOpen()
     m_notifications = new NotificationsPanel(m_body);
     m_notifications->setProperty(shellSidePanelProperty, true);
     m_bodyRow->insertWidget(m_bodyRow->indexOf(m_pageColumn) + 1, m_notifications);
-    // Made after the shell, its keys would come after everything else in the Tab order.
-    keepTabStopsInPlace(m_pageColumn, m_notifications);
+    // Made after the shell, its keys would come after everything else in the Tab order: they follow the top bar's,
+    // whose bell opened it.
+    keepTabStopsInPlace(m_body, m_notifications);
 }
 
 // The sidebar, the rail and the bottom bar are each made the first time the window's width shows one, like the
@@ -456,14 +457,17 @@ void HomeShell::fillShownNavigation()
     m_staleNavigation &= ~filled;
     const QList<AppNavItem> items = sidebarItems();
     const QString path = currentPath();
-    if (panel)
-        m_panel->setItems(items, path);
-    if (rail)
-        m_rail->setItems(items, path);
+    // Entries made again would come after the page in the Tab order: they go back before it, the panel floating
+    // from the rail right after the rail.
+    if (panel && m_panel->setItems(items, path))
+        keepTabStopsInPlace(m_pageColumn, m_panel);
+    const bool railMade = rail && m_rail->setItems(items, path);
+    if (railMade)
+        keepTabStopsInPlace(m_pageColumn, m_rail);
     if (bottom)
         m_bottomNav->setItems(items, path);
-    if (floating)
-        m_floating->setItems(items, path);
+    if ((floating && m_floating->setItems(items, path)) || (railMade && m_floating))
+        keepTabStopsInPlace(m_pageColumn, m_floating);
     if (drawer)
         m_drawer->setItems(items, path);
 }

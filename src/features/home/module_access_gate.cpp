@@ -48,10 +48,10 @@ void ModuleAccessGate::render()
     }
     if (m_denied)
         return;
-    std::function<void()> request;
+    std::function<QCoro::Task<>()> request;
     const AccessRequestLauncher& launcher = readProvider(accessRequestLauncherProvider);
     if (requestableModuleKeys().contains(m_moduleKey) && launcher.isAvailable())
-        request = [this, &launcher] { launcher.open(this, m_moduleKey, m_label); };
+        request = [this, &launcher] { return launcher.open(this, m_moduleKey, m_label); };
     m_denied = new AccessDeniedView(
         m_label, [this] { goBack(); }, request, this);
     layout()->addWidget(m_denied);

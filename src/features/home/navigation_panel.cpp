@@ -89,14 +89,14 @@ void NavigationPanel::setBottom(QWidget* bottom)
     static_cast<QVBoxLayout*>(layout())->addWidget(box);
 }
 
-void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& currentPath)
+bool NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& currentPath)
 {
     const std::optional<int> selected = selectedNavIndex(currentPath, items);
     if (items == m_items) {
         // Only the chosen entry moved: the list keeps its tiles and its scroll position.
         for (NavTile* tile : m_tiles)
             tile->setSelected(selected && items[*selected] == tile->item());
-        return;
+        return false;
     }
     m_items = items;
     // A tile may be the one whose click led here: the old entries go once the click has returned.
@@ -130,6 +130,7 @@ void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& cu
     showFreshChildren(m_list);
     // Tab reads the entries top to bottom before the hint and the footer under them.
     chainTabOrder(tabStops());
+    return true;
 }
 
 QList<QWidget*> NavigationPanel::tabStops() const

@@ -42,7 +42,8 @@ public:
 
     NavigationPanel(NavigationPanelActions actions, QWidget* parent = nullptr);
 
-    void setItems(const QList<AppNavItem>& items, const QString& currentPath);
+    // Answers whether the entries were made again (not only another one chosen).
+    bool setItems(const QList<AppNavItem>& items, const QString& currentPath);
     QStringList sectionHeaders() const;
     // What Tab stops at, top to bottom: the entries, the hint, the footer's actions.
     QList<QWidget*> tabStops() const;

@@ -101,14 +101,14 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
     column->addLayout(pinRow);
 }
 
-void NavigationRail::setItems(const QList<AppNavItem>& items, const QString& currentPath)
+bool NavigationRail::setItems(const QList<AppNavItem>& items, const QString& currentPath)
 {
     const std::optional<int> selected = selectedNavIndex(currentPath, items);
     if (items == m_items && m_list->layout()) {
         // Only the chosen entry moved: the buttons stay, as the panel's tiles do.
         for (int i = 0; i < m_buttons.size(); ++i)
             static_cast<RailButton*>(m_buttons[i])->setSelected(selected == i);
-        return;
+        return false;
     }
     m_items = items;
     retireChildren(m_list);
@@ -131,6 +131,7 @@ void NavigationRail::setItems(const QList<AppNavItem>& items, const QString& cur
     QList<QWidget*> order(m_buttons.begin(), m_buttons.end());
     order.append({ m_hint->hintButton(), m_pin });
     chainTabOrder(order);
+    return true;
 }
 
 void NavigationRail::paintEvent(QPaintEvent*)

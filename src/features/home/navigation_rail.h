@@ -23,7 +23,8 @@ public:
 
     NavigationRail(std::function<void(const QString&)> go, std::function<void()> pin, QWidget* parent = nullptr);
 
-    void setItems(const QList<AppNavItem>& items, const QString& currentPath);
+    // Answers whether the entries were made again (not only another one chosen).
+    bool setItems(const QList<AppNavItem>& items, const QString& currentPath);
 
 Q_SIGNALS:
     // The pointer came onto the rail (the shell then floats the full panel over the page).

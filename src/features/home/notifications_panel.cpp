@@ -5,6 +5,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -50,6 +51,9 @@ NotificationsPanel::NotificationsPanel(QWidget* parent)
     close->setAccessibleName(QStringLiteral("Fechar"));
     close->setIcon(themedIcon(QStringLiteral("close"), appColors().inkSoft));
     connect(close, &QToolButton::clicked, this, [this] { m_controller.close(); });
+    // Enter presses them as Space does, as everywhere else in the shell.
+    new EnterKeyClick(m_markAll);
+    new EnterKeyClick(close);
     headerRow->addWidget(bell);
     headerRow->addWidget(title, 1);
     headerRow->addWidget(close);

@@ -1,5 +1,6 @@
 #include "features/home/shell_drawer.h"
 
+#include "core/widgets/foundation/move_tab_within.h"
 #include "core/widgets/foundation/tab_chain.h"
 #include "features/auth/unit_switcher.h"
 #include "features/home/shell_palette.h"
@@ -95,6 +96,11 @@ void ShellDrawer::keyPressEvent(QKeyEvent* event)
         close();
     else
         QWidget::keyPressEvent(event);
+}
+
+bool ShellDrawer::focusNextPrevChild(bool next)
+{
+    return moveTabWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void ShellDrawer::resizeEvent(QResizeEvent*)

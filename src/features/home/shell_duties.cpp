@@ -101,7 +101,12 @@ ShellDuties::ShellDuties(HomeShell* shell)
     followLocation();
 }
 
-ShellDuties::~ShellDuties() = default;
+ShellDuties::~ShellDuties()
+{
+    // The palette lies over the whole window, not the shell: it goes with the shell (a session ended, a public page).
+    if (m_palette)
+        m_palette->dismiss();
+}
 
 void ShellDuties::runStartupChecks()
 {
@@ -454,7 +459,18 @@ QCoro::Task<void> ShellDuties::leaveSession()
     }
 }
 
-void ShellDuties::openMenuCustomizer() { showMenuCustomizer(m_shell, m_shell->visibleItems()); }
+void ShellDuties::openMenuCustomizer()
+{
+    // One customiser at a time: a double click on "Ajustar" opens it once.
+    if (m_customizing)
+        return;
+    m_customizing = true;
+    const auto done = [this] { m_customizing = false; };
+    whileAlive(this, showMenuCustomizer(m_shell, m_shell->visibleItems()), done, [done](std::exception_ptr error) {
+        done();
+        reportUnexpectedError(error);
+    });
+}
 
 } // namespace oravela
 

@@ -107,6 +107,7 @@ private:
     quint64 m_generation = 0;
     QPointer<GlobalSearchPalette> m_palette;
     bool m_loggingOut = false;
+    bool m_customizing = false;
     bool m_attentionShowing = false;
     QString m_restrictionKey;
     std::unique_ptr<ClockTimer> m_surveyTimer;

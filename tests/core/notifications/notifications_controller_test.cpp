@@ -49,6 +49,14 @@ protected:
     int listRequests() { return int(service().requestsTo("GET", "/v1/notifications").size()); }
     // Without a socket address the controller polls at its own pace.
     void withoutRealtime() { service().replace("GET", "/v1/realtime", FakeAnswer::json(QJsonObject {})); }
+    // Started, its first list in and the clinic's socket open and answered.
+    void startWithLiveSocket(NotificationsController& notifications)
+    {
+        notifications.ensureStarted();
+        ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
+        QCoreApplication::processEvents();
+    }
     void settle(NotificationsController& notifications)
     {
         ASSERT_TRUE(waitUntil([&] { return !notifications.isLoading(); }));
@@ -91,10 +99,7 @@ TEST_F(NotificationsControllerTest, PollsEveryTwentySecondsOnlyWhileAWindowIsOnS
 TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSocketSparesPolls)
 {
     NotificationsController& notifications = controller();
-    notifications.ensureStarted();
-    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(startWithLiveSocket(notifications));
 
     devService().store().create("notifications", unread("n-novo", "demo"));
     ASSERT_TRUE(waitUntil([&] { return notifications.unreadCount() == 3; }));
@@ -111,6 +116,21 @@ TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSo
     QCoreApplication::processEvents();
     clock.advance(20s);
     EXPECT_TRUE(waitUntil([&] { return listRequests() == afterSignal + 1; }));
+}
+
+// Hidden in the tray, the window asks nothing, not even on a change signal; shown again, it reads the change.
+TEST_F(NotificationsControllerTest, AChangeSignalWhileTheWindowIsHiddenWaitsForItsReturn)
+{
+    NotificationsController& notifications = controller();
+    ASSERT_NO_FATAL_FAILURE(startWithLiveSocket(notifications));
+    const int before = listRequests();
+
+    lifecycle.background = true;
+    devService().store().create("notifications", unread("n-oculto", "demo"));
+    EXPECT_FALSE(waitUntil([&] { return listRequests() > before; }, 1500ms)) << "nothing asked while hidden";
+    EXPECT_EQ(notifications.unreadCount(), 2);
+    lifecycle.comeBack();
+    EXPECT_TRUE(waitUntil([&] { return notifications.unreadCount() == 3; }));
 }
 
 // A change signal (or the panel opening) while a load is on its way is not lost with that load's answer.

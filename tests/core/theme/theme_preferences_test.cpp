@@ -243,14 +243,16 @@ TEST(Branding, WelcomeMessageRules)
     struct Case
     {
         const char* organization;
-        const char* expected; // nullptr: state unchanged ("antes")
+        const char* expected;
     };
+    // Whatever cannot be read leaves the default, an empty message.
     const Case cases[] = {
+        { R"({"settings": {"branding": {"welcome_message": "Bom dia"}}})", "Bom dia" },
         { R"({"settings": {"branding": {"welcome_message": null}}})", "" },
         { R"({"settings": {"branding": {}}})", "" },
-        { R"({"settings": {"theme": {}}})", nullptr },
-        { R"({"settings": "x"})", nullptr },
-        { R"({"settings": {"branding": {"welcome_message": 5}}})", nullptr },
+        { R"({"settings": {"theme": {}}})", "" },
+        { R"({"settings": "x"})", "" },
+        { R"({"settings": {"branding": {"welcome_message": 5}}})", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.organization);
@@ -258,10 +260,25 @@ TEST(Branding, WelcomeMessageRules)
         service.answer = organization(c.organization);
         OrganizationBrandingNotifier branding(service.loader());
         branding.setUser(preferencesUser("1", "1"));
-        branding.setWelcomeMessage(QStringLiteral("antes")); // saved meanwhile by the settings
         ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
-        EXPECT_EQ(
-            branding.branding().welcomeMessage, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("antes"));
+        EXPECT_EQ(branding.branding().welcomeMessage, QString::fromUtf8(c.expected));
+    }
+}
+
+// The settings save a new message while the session's first load is still on its way: that older answer, null
+// or the message from before, never replaces the one just saved.
+TEST(Branding, AMessageSavedDuringALoadOutlivesThatLoad)
+{
+    for (const char* stored : { R"({"settings": {"branding": {"welcome_message": "Antes"}}})",
+             R"({"settings": {"branding": {"welcome_message": null}}})" }) {
+        SCOPED_TRACE(stored);
+        FakeOrganization service;
+        service.answer = organization(stored);
+        OrganizationBrandingNotifier branding(service.loader());
+        branding.setUser(preferencesUser("1", "1"));
+        branding.setWelcomeMessage(QStringLiteral("Novo"));
+        ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
+        EXPECT_EQ(branding.branding().welcomeMessage, u"Novo");
     }
 }
 

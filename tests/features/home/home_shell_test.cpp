@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 
@@ -597,9 +598,12 @@ TEST_F(HomeShellTest, TheRefusalOffersAnAccessRequestOnlyForRequestableModules)
 {
     signIn(receptionUser());
     QStringList asked;
-    scope().read(accessRequestLauncherProvider).install([&asked](QWidget*, const QString& key, const QString& label) {
-        asked.append(key + u'|' + label);
-    });
+    scope()
+        .read(accessRequestLauncherProvider)
+        .install([&asked](QWidget*, const QString& key, const QString& label) -> QCoro::Task<> {
+            asked.append(key + u'|' + label);
+            co_return;
+        });
     router().go("/relatorios");
     RouterView view;
     view.resize(1280, 800);
@@ -618,6 +622,31 @@ TEST_F(HomeShellTest, TheRefusalOffersAnAccessRequestOnlyForRequestableModules)
 
 // The dialogs observer belongs to the scope and outlives the view that gave it the router: once the view is
 // gone, a navigation asked through the observer goes nowhere.
+// The request reads its approvers before its dialog opens: a double click, or a second press while it reads or
+// while the dialog is open, asks once; the button is back once the request is over.
+TEST_F(HomeShellTest, ADoubleClickOnSolicitarAcessoAsksOnce)
+{
+    signIn(receptionUser());
+    int asked = 0;
+    scope()
+        .read(accessRequestLauncherProvider)
+        .install([&asked](QWidget*, const QString&, const QString&) -> QCoro::Task<> {
+            ++asked;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(3500));
+        });
+    router().go("/financeiro");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return button(&view, "Solicitar acesso") != nullptr; }));
+    QAbstractButton* request = button(&view, "Solicitar acesso");
+    doubleClickAt(request, request->rect().center());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(request->isEnabled()) << "off while the request is under way";
+    EXPECT_TRUE(waitUntil([&] { return request->isEnabled(); }));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(HomeShellTest, ClosingDialogsAfterTheViewIsGoneNavigatesNowhere)
 {
     signIn(ownerUser());

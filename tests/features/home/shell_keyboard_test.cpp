@@ -30,6 +30,20 @@ using namespace oravela::tests;
 
 namespace {
 
+// Presses Tab until the focus is on the visible control named `name` (its accessible name); false when Tab
+// never gets there.
+bool tabTo(QWidget* window, const QString& name)
+{
+    for (int i = 0; i < 80; ++i) {
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(from, Qt::Key_Tab);
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now->accessibleName() == name && now->isVisible())
+            return true;
+    }
+    return false;
+}
+
 class ShellKeyboardTest : public AuthScreenTest
 {
 protected:
@@ -42,6 +56,26 @@ protected:
         auth().updateUser(user);
     }
     AppRouter& router() { return scope().read(appRouterProvider); }
+
+    struct NarrowShell
+    {
+        std::unique_ptr<RouterView> view;
+        ShellDrawer* drawer = nullptr;
+        QWidget* menu = nullptr; // the bottom bar's "Menu", which opened it
+    };
+    // A narrow shell on "/agenda" whose drawer was opened from the keyboard: Tab to "Menu", then Enter.
+    void openDrawerFromKeyboard(NarrowShell& narrow)
+    {
+        signIn();
+        router().go("/agenda");
+        narrow.view = shellView(420, 760);
+        narrow.drawer = narrow.view->shell()->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
+        ASSERT_TRUE(narrow.drawer);
+        ASSERT_TRUE(tabTo(narrow.view.get(), "Menu"));
+        narrow.menu = QApplication::focusWidget();
+        QTest::keyClick(narrow.menu, Qt::Key_Enter);
+        ASSERT_TRUE(narrow.drawer->isVisible());
+    }
 
     // The shell on a window of this size, active so that it takes the keyboard.
     std::unique_ptr<RouterView> shellView(int width, int height)
@@ -56,20 +90,6 @@ protected:
 
 // A navigation the window's width has not shown yet is not made, and holds no control.
 bool holds(const QWidget* navigation, const QWidget* stop) { return navigation && navigation->isAncestorOf(stop); }
-
-// Presses Tab until the focus is on the visible control named `name` (its accessible name); false when Tab
-// never gets there.
-bool tabTo(QWidget* window, const QString& name)
-{
-    for (int i = 0; i < 80; ++i) {
-        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        QTest::keyClick(from, Qt::Key_Tab);
-        const QWidget* now = QApplication::focusWidget();
-        if (now && now->accessibleName() == name && now->isVisible())
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -298,15 +318,12 @@ TEST_F(ShellKeyboardTest, EnterPressesTheTopBarsButtons)
 
 TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
 {
-    signIn();
-    router().go("/agenda");
-    auto view = shellView(420, 760);
-    HomeShell* shell = view->shell();
-    auto* shellDrawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
-    ASSERT_TRUE(tabTo(view.get(), "Menu"));
-    QWidget* menu = QApplication::focusWidget();
-    QTest::keyClick(menu, Qt::Key_Enter);
-    ASSERT_TRUE(shellDrawer->isVisible());
+    NarrowShell narrow;
+    ASSERT_NO_FATAL_FAILURE(openDrawerFromKeyboard(narrow));
+    HomeShell* shell = narrow.view->shell();
+    ShellDrawer* shellDrawer = narrow.drawer;
+    QWidget* menu = narrow.menu;
+    RouterView* view = narrow.view.get();
 
     // Tab runs through the drawer's controls, each showing the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -315,7 +332,7 @@ TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
     QWidget* entry = QApplication::focusWidget();
     ASSERT_TRUE(shellDrawer->isAncestorOf(entry));
     EXPECT_TRUE(showsFocus(entry)) << describe(entry).toStdString();
-    grabToPng(view.get(), "shell_drawer_keyboard");
+    grabToPng(view, "shell_drawer_keyboard");
 
     QTest::keyClick(entry, Qt::Key_Escape);
     EXPECT_FALSE(shellDrawer->isVisible());
@@ -330,4 +347,24 @@ TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
     ASSERT_TRUE(shellDrawer->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(shellDrawer->isVisible());
+}
+
+// The open drawer lies over the whole shell: Tab and Shift+Tab go round its own controls, never to the page under it.
+TEST_F(ShellKeyboardTest, TabGoesRoundTheOpenDrawer)
+{
+    NarrowShell narrow;
+    ASSERT_NO_FATAL_FAILURE(openDrawerFromKeyboard(narrow));
+    const ShellDrawer* shellDrawer = narrow.drawer;
+    QList<QWidget*> reached;
+    for (const Qt::KeyboardModifier direction : { Qt::NoModifier, Qt::ShiftModifier }) {
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now);
+            ASSERT_TRUE(shellDrawer->isAncestorOf(now)) << i << " " << describe(now).toStdString();
+            if (!reached.contains(now))
+                reached.append(now);
+        }
+    }
+    EXPECT_GT(reached.size(), 5) << "its entries and footer";
 }

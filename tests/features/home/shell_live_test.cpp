@@ -31,6 +31,7 @@
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -42,6 +43,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -104,6 +106,31 @@ protected:
         QApplication::setActiveWindow(&window());
         EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
         return view->shell();
+    }
+    // The shell once the dashboard's campaign news, which would take the focus (or lie over the palette) once it
+    // shows, was answered; null when it never was.
+    HomeShell* showShellWithoutNews()
+    {
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+        HomeShell* shell = showShell();
+        return waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }) ? shell : nullptr;
+    }
+    // The notifications panel opened over that shell; null when it did not open.
+    NotificationsPanel* openPanelOverQuietShell()
+    {
+        HomeShell* shell = showShellWithoutNews();
+        return shell ? openNotifications(shell) : nullptr;
+    }
+    // Presses `key` on `control` once the keyboard's focus, which Tab gives it, is on it.
+    static bool pressWithFocus(QWidget* control, Qt::Key key)
+    {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            return false;
+        control->setFocus(Qt::TabFocusReason);
+        if (!waitUntil([&] { return control->hasFocus(); }))
+            return false;
+        QTest::keyClick(control, key);
+        return true;
     }
     AppRouter& router() { return scope().read(appRouterProvider); }
     NotificationsController& notifications() { return scope().read(notificationsProvider); }
@@ -219,21 +246,31 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 // A row reached by Tab opens with Enter, as the other controls of the shell do.
 TEST_F(ShellLiveTest, ARowOfThePanelOpensFromTheKeyboard)
 {
-    // The dashboard's campaign news would take the focus once it shows: it is answered before.
-    answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
-    HomeShell* shell = showShell();
-    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
-    NotificationsPanel* panel = openNotifications(shell);
+    NotificationsPanel* panel = openPanelOverQuietShell();
     ASSERT_NE(panel, nullptr);
     NotificationRow* confirmed = rowTitled(panel, "Consulta confirmada");
     ASSERT_NE(confirmed, nullptr);
-    ASSERT_TRUE(confirmed->focusPolicy() & Qt::TabFocus);
-    confirmed->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return confirmed->hasFocus(); }));
-    QTest::keyClick(confirmed, Qt::Key_Return);
+    ASSERT_TRUE(pressWithFocus(confirmed, Qt::Key_Return));
     EXPECT_EQ(router().current().state.path(), "/agenda");
     EXPECT_FALSE(notifications().isOpen());
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
+}
+
+// The panel's own buttons answer Enter as they answer Space, as every other control of the shell does.
+TEST_F(ShellLiveTest, ThePanelsButtonsAnswerEnter)
+{
+    NotificationsPanel* panel = openPanelOverQuietShell();
+    ASSERT_NE(panel, nullptr);
+    QAbstractButton* markAll = button(panel, "Marcar todas como lidas");
+    ASSERT_TRUE(markAll);
+    ASSERT_TRUE(pressWithFocus(markAll, Qt::Key_Return));
+    EXPECT_EQ(notifications().unreadCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/read-all").empty(); }));
+
+    QAbstractButton* close = buttonWithTip(panel, QStringLiteral("Fechar"));
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(pressWithFocus(close, Qt::Key_Enter));
+    EXPECT_FALSE(notifications().isOpen());
 }
 
 // The bell opens the notifications in place of the team chat's conversations and the support chat.
@@ -415,7 +452,7 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "groups",
             QJsonArray { QJsonObject {
                 { "type", "patient" }, { "label", "Pacientes" }, { "items", QJsonArray { item } } } } } });
-        return query == "jo" ? answer.after(150ms) : answer;
+        return query == "jo" ? answer.after(3500ms) : answer;
     });
     palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField"))->clear();
     QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jo");
@@ -437,6 +474,22 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
     EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
     QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
+}
+
+// The session ends while the palette is open (here its own search finds the session expired): the palette goes
+// with it, rather than staying over the login page with the old user's rows.
+TEST_F(ShellLiveTest, ThePaletteClosesWhenTheSessionEnds)
+{
+    showShell();
+    const QPointer<GlobalSearchPalette> palette(openPalette());
+    service().replace("GET", "/v1/search", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "message", "Sessão expirada" } }, 401);
+    });
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jose");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !scope().read(authProvider).user(); }));
+    ASSERT_TRUE(waitUntil([&] { return router().current().location().startsWith(u"/login"); }));
+    EXPECT_TRUE(waitUntil([&] { return !palette || !palette->isVisible(); }));
 }
 
 // With nothing found the palette offers the support: a tonal button that closes it and opens the chat with the
@@ -535,6 +588,31 @@ TEST_F(ShellLiveTest, ThePaletteFadesInCutsLongNamesMarksInactiveRecordsAndFollo
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the keys bring the row into view";
     const int nextMiddle = rows[lowest + 1]->mapTo(scroll->viewport(), rows[lowest + 1]->rect().center()).y();
     EXPECT_NEAR(nextMiddle, scroll->viewport()->height() / 2, 2) << "centred in the list";
+}
+
+// Opened over the suggestions, the card takes its whole height at once (72 below the top, 0.72 of the window),
+// not the height of its first empty face.
+TEST_F(ShellLiveTest, ThePaletteOpensAtItsFullHeightOverTheSuggestions)
+{
+    ASSERT_TRUE(showShellWithoutNews());
+    for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        // Active again: the shortcut reaches the shell only then.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+        GlobalSearchPalette* palette = openPalette();
+        const QWidget* card = palette->findChild<QWidget*>(QStringLiteral("globalSearchCard"));
+        ASSERT_TRUE(card);
+        ASSERT_FALSE(palette->findChildren<PaletteRowButton*>().isEmpty());
+        EXPECT_EQ(card->geometry(), QRect((window().width() - 560) / 2, 72, 560, int(window().height() * 0.72)));
+        ASSERT_TRUE(waitUntil([&] { return palette->graphicsEffect() == nullptr; })) << "faded in";
+        grabToPng(&window(), QStringLiteral("shell_search_palette_opened_%1").arg(size.width()));
+        QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window().findChildren<GlobalSearchPalette*>().isEmpty());
+    }
 }
 
 TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)

@@ -1,10 +1,12 @@
 // The user's menu and quick slots: what the customiser and the top bar send, what comes back from the
 // development service, and that nothing is saved over preferences that could not be read.
 
+#include "app/router_view.h"
 #include "core/api/sidebar/sidebar_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/quick_slots_notifier.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_colors.h"
@@ -15,10 +17,13 @@
 #include "features/home/menu_customizer_dialog.h"
 #include "features/home/menu_customizer_list.h"
 #include "features/home/models/menu_customizer_order.h"
+#include "features/home/navigation_panel.h"
+#include "features/home/navigation_rail.h"
 #include "features/home/quick_slot_button.h"
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_top_bar.h"
 
+#include "keyboard_focus.h"
 #include "lost_save_retry.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
@@ -217,6 +222,135 @@ TEST_F(SidebarPrefsTest, ALostMenuSaveIsToldAsUnconfirmedAndTheMenuIsReadAgain)
     ASSERT_TRUE(clickOnceEnabled(dialog, "Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
     EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+}
+
+// The read that follows a lost answer is slow; meanwhile the user hides one more entry and that save is taken.
+// The read, answering last with what was stored before the newer save, never brings the entry back.
+TEST_F(SidebarPrefsTest, AReadAfterALostSaveNeverUndoesTheNewerChoice)
+{
+    HomeShell* shell = showShell("/dashboard");
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    const QString path = QStringLiteral("/v1/sidebar-preferences");
+    service().replace("GET", path,
+        FakeAnswer::json(QJsonObject { { "items", QJsonArray {} }, { "hidden", QJsonArray { "agenda" } } })
+            .after(std::chrono::milliseconds(4000)));
+    service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork }, 1);
+    const int answeredReads = service().answersTo("GET", path);
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList"));
+    sidebarPrefsTick(list, "Agenda", Qt::Unchecked);
+    const qsizetype reads = requestsTo("GET", path).size();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", path).size() > reads; })) << "read again after the loss";
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvar")->isEnabled(); }));
+
+    sidebarPrefsTick(list, "Pacientes", Qt::Unchecked);
+    const QPointer<MenuCustomizerDialog> shown(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+    const QStringList stored = sidebarPrefsKeys(shell->sidebarItems());
+    EXPECT_FALSE(stored.contains("pacientes"));
+    EXPECT_FALSE(stored.contains("agenda"));
+    ASSERT_TRUE(waitUntil([&] { return service().answersTo("GET", path) > answeredReads; })) << "the held read came";
+    EXPECT_FALSE(waitUntil(
+        [&] { return sidebarPrefsKeys(shell->sidebarItems()).contains("pacientes"); }, std::chrono::milliseconds(1500)))
+        << "the older read set aside";
+    QStringList hidden = prefs.state().hidden;
+    hidden.sort();
+    EXPECT_EQ(hidden, QStringList({ "agenda", "pacientes" }));
+}
+
+// The menu drawn again after a save keeps its place in Tab, after the top bar's keys and before the page's, as the
+// panel and as the rail.
+TEST_F(SidebarPrefsTest, TheMenuDrawnAgainKeepsItsPlaceInTheTabOrder)
+{
+    session();
+    answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt);
+    scope().read(appRouterProvider).go("/agenda");
+    RouterView* view = show(new RouterView);
+    resizeWindow(1400, 900);
+    ASSERT_TRUE(waitUntil([&] { return view->shell() && view->shell()->page(); }));
+    HomeShell* shell = view->shell();
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    for (const bool collapsed : { false, true }) {
+        SCOPED_TRACE(collapsed ? "rail" : "panel");
+        scope().read(sidebarCollapsedProvider).setCollapsed(collapsed);
+        settleLayouts();
+        const QString label = collapsed ? QStringLiteral("Tarefas") : QStringLiteral("Estoque");
+        // On the rail, "Ajustar" is in the panel floating from it.
+        shell->setHoverExpanded(collapsed);
+        ASSERT_TRUE(click(shell, "Ajustar"));
+        MenuCustomizerDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+        sidebarPrefsTick(dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList")), label, Qt::Unchecked);
+        const QPointer<MenuCustomizerDialog> shown(dialog);
+        ASSERT_TRUE(click(dialog, "Salvar"));
+        ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+        shell->setHoverExpanded(false);
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<AppNavItem> items = shell->sidebarItems();
+            return std::none_of(
+                items.cbegin(), items.cend(), [&](const AppNavItem& item) { return item.label == label; });
+        }));
+        settleLayouts();
+
+        const QWidget* sidebar = collapsed ? static_cast<QWidget*>(shell->findChild<NavigationRail*>())
+                                           : shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+        const QWidget* topBar = shell->findChild<ShellTopBar*>();
+        const QWidget* page = shell->page();
+        ASSERT_TRUE(sidebar && sidebar->isVisible() && page);
+        // From the top bar's last key Tab goes into the menu, and from the menu's last key on to the page.
+        // Active again once the dialog is gone, so that it takes the keyboard.
+        shell->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->window()));
+        QWidget* pill = buttonWithTip(topBar->window(), QStringLiteral("Meu perfil"));
+        ASSERT_TRUE(pill);
+        pill->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pill, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(sidebar->isAncestorOf(next)) << describe(next).toStdString();
+        QWidget* last = nullptr;
+        for (QWidget* stop = next; stop && sidebar->isAncestorOf(stop); stop = QApplication::focusWidget()) {
+            last = stop;
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        QWidget* after = QApplication::focusWidget();
+        ASSERT_TRUE(last && after);
+        EXPECT_FALSE(topBar->isAncestorOf(after))
+            << describe(after).toStdString() << " after " << describe(last).toStdString();
+    }
+}
+
+// A double click on "Ajustar" opens one customiser, not one over the other.
+TEST_F(SidebarPrefsTest, ADoubleClickOnAjustarOpensOneCustomizer)
+{
+    HomeShell* shell = showShell("/dashboard");
+    ASSERT_TRUE(waitUntil([&] { return scope().read(sidebarPrefsProvider).canSave(); }));
+    QAbstractButton* customize = button(shell, "Ajustar");
+    ASSERT_TRUE(customize);
+    doubleClickAt(customize, customize->rect().center());
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    settleLayouts();
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        shown += top->isVisible() && qobject_cast<MenuCustomizerDialog*>(top) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // Once it is closed, "Ajustar" opens it again (the closing ends on the next turn of the loop).
+    const QPointer<MenuCustomizerDialog> first(dialog);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !first || !first->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        if (!visibleDialog<MenuCustomizerDialog>())
+            QTest::mouseClick(customize, Qt::LeftButton);
+        return visibleDialog<MenuCustomizerDialog>() != nullptr;
+    }));
 }
 
 // Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.

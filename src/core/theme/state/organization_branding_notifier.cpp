@@ -20,6 +20,7 @@ void OrganizationBrandingNotifier::reset() { setBranding({}); }
 
 void OrganizationBrandingNotifier::setWelcomeMessage(const QString& message)
 {
+    setAsideLoadsInFlight();
     setBranding({ AccentPreset::sage, message });
 }
 

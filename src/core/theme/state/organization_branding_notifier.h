@@ -32,7 +32,7 @@ public:
 
     const OrganizationBranding& branding() const { return m_branding; }
 
-    // Saved by the personalisation settings; applied at once without asking the service.
+    // Saved by the personalisation settings; applied at once without asking the service, over any load on its way.
     void setWelcomeMessage(const QString& message);
 
 protected:

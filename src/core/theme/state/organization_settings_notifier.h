@@ -40,6 +40,8 @@ protected:
     virtual void reset() = 0;
     // Takes what it needs from a loaded organisation; unusable values leave the state as it is.
     virtual void apply(const QJsonObject& organization) = 0;
+    // A value just saved is newer than any load still on its way: those answers are dropped.
+    void setAsideLoadsInFlight() { ++m_generation; }
 
 private:
     void load();
