@@ -189,6 +189,26 @@ TEST_F(AppointmentFormModelTest, DefaultsFillOnlyWhatTheCallerAndTheStoredAppoin
     }
 }
 
+TEST_F(AppointmentFormModelTest, AGivenStartTimeIsReadAsHoursAndMinutesElseNineOClock)
+{
+    const std::vector<std::pair<std::optional<QString>, QTime>> cases {
+        { QStringLiteral("14:30"), QTime(14, 30) },
+        { QStringLiteral("7:5"), QTime(7, 5) },
+        { QStringLiteral("08:15:00"), QTime(8, 15) },
+        { QStringLiteral("1430"), QTime(9, 0) },
+        { QStringLiteral("ab:cd"), QTime(9, 0) },
+        { QStringLiteral("25:00"), QTime(9, 0) },
+        { std::nullopt, QTime(9, 0) },
+    };
+    for (const auto& [given, shown] : cases) {
+        SCOPED_TRACE(given.value_or(QStringLiteral("(none)")).toStdString());
+        AppointmentFormInputs inputs = formModelTestInputs();
+        inputs.initialTime = given;
+        const AppointmentFormModel model(inputs, &owner);
+        EXPECT_EQ(model.values().time, shown);
+    }
+}
+
 TEST(RoomSharingHint, OnlyAnotherProfessionalInAOnePatientRoom)
 {
     const JsonList rooms { QJsonObject { { "name", "Sala 1" }, { "capacity", 1 } },
