@@ -385,8 +385,10 @@ QString AppointmentFormModel::bumpDuration(bool room, int step)
 
 void AppointmentFormModel::pickActivity(const CascadePick& pick)
 {
+    // Leaving a booking by category for no category at all clears what the payload would book.
+    const bool wasPending = m_choice.pendingCategoryId.has_value();
     m_choice = m_cascade.apply(m_choice, pick);
-    if (pick.pendingCategory || pick.procedureId || m_choice.pendingCategoryId)
+    if (pick.pendingCategory || pick.procedureId || wasPending)
         applyProcedureDefaults();
     emit valuesChanged();
     emit cascadeChanged();
