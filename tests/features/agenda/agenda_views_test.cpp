@@ -34,11 +34,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QHelpEvent>
-#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
