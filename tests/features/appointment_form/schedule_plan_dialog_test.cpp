@@ -371,8 +371,7 @@ TEST_F(SchedulePlanDialogTest, NamesFromTheServiceAreShownAsWritten)
         FakeAnswer::json(QJsonObject { { "visits", QJsonArray { visit, visit, visit } } }));
     service().replace("POST", "/v1/appointments/validate-availability",
         FakeAnswer::json(QJsonObject {
-            { "conflicts",
-                QJsonArray { QJsonObject { { "patient", QJsonObject { { "full_name", "<u>Ana</u>" } } } } } },
+            { "conflicts", QJsonArray { QJsonObject { { "patient", QJsonObject { { "full_name", "<u>Ana</u>" } } } } } },
             { "warnings", QJsonArray() } }));
     SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
     ASSERT_NE(dialog, nullptr);
