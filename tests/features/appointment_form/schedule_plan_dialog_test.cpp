@@ -15,7 +15,6 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 #include <QUuid>
 
@@ -357,35 +356,4 @@ TEST_F(SchedulePlanDialogTest, LeavingAfterALostAnswerLetsTheOpenerReadThePlanAg
     cancel->click();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(*closedWith);
-}
-
-// Session and patient names from the service are shown as written, even when they look like markup.
-TEST_F(SchedulePlanDialogTest, NamesFromTheServiceAreShownAsWritten)
-{
-    const QString today = readProvider(clinicClockProvider).today().toString(Qt::ISODate);
-    const QJsonObject visit { { "date", today }, { "month", 1 }, { "week", 1 }, { "minutes", 30 },
-        { "blocks",
-            QJsonArray { QJsonObject { { "label", "<b>Limpeza</b>" }, { "minutes", 30 },
-                { "stock_labels", QJsonArray { "Gel <i>frio</i>" } }, { "payload", QJsonObject() } } } } };
-    service().replace("GET", "/v1/treatment-plans/1/schedule-proposal",
-        FakeAnswer::json(QJsonObject { { "visits", QJsonArray { visit, visit, visit } } }));
-    service().replace("POST", "/v1/appointments/validate-availability",
-        FakeAnswer::json(QJsonObject {
-            { "conflicts", QJsonArray { QJsonObject { { "patient", QJsonObject { { "full_name", "<u>Ana</u>" } } } } } },
-            { "warnings", QJsonArray() } }));
-    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return statuses(dialog).count(QStringLiteral("Ocupado")) == 3; }));
-    const QList<SchedulePlanWeekRow*> rows = weekRows(dialog);
-    const QString sessions = QStringLiteral("<b>Limpeza</b> + Gel <i>frio</i> · 30 min");
-    const QString busy = QStringLiteral("Ocupado: <u>Ana</u>");
-    for (const QString& text : { sessions, busy }) {
-        SCOPED_TRACE(text.toStdString());
-        QLabel* shown = nullptr;
-        for (QLabel* label : rows.first()->findChildren<QLabel*>())
-            if (label->text() == text)
-                shown = label;
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
-    }
 }

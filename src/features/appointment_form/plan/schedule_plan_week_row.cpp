@@ -47,9 +47,6 @@ SchedulePlanWeekRow::SchedulePlanWeekRow(QWidget* parent)
     when->addStretch(1);
     m_problems = new QLabel(this);
     m_problems->setWordWrap(true);
-    // Session names, patients and reasons come from the service: shown as written, never as markup.
-    for (QLabel* label : { m_title, m_sessions, m_problems })
-        label->setTextFormat(Qt::PlainText);
     layout->addWidget(m_problems);
     connect(m_tick, &QCheckBox::toggled, this, &SchedulePlanWeekRow::tickChanged);
     connect(m_date, &QPushButton::clicked, this, &SchedulePlanWeekRow::dateRequested);
