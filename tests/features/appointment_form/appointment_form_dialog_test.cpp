@@ -567,7 +567,7 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     service().replace("POST", "/v1/appointments/validate-availability", [](const RecordedRequest& request) {
         const bool early = request.json().toObject().value("starts_at") == "2030-03-04T18:30:00.000Z";
         // The earlier slot's answer comes last.
-        return early ? FakeAnswer::json(busySlotAnswer()).after(300ms) : FakeAnswer::json(freeSlotAnswer());
+        return early ? FakeAnswer::json(busySlotAnswer()).after(3s) : FakeAnswer::json(freeSlotAnswer());
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
@@ -1215,13 +1215,13 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
 TEST_F(AppointmentFormTest, APatientPickedWhileANewOneIsReadStaysChosen)
 {
     service().replace("GET", "/v1/patients/2",
-        FakeAnswer::json(QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } }).after(3s));
     // Maria's history, answered after José's record, bounds the wait.
     service().replace("GET", "/v1/patients/{id}/appointments",
         FakeAnswer::json(QJsonObject { { "appointments",
                              QJsonArray { QJsonObject { { "id", 1 }, { "status", "scheduled" },
                                  { "starts_at", "2020-01-06T12:00:00Z" } } } } })
-            .after(900ms));
+            .after(4s));
     AppointmentFormDialog* dialog = open();
     answers().answerNext(PatientFormDialog::dialogKey, QVariant(QStringLiteral("2")));
     part<QAbstractButton>(dialog, "appointmentNewPatient")->click();
@@ -1555,7 +1555,7 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
 TEST_F(AppointmentFormTest, AProfessionalChosenWhileAnotherIsSwitchedOnStaysChosen)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    service().replace("PUT", "/v1/access/members/7", FakeAnswer::json(QJsonObject { { "id", 7 } }).after(300ms));
+    service().replace("PUT", "/v1/access/members/7", FakeAnswer::json(QJsonObject { { "id", 7 } }).after(3s));
     AppointmentFormInputs inputs = appointmentFormTestInputs();
     inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
         { "is_active", true }, { "role", "dentist" } });
