@@ -781,6 +781,38 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             "2030-04-01T18:30:00.000Z" }));
 }
 
+// A double click on a row's button is one press: one occurrence goes, one picker opens. The keyboard presses
+// the current cell with Enter.
+TEST_F(AppointmentFormTest, ADoubleClickOnAnOccurrencesButtonRunsItOnce)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    QAbstractItemView* table = recurrenceTable(dialog);
+    ASSERT_NE(table, nullptr);
+    const auto cellCentre = [table](int row, int column) {
+        return table->visualRect(table->model()->index(row, column)).center();
+    };
+    doubleClickAt(table->viewport(), cellCentre(0, OccurrenceRowsModel::removeColumn));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 11/03/2030")) << "only the first went";
+    EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 01/04/2030"));
+
+    // Two answers queued: a second picker would take the second one.
+    answers().answerNext(datePickerKey, std::nullopt);
+    answers().answerNext(datePickerKey, std::nullopt);
+    doubleClickAt(table->viewport(), cellCentre(1, OccurrenceRowsModel::moveColumn));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers().hasPending(datePickerKey)) << "one date picker for one press";
+    answers().take(datePickerKey);
+
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, OccurrenceRowsModel::removeColumn));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 18/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 08/04/2030"));
+}
+
 TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBooking)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
