@@ -791,9 +791,8 @@ TEST_F(AppointmentFormTest, ADoubleClickOnAnOccurrencesButtonRunsItOnce)
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     QAbstractItemView* table = recurrenceTable(dialog);
     ASSERT_NE(table, nullptr);
-    const auto cellCentre = [table](int row, int column) {
-        return table->visualRect(table->model()->index(row, column)).center();
-    };
+    const auto cellCentre
+        = [table](int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); };
     doubleClickAt(table->viewport(), cellCentre(0, OccurrenceRowsModel::removeColumn));
     EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 11/03/2030")) << "only the first went";
     EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 01/04/2030"));
