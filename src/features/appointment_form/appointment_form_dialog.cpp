@@ -41,6 +41,7 @@
 #include "domain/appointments/slot_question.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_block.h"
+#include "features/appointment_form/models/appointment_form_defaults.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
@@ -1342,7 +1343,11 @@ void AppointmentFormDialog::makeMoneyPanel()
         .members = inputs.members,
         .rooms = inputs.rooms,
         .roomColors = std::move(roomColors),
-        .defaultRooms = inputs.defaultRoomByProfessional,
+        .usualRoom =
+            [&model](const QString& name, const std::optional<QString>& userId) {
+                return appointmentFormRoomFor(
+                    model.inputs().defaultRoomByProfessional, model.inputs().roomObjects, name, userId);
+            },
         .mainProfessional = [&model] { return model.values().professionalName; },
         .mainRoom = [&model] { return model.values().room; },
         .mainService = [&model] { return model.values().service; },

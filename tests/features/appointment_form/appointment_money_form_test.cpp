@@ -33,11 +33,13 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -126,6 +128,17 @@ protected:
             chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), activity));
+    }
+
+    // Adds one further activity under the booking and hands back its professional field (none when it
+    // never came).
+    AppSelectField* addFurtherActivity(AppointmentFormDialog* dialog)
+    {
+        AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+        AppSelectField* professional = nullptr;
+        if (section && click(section, "Adicionar outra atividade"))
+            waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; });
+        return professional;
     }
 
     QJsonObject submitted(AppointmentFormDialog* dialog)
@@ -502,6 +515,59 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     EXPECT_FALSE(sent.contains("supplies"));
 }
 
+// A double click on "Remover" removes that activity only, though the next one moves up under the pointer
+// before the second press.
+TEST_F(AppointmentMoneyFormTest, ADoubleClickOnRemoverRemovesOneFurtherActivity)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    for (int added = 0; added < 2; ++added)
+        ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 2"); }));
+    settleLayouts();
+    QAbstractButton* first = moneyIconButton(section, "Remover", 0);
+    ASSERT_NE(first, nullptr);
+    dialog->scrollArea()->ensureWidgetVisible(first, 0, 200);
+    settleLayouts();
+    const QPoint at = first->mapToGlobal(first->rect().center());
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    settleLayouts();
+    // The second press of the double click lands on whatever stands there now.
+    QWidget* under = QApplication::widgetAt(at);
+    ASSERT_NE(under, nullptr);
+    for (const QEvent::Type type : { QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const QPoint local = under->mapFromGlobal(at);
+        QMouseEvent event(type, local, at, Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &event);
+    }
+    settleLayouts();
+    EXPECT_TRUE(shows(section, "Atividade adicional 1"));
+    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("addsvc_activity_0")).size(), 1)
+        << "the second activity is still there";
+}
+
+// A professional chosen for a further activity brings the room they work in only when that room is
+// registered: the agenda's usual room first, else the room they answer for; else the row keeps the main room.
+TEST_F(AppointmentMoneyFormTest, AFurtherActivitysProfessionalBringsOnlyARegisteredUsualRoom)
+{
+    AppointmentFormInputs inputs = moneyFormInputs();
+    inputs.roomObjects[1].insert("responsible_user_id", 2);
+    inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Sala que não existe") } };
+    AppointmentFormDialog* dialog = open(std::move(inputs));
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(chooseOption(professional, QStringLiteral("Dr. Bruno Lima")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
+    EXPECT_EQ(part<AppSelectField>(section, "addsvc_room_0")->value().toString(), QStringLiteral("Consultório 2"));
+    const QJsonObject sent = submitted(dialog);
+    EXPECT_EQ(sent.value("service_assignments").toArray().at(1).toObject().value("room"), "Consultório 2");
+}
+
 TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRoomsInTheirColours)
 {
     AppointmentFormInputs inputs = moneyFormInputs();
@@ -511,10 +577,9 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRo
     inputs.roomObjects[1].insert("color", "#3366CC");
     AppointmentFormDialog* dialog = open(std::move(inputs));
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
     AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
-    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
-    AppSelectField* professional = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; }));
     auto* remove = qobject_cast<AppIconButton*>(moneyIconButton(section, "Remover"));
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->iconName(), "remove_circle");

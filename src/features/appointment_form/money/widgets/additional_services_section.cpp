@@ -4,6 +4,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -175,6 +176,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
     remove->setIconName(QStringLiteral("remove_circle"));
     header->addWidget(remove);
+    new DoubleClickAsOnePress(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     layout->addWidget(buildPlanHint(editor, row, index));
 
@@ -456,6 +458,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), tile, 18, 32);
     remove->setIconName(QStringLiteral("remove_circle"));
     layout->addWidget(remove);
+    new DoubleClickAsOnePress(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     return tile;
 }
@@ -512,8 +515,9 @@ void AdditionalServicesSection::chooseProfessional(int key, const QString& name)
     row->professionalUserId = member != m_context.members.end() ? jsonIdAsString(member->value("id")) : std::nullopt;
     if (!row->roomOverridden) {
         // The professional's usual room, unless the row already has one of its own.
-        const QString usual = m_context.defaultRooms.value(row->professionalName);
-        if (!usual.isEmpty() && std::optional<QString>(usual) != m_context.mainRoom()) {
+        const std::optional<QString> usual
+            = m_context.usualRoom ? m_context.usualRoom(row->professionalName, row->professionalUserId) : std::nullopt;
+        if (usual && usual != m_context.mainRoom()) {
             row->roomOverridden = true;
             row->room = usual;
         }
