@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -380,6 +379,28 @@ TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySched
     EXPECT_TRUE(waitUntil([&] { return shows(tab, "Nenhum pagamento agendado para este paciente."); }));
 }
 
+// A double click on a supply's "Remover" removes that supply only; the one below keeps its place in the list.
+TEST_F(AppointmentMoneyFormTest, ADoubleClickOnASupplysRemoverRemovesThatSupplyOnly)
+{
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "quantity", 2 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 2 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Restauração em resina"));
+    part<QPushButton>(dialog, "compositionTile")->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Luva nitrílica M"); }));
+    settleLayouts();
+    QAbstractButton* first = moneyIconButton(composition, "Remover", 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(doubleClickWhereItStands(first));
+    EXPECT_FALSE(shows(composition, "Resina composta A2"));
+    EXPECT_TRUE(shows(composition, "Luva nitrílica M"));
+}
+
 TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInThePayload)
 {
     service().replace("GET", "/v1/settings/procedures/{id}/supplies",
@@ -530,25 +551,12 @@ TEST_F(AppointmentMoneyFormTest, ADoubleClickOnRemoverRemovesOneFurtherActivity)
     ASSERT_NE(first, nullptr);
     dialog->scrollArea()->ensureWidgetVisible(first, 0, 200);
     settleLayouts();
-    const QPoint at = first->mapToGlobal(first->rect().center());
-    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
-    settleLayouts();
-    // The second press of the double click lands on whatever stands there now.
-    QWidget* under = QApplication::widgetAt(at);
-    ASSERT_NE(under, nullptr);
-    for (const QEvent::Type type : { QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
-        const QPoint local = under->mapFromGlobal(at);
-        QMouseEvent event(type, local, at, Qt::LeftButton,
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(under, &event);
-    }
-    settleLayouts();
+    ASSERT_TRUE(doubleClickWhereItStands(first));
     EXPECT_TRUE(shows(section, "Atividade adicional 1"));
     EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("addsvc_activity_0")).size(), 1)
         << "the second activity is still there";
 }
 
-// A professional chosen for a further activity brings the room they work in only when that room is
 // registered: the agenda's usual room first, else the room they answer for; else the row keeps the main room.
 TEST_F(AppointmentMoneyFormTest, AFurtherActivitysProfessionalBringsOnlyARegisteredUsualRoom)
 {

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -187,6 +188,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
         layout->addWidget(more);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row, 18, 32);
         remove->setIconName(QStringLiteral("delete"));
+        new DoubleClickAsOnePress(remove);
         connect(
             remove, &AppIconButton::clicked, this, [this, tab, index] { changeQuantity(tab, index, std::nullopt); });
         layout->addWidget(remove);
