@@ -140,6 +140,16 @@ protected:
         return professional;
     }
 
+    // Books `activity` and opens "Materiais / composição" from its tile; none when it never came.
+    CompositionDialog* openComposition(AppointmentFormDialog* dialog, const QString& activity)
+    {
+        fillBooking(dialog, activity);
+        part<QPushButton>(dialog, "compositionTile")->click();
+        CompositionDialog* composition = nullptr;
+        waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; });
+        return composition;
+    }
+
     QJsonObject submitted(AppointmentFormDialog* dialog)
     {
         EXPECT_TRUE(waitUntil(
@@ -388,10 +398,8 @@ TEST_F(AppointmentMoneyFormTest, ADoubleClickOnASupplysRemoverRemovesThatSupplyO
     service().replace(
         "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
     AppointmentFormDialog* dialog = open();
-    fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<QPushButton>(dialog, "compositionTile")->click();
-    CompositionDialog* composition = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "Luva nitrílica M"); }));
     settleLayouts();
     QAbstractButton* first = moneyIconButton(composition, "Remover", 0);
@@ -406,10 +414,8 @@ TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInT
     service().replace("GET", "/v1/settings/procedures/{id}/supplies",
         FakeAnswer::json(QJsonObject { { "detail", "indisponível" } }, 503));
     AppointmentFormDialog* dialog = open();
-    fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<QPushButton>(dialog, "compositionTile")->click();
-    CompositionDialog* composition = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Tentar novamente") != nullptr; }));
     EXPECT_FALSE(shows(composition, "Sem insumos na composição desta atividade."));
     EXPECT_EQ(service().requestsTo("GET", "/v1/settings/procedures/103/supplies").size(), 1u);
@@ -621,10 +627,8 @@ TEST_F(AppointmentMoneyFormTest, MaterialsArePickedFromTheStockWithExactQuantiti
     service().replace(
         "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
     AppointmentFormDialog* dialog = open();
-    fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<QPushButton>(dialog, "compositionTile")->click();
-    CompositionDialog* composition = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
     ASSERT_TRUE(click(composition, "Adicionar materiais"));
     StockPickerDialog* picker = waitForStockPicker();
