@@ -19,6 +19,7 @@
 #include "core/utils/member_options.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -343,6 +344,8 @@ void AppointmentFormDialog::buildFrame()
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_submit = makeFilledButton(formSubmitLabel(m_model->isEditing()));
     m_submit->setObjectName(QStringLiteral("appointmentSubmit"));
+    // "Concluído" turns into "Agendar" under the pointer: a double click's second press must not book.
+    new DoubleClickAsOnePress(m_submit);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, [this] {
         if (m_tabs->currentIndex() == 1)

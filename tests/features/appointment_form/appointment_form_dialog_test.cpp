@@ -1398,6 +1398,30 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
     }
 }
 
+// "Concluído" only goes back to Geral: a double click on it does not go on to book with the "Agendar" it turned
+// into under the pointer.
+TEST_F(AppointmentFormTest, ADoubleClickOnConcluidoOnlyGoesBackToGeral)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    auto* main = part<QPushButton>(dialog, "appointmentSubmit");
+    ASSERT_EQ(main->text(), QStringLiteral("Concluído"));
+    doubleClickAt(main, main->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    EXPECT_EQ(main->text(), QStringLiteral("Agendar"));
+    EXPECT_TRUE(created().empty()) << "nothing was booked";
+    EXPECT_FALSE(closedWith.has_value());
+    // A click of its own books.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_EQ(created().size(), 1u);
+}
+
 // A new booking's room follows the professional until the user picks one; then the usual room is only
 // suggested, and "Usar" takes it and asks about the slot with it.
 TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggested)
