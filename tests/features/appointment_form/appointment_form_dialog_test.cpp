@@ -44,6 +44,7 @@
 
 #include "answered.h"
 #include "appointment_form_driver.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -278,6 +279,32 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
 
 // A warning is an issue wherever the slot's verdict is shown: in the banner over the slot and on each
 // repetition; booking over it asks first and carries the warning that was seen.
+// The banner's ways out, drawn after each check, come where the banner stands for Tab: above the tabs.
+TEST_F(AppointmentFormTest, TabReachesTheBannersWaysOutWhereTheBannerStands)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
+    // The banner's parts of an earlier check may linger until deleted: the one shown counts.
+    const auto shownPart = [dialog](const char* name) -> QPushButton* {
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>(QLatin1String(name)))
+            if (candidate->isVisibleTo(dialog))
+                return candidate;
+        return nullptr;
+    };
+    QPushButton* dayAgenda = shownPart("availabilityDayAgenda");
+    ASSERT_NE(dayAgenda, nullptr);
+    const QList<QWidget*> stops = tabChain(dialog);
+    const auto at = [&stops](const QWidget* target) { return tabIndexOf(stops, target); };
+    ASSERT_GE(at(dayAgenda), 0);
+    EXPECT_LT(at(dayAgenda), at(part<QWidget>(dialog, "appointmentTabs")));
+    const QWidget* swap = shownPart("availabilityRoomSwap");
+    ASSERT_NE(swap, nullptr);
+    EXPECT_LT(at(swap), at(part<QWidget>(dialog, "appointmentTabs")));
+}
+
 TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
 {
     service().replace("POST", "/v1/appointments/validate-availability",

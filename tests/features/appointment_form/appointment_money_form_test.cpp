@@ -25,6 +25,7 @@
 #include "features/stock/widgets/stock_picker_dialog.h"
 
 #include "appointment_form_driver.h"
+#include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -409,6 +410,25 @@ TEST_F(AppointmentMoneyFormTest, ADoubleClickOnASupplysRemoverRemovesThatSupplyO
     EXPECT_TRUE(shows(composition, "Luva nitrílica M"));
 }
 
+// The supplies, drawn after the dialog opened, come before its "Concluir" for Tab, as they stand above it.
+TEST_F(AppointmentMoneyFormTest, TabWalksTheSuppliesBeforeConcluir)
+{
+    const QJsonArray supplies { QJsonObject {
+        { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" }, { "quantity", 2 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Resina composta A2"); }));
+    const QList<QWidget*> stops = tabChain(composition);
+    const qsizetype done = stops.indexOf(button(composition, "Concluir"));
+    ASSERT_GE(done, 0);
+    for (const char* tip : { "Diminuir quantidade", "Aumentar quantidade", "Remover" })
+        EXPECT_LT(stops.indexOf(moneyIconButton(composition, tip)), done) << tip;
+    EXPECT_LT(stops.indexOf(button(composition, "Adicionar materiais")), done);
+}
+
 TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInThePayload)
 {
     service().replace("GET", "/v1/settings/procedures/{id}/supplies",
@@ -563,6 +583,29 @@ TEST_F(AppointmentMoneyFormTest, ADoubleClickOnRemoverRemovesOneFurtherActivity)
         << "the second activity is still there";
 }
 
+// A further activity added to the booking is walked by Tab where it stands: after the activities above it,
+// before "Adicionar outra atividade", not after the rest of the form.
+TEST_F(AppointmentMoneyFormTest, TabWalksAnAddedActivityWhereItStands)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    QWidget* add = button(section, "Adicionar outra atividade");
+    ASSERT_NE(add, nullptr);
+    QWidget* activity = part<QWidget>(section, "addsvc_activity_0");
+    ASSERT_NE(activity, nullptr);
+    const QList<QWidget*> stops = tabChain(dialog);
+    const auto at = [&stops](const QWidget* target) { return tabIndexOf(stops, target); };
+    ASSERT_GE(at(activity), 0) << "Tab reaches the added activity";
+    ASSERT_GE(at(add), 0);
+    EXPECT_LT(at(activity), at(add));
+    EXPECT_LT(at(professional), at(add));
+    EXPECT_LT(at(add), at(part<QWidget>(dialog, "appointmentNotes")));
+}
+
+// A professional chosen for a further activity brings the room they work in only when that room is
 // registered: the agenda's usual room first, else the room they answer for; else the row keeps the main room.
 TEST_F(AppointmentMoneyFormTest, AFurtherActivitysProfessionalBringsOnlyARegisteredUsualRoom)
 {

@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
 #include <QColor>
@@ -198,6 +199,8 @@ void AvailabilityBanner::showState(
             widget->show();
     setAccessibleName(m_text);
     setVisible(!m_text.isEmpty());
+    // The ways out are made anew on each check: Tab walks them where the banner stands, not after the form.
+    keepTabStopsInPlace(this);
     fitHeight();
 }
 

@@ -9,6 +9,7 @@
 #include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/models/activity_cascade.h"
 #include "features/appointment_form/widgets/minute_steps.h"
@@ -69,9 +70,12 @@ AdditionalServicesSection::AdditionalServicesSection(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_rows = new QVBoxLayout;
+    // The rows live in a holder made before the button under them, so that Tab reaches them in place.
+    m_rowsHolder = new QWidget(this);
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(12);
-    layout->addLayout(m_rows);
+    layout->addWidget(m_rowsHolder);
 
     QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar outra atividade"), this);
     add->setObjectName(QStringLiteral("addAnotherActivity"));
@@ -156,6 +160,8 @@ void AdditionalServicesSection::refresh()
         if (isVisible())
             shown->show();
     }
+    keepTabStopsInPlace(m_rowsHolder);
+    m_rowsHolder->setVisible(!m_state.additional.isEmpty());
     m_editNote->setVisible(m_context.editing.has_value() && !m_state.additional.isEmpty());
     Q_EMIT durationsChanged();
 }

@@ -10,6 +10,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -121,6 +122,8 @@ void CompositionDialog::rebuild()
         if (widget && m_content->isVisible())
             widget->show();
     }
+    // Rebuilt rows come before "Concluir" for Tab, as they stand above it.
+    keepTabStopsInPlace(m_content);
 }
 
 void CompositionDialog::addTabContent(const Tab& tab)
