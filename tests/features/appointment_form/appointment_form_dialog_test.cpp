@@ -1017,6 +1017,37 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
     EXPECT_FALSE((*chosen)->room.has_value());
 }
 
+// The day's slots and the suggestions, drawn once the day is read, come where they stand for Tab: after the
+// filters, before "Cancelar".
+TEST_F(AppointmentFormTest, TabWalksTheDayAgendasSlotsWhereTheyStand)
+{
+    const AppointmentFormInputs form = appointmentFormTestInputs();
+    whileAlive(&window(),
+        OccurrenceSlotPickerDialog::show(&window(),
+            { .initial = QDateTime(QDate(2030, 3, 4), QTime(15, 30)),
+                .durationMinutes = 30,
+                .members = form.members,
+                .professionalName = QStringLiteral("Dra. Ana Souza"),
+                .rooms = form.rooms,
+                .roomObjects = form.roomObjects }),
+        [](const std::optional<OccurrenceSlotChoice>&) {});
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText() == QStringLiteral("15:30 está livre neste dia."); }));
+    const QList<QWidget*> stops = tabChain(picker);
+    const qsizetype cancel = tabIndexOf(stops, button(picker, QStringLiteral("Cancelar")));
+    const qsizetype room = tabIndexOf(stops, part<QWidget>(picker, "slotRoom"));
+    const qsizetype use = tabIndexOf(stops, button(picker, QStringLiteral("Usar este horário")));
+    QPushButton* slot = picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(15, 30)));
+    ASSERT_NE(slot, nullptr);
+    const qsizetype row = tabIndexOf(stops, slot);
+    ASSERT_GE(cancel, 0);
+    EXPECT_LT(room, use);
+    EXPECT_LT(use, row);
+    EXPECT_LT(row, cancel);
+    picker->reject();
+}
+
 TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWithoutInactiveRooms)
 {
     const std::optional<AppointmentFormInputs> inputs = waitForTask(loadAppointmentFormInputs());

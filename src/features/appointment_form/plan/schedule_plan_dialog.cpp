@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_reference_data.h"
@@ -215,6 +216,8 @@ void SchedulePlanDialog::showLoaded()
     }
     buildControls();
     buildRows();
+    // Made once the proposal is read: Tab walks them above the buttons, where they stand.
+    keepTabStopsInPlace(m_body);
     m_confirm->setVisible(true);
     refreshRows();
 }

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_schedule_json.h"
@@ -443,6 +444,9 @@ void OccurrenceSlotPickerDialog::redraw()
     redrawSlots(shown);
     slotPickerShowAll(m_insight->layout());
     slotPickerShowAll(m_slotList->layout());
+    // Drawn anew on every change: Tab walks the week, the suggestions and the slots where they stand.
+    for (QWidget* rebuilt : { m_week, m_insight, m_slotList })
+        keepTabStopsInPlace(rebuilt);
     // Open on the wanted time rather than at the start of the day.
     if (QPushButton* wanted = m_slotButtons.value(QDateTime(m_day, m_reference))) {
         m_slotList->layout()->activate();
