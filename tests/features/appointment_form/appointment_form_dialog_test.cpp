@@ -1191,6 +1191,40 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
 
+// The repetition panel's parts, some made only once it opens, are walked by Tab in the order they stand, before
+// the video consultation and the notes.
+TEST_F(AppointmentFormTest, TabWalksTheRepetitionPanelInOrder)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
+    ASSERT_TRUE(waitUntil([&] { return part<QWidget>(dialog, "appointmentRepeatingServices")->isVisibleTo(dialog); }));
+    const QList<QWidget*> stops = tabChain(dialog);
+    QList<qsizetype> order;
+    for (QWidget* target :
+        { part<QWidget>(dialog, "appointmentRepeat"), part<QWidget>(dialog, "appointmentRecurrenceKinds"),
+            part<QWidget>(dialog, "appointmentCustomInterval"), part<QWidget>(dialog, "appointmentRecurrenceCount"),
+            part<QWidget>(dialog, "appointmentRepeatingServices"), part<QWidget>(dialog, "recurrenceTable"),
+            part<QWidget>(dialog, "appointmentTelemedicine"), part<QWidget>(dialog, "appointmentNotes") }) {
+        ASSERT_NE(target, nullptr);
+        order.append(tabIndexOf(stops, target));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.first() >= 0) << QStringList([&] {
+        QStringList texts;
+        for (qsizetype at : order)
+            texts.append(QString::number(at));
+        return texts;
+    }())
+                                                                                         .join(u' ')
+                                                                                         .toStdString();
+}
+
 TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));

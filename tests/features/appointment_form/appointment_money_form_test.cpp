@@ -746,6 +746,28 @@ TEST_F(AppointmentMoneyFormTest, AFailedStockLoadIsToldAndTheNextPressAsksAgain)
 
 // "Registrar pagamento" on a receivable of the schedule: the payment dialog closes only once the payment is
 // stored, then the schedule and the title's summary are read again; a refused payment keeps the dialog open.
+// The patient's schedule, drawn once its entries are read, comes where it stands for Tab: after the charge
+// shortcuts, before the form's buttons.
+TEST_F(AppointmentMoneyFormTest, TabWalksThePatientsScheduleBeforeTheFormsButtons)
+{
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
+    QWidget* pay = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* candidate : tab->findChildren<QWidget*>(QStringLiteral("financialPayEntry")))
+            if (candidate->isVisibleTo(dialog))
+                pay = candidate;
+        return pay != nullptr;
+    }));
+    const QList<QWidget*> stops = tabChain(dialog);
+    const qsizetype cancel = tabIndexOf(stops, button(dialog, QStringLiteral("Cancelar")));
+    ASSERT_GE(tabIndexOf(stops, pay), 0);
+    EXPECT_LT(tabIndexOf(stops, part<QWidget>(tab, "financialRefresh")), tabIndexOf(stops, pay));
+    EXPECT_LT(tabIndexOf(stops, pay), cancel);
+}
+
 TEST_F(AppointmentMoneyFormTest, AReceivableIsPaidFromTheFinancialTab)
 {
     AppointmentFormDialog* dialog = open();

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,8 @@ void AppointmentChipRow::setChips(const QList<Chip>& chips)
         });
         m_chips.append({ value, button });
     }
+    // Chips made after the row was placed would come last in the window's Tab order.
+    keepTabStopsInPlace(this);
 }
 
 void AppointmentChipRow::setChecked(const QStringList& values)
