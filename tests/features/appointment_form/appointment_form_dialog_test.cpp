@@ -1048,6 +1048,52 @@ TEST_F(AppointmentFormTest, TabWalksTheDayAgendasSlotsWhereTheyStand)
     picker->reject();
 }
 
+// Rooms, people and activities named with an "&" keep it on the form's chips and the day agenda's buttons,
+// where it would otherwise vanish as a shortcut mark.
+TEST_F(AppointmentFormTest, NamesWithAnAmpersandKeepItOnButtons)
+{
+    const QString room = QStringLiteral("Sala Azul & Verde");
+    const QString shown = QStringLiteral("Sala Azul && Verde");
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    service().replace("GET", "/v1/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
+                { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "Ana & Bia" }, { "room", "Consultório 1" } } } } }));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.roomObjects.append(QJsonObject { { "id", 3 }, { "name", room } });
+    inputs.rooms.append(room);
+    inputs.procedures.append(QJsonObject {
+        { "id", 104 }, { "name", "Limpeza & Polimento" }, { "duration_minutes", 30 }, { "category_id", "c1" } });
+    AppointmentFormDialog* dialog = open(inputs);
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
+    EXPECT_NE(button(dialog, shown), nullptr) << "the banner's chip for the other room";
+
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Limpeza & Polimento")));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    auto* repeating = part<AppointmentChipRow>(dialog, "appointmentRepeatingServices");
+    ASSERT_TRUE(waitUntil([&] { return repeating->chip(QStringLiteral("Limpeza & Polimento")) != nullptr; }));
+    EXPECT_EQ(repeating->chip(QStringLiteral("Limpeza & Polimento"))->text(), QStringLiteral("Limpeza && Polimento"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    const QDateTime wanted(QDate(2030, 3, 4), QTime(15, 30));
+    ASSERT_TRUE(waitUntil([&] {
+        const QPushButton* slot = picker->slotButton(wanted);
+        return slot && slot->text().contains(QStringLiteral("Ana"));
+    }));
+    const QString busy = picker->slotButton(wanted)->text();
+    EXPECT_TRUE(busy.contains(QStringLiteral("Ana && Bia"))) << busy.toStdString();
+    EXPECT_NE(button(picker, shown), nullptr) << "the free room at the wanted time";
+    picker->reject();
+}
+
 TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWithoutInactiveRooms)
 {
     const std::optional<AppointmentFormInputs> inputs = waitForTask(loadAppointmentFormInputs());

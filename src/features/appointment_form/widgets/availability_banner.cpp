@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
@@ -114,7 +115,7 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
         row->addWidget(caption);
     }
     for (const QString& room : swapRooms) {
-        auto* chip = makeOutlinedButton(room, actions);
+        auto* chip = makeOutlinedButton(plainButtonText(room), actions);
         chip->setObjectName(QStringLiteral("availabilityRoomSwap"));
         if (m_roomColors.contains(room)) {
             chip->setIcon(QIcon(colorDotPixmap(m_roomColors.value(room), 10, devicePixelRatioF())));
