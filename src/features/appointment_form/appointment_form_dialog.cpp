@@ -399,7 +399,11 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .categoryPath = [&model](const QString& id) { return model.cascade().categoryPathFor(id); },
         .categoryMinutes = [&model](const QString& id) { return model.cascade().categoryDurationFor(id); },
         .visit = planVisitHooks(*m_money),
-        .replaceProcedures = [this](const JsonList& procedures) { m_model->replaceProcedures(procedures); },
+        .replaceProcedures =
+            [this](const JsonList& procedures) {
+                m_model->replaceProcedures(procedures);
+                m_money->replaceCatalogue(m_model->cascade().categories(), procedures);
+            },
         .patientPicker = [this] { return buildPlanPatientPicker(); },
     };
     if (mayManageCatalogue()) {
@@ -726,6 +730,7 @@ void AppointmentFormDialog::manageCatalogue(QWidget* content)
             this, fetchCatalogue(),
             [this](std::pair<JsonList, JsonList> catalogue) {
                 m_model->replaceCatalogue(catalogue.first, catalogue.second);
+                m_money->replaceCatalogue(catalogue.first, catalogue.second);
             },
             [](std::exception_ptr) {});
     });

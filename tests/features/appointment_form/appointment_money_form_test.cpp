@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -12,7 +13,9 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -603,6 +606,38 @@ TEST_F(AppointmentMoneyFormTest, TabWalksAnAddedActivityWhereItStands)
     EXPECT_LT(at(activity), at(add));
     EXPECT_LT(at(professional), at(add));
     EXPECT_LT(at(add), at(part<QWidget>(dialog, "appointmentNotes")));
+}
+
+// An activity created in "Gerenciar atividades" is offered in the further activities too, not only in the main one.
+TEST_F(AppointmentMoneyFormTest, AnActivityCreatedFromTheFormIsOfferedInFurtherActivities)
+{
+    changeUser({ { "role", "admin" } });
+    service().replace(
+        "GET", "/v1/settings/procedure-categories", FakeAnswer::json(QJsonObject { { "categories", QJsonArray() } }));
+    service().replace("GET", "/v1/settings/procedures",
+        FakeAnswer::json(QJsonObject { { "procedures",
+            QJsonArray { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "duration_minutes", 30 } },
+                QJsonObject { { "id", 120 }, { "name", "Clareamento a laser" }, { "duration_minutes", 45 } } } } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    ASSERT_NE(addFurtherActivity(dialog), nullptr);
+    auto* activity = part<AppSelectField>(dialog, "appointmentActivity");
+    activity->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->text(), QStringLiteral("Gerenciar atividades"));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    entry->click();
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    const auto offers = [section](const QString& label) {
+        const auto* further = section->findChild<AppSelectField*>(QStringLiteral("addsvc_activity_0"));
+        return further && indexOfOptionValue(further->options(), QStringLiteral("120")) >= 0
+            && further->options().at(indexOfOptionValue(further->options(), QStringLiteral("120"))).label == label;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Clareamento a laser")); }));
+    EXPECT_GE(indexOfOptionValue(activity->options(), QStringLiteral("120")), 0) << "the main activity offers it too";
 }
 
 // A professional chosen for a further activity brings the room they work in only when that room is

@@ -125,6 +125,14 @@ void AppointmentMoneyPanel::refreshSigns()
     m_signs->show();
 }
 
+void AppointmentMoneyPanel::replaceCatalogue(const JsonList& categories, const JsonList& procedures)
+{
+    m_context.categories = categories;
+    m_context.procedures = procedures;
+    if (m_section)
+        m_section->refresh();
+}
+
 void AppointmentMoneyPanel::setPatient(const std::optional<QJsonObject>& patient)
 {
     if (!m_financial)

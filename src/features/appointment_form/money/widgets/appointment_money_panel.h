@@ -41,6 +41,8 @@ public:
     void insertPayloadKeys(QJsonObject& payload) const;
     // The plan link or what is known of the plans changed: the badge over the tabs follows.
     void planChanged() { refreshSigns(); }
+    // The catalogue read again (after its manager closed): further activities offer what it holds now.
+    void replaceCatalogue(const JsonList& categories, const JsonList& procedures);
 
     AppointmentMoneyState& state() { return m_state; }
     AdditionalServicesSection* section() const { return m_section; }
