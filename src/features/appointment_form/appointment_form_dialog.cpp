@@ -48,6 +48,7 @@
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/models/room_sharing_hint.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
+#include "features/appointment_form/money/models/room_colors.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -672,7 +673,11 @@ void AppointmentFormDialog::manageRooms()
         // A failed reading keeps the rooms the form offers.
         whileAlive(
             this, readProvider(roomApiProvider).getRooms(true),
-            [this](JsonList rooms) { m_model->replaceRooms(rooms); }, [](std::exception_ptr) {});
+            [this](JsonList rooms) {
+                m_model->replaceRooms(rooms);
+                m_money->replaceRooms(m_model->inputs().rooms, roomColorsByName(rooms));
+            },
+            [](std::exception_ptr) {});
     });
 }
 
@@ -1117,11 +1122,7 @@ void AppointmentFormDialog::showAvailability()
 {
     m_banner->setScheduleOffered(readProvider(appointmentFormHooksProvider).openProfessionalSchedule
         && m_model->values().professionalUserId.has_value());
-    QHash<QString, QColor> roomColors;
-    for (const QJsonObject& record : m_model->inputs().roomObjects)
-        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
-            roomColors.insert(readText(record, u"name"), *color);
-    m_banner->setRoomColors(std::move(roomColors));
+    m_banner->setRoomColors(roomColorsByName(m_model->inputs().roomObjects));
     m_banner->showState(m_model->availability(), m_model->values().room, m_model->swapRooms());
 }
 
@@ -1342,15 +1343,11 @@ void AppointmentFormDialog::makeMoneyPanel()
 {
     const AppointmentFormModel& model = *m_model;
     const AppointmentFormInputs& inputs = model.inputs();
-    QHash<QString, QColor> roomColors;
-    for (const QJsonObject& record : inputs.roomObjects)
-        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
-            roomColors.insert(readText(record, u"name"), *color);
     AppointmentMoneyContext context { .procedures = inputs.procedures,
         .categories = inputs.procedureCategories,
         .members = inputs.members,
         .rooms = inputs.rooms,
-        .roomColors = std::move(roomColors),
+        .roomColors = roomColorsByName(inputs.roomObjects),
         .usualRoom =
             [&model](const QString& name, const std::optional<QString>& userId) {
                 return appointmentFormRoomFor(

@@ -1661,6 +1661,13 @@ TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
             entry->click();
             ASSERT_TRUE(waitUntil([room] { return room->options().size() > 3; }))
                 << "Sem sala and the clinic's active rooms";
+            // A further activity added then offers the same rooms.
+            AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+            ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+            AppSelectField* rowRoom = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (rowRoom = part<AppSelectField>(section, "addsvc_room_0")) != nullptr; }));
+            EXPECT_EQ(rowRoom->options().size(), room->options().size());
             const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
             ASSERT_FALSE(asked.empty());
             EXPECT_EQ(asked.back().queryValue("active"), u"1");

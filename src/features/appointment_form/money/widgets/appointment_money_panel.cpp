@@ -133,6 +133,14 @@ void AppointmentMoneyPanel::replaceCatalogue(const JsonList& categories, const J
         m_section->refresh();
 }
 
+void AppointmentMoneyPanel::replaceRooms(const QStringList& rooms, const QHash<QString, QColor>& colors)
+{
+    m_context.rooms = rooms;
+    m_context.roomColors = colors;
+    if (m_section)
+        m_section->refresh();
+}
+
 void AppointmentMoneyPanel::setPatient(const std::optional<QJsonObject>& patient)
 {
     if (!m_financial)
