@@ -373,3 +373,26 @@ TEST_F(SchedulePlanDialogTest, TabWalksTheWeeksBeforeTheButtons)
     EXPECT_LT(professional, lastWeek);
     EXPECT_LT(lastWeek, cancel);
 }
+
+// A weekday for all weeks moves the weeks not adjusted by hand; choosing none again brings back the proposed dates.
+TEST_F(SchedulePlanDialogTest, TheWeekdayForAllWeeksCanBeTakenBack)
+{
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    const auto dates = [dialog] {
+        QStringList shown;
+        for (SchedulePlanWeekRow* row : weekRows(dialog))
+            for (QPushButton* button : row->findChildren<QPushButton*>())
+                if (button->text().contains(u'/'))
+                    shown.append(button->text());
+        return shown;
+    };
+    const QStringList proposed = dates();
+    ASSERT_EQ(proposed.size(), 3);
+    auto* weekday = dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanWeekday"));
+    ASSERT_TRUE(chooseOption(weekday, QStringLiteral("domingo")));
+    for (const QString& date : dates())
+        EXPECT_TRUE(date.startsWith(u"dom")) << date.toStdString();
+    ASSERT_TRUE(chooseOption(weekday, QStringLiteral("Dia proposto de cada semana")));
+    EXPECT_EQ(dates(), proposed);
+}

@@ -246,7 +246,8 @@ void SchedulePlanDialog::buildControls()
     const QStringList days { QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
         QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
         QStringLiteral("sábado"), QStringLiteral("domingo") };
-    QList<AppSelectOption> weekdays;
+    // No weekday: every week on the date the schedule proposed (the way back after a choice).
+    QList<AppSelectOption> weekdays { { QVariant(), QStringLiteral("Dia proposto de cada semana") } };
     for (int day = 1; day <= 7; ++day)
         weekdays.append({ day, days[day - 1] });
     m_weekday->setOptions(weekdays);
