@@ -56,6 +56,29 @@ inline QList<QWidget*> tabStops(QWidget* window, int limit = 80)
     return stops;
 }
 
+// The stops Tab walks in `window`, in its order (visible, enabled, each once), read from the focus chain
+// without pressing Tab, so that an open popup or an inactive window does not get in the way.
+inline QList<QWidget*> tabChain(QWidget* window)
+{
+    QList<QWidget*> stops;
+    QWidget* next = window;
+    do {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(window) && next->isEnabled())
+            stops.append(next);
+        next = next->nextInFocusChain();
+    } while (next != window);
+    return stops;
+}
+
+// Where Tab reaches `target` in `stops` (a tabChain): the first stop that is it or lies inside it; -1 when none.
+inline qsizetype tabIndexOf(const QList<QWidget*>& stops, const QWidget* target)
+{
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        if (stops[i] == target || target->isAncestorOf(stops[i]))
+            return i;
+    return -1;
+}
+
 // Presses Tab in `window` from its focus widget until the focus lands on `target`; false when it never does
 // within `limit` presses. Works on a window that is not the active one too (a dialog the test opened).
 inline bool tabTo(QWidget* window, QWidget* target, int limit = 200)

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -81,6 +82,23 @@ void doubleClickAt(QWidget* widget, const QPoint& at)
         QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
+}
+
+bool doubleClickWhereItStands(QWidget* target)
+{
+    const QPoint global = target->mapToGlobal(target->rect().center());
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    settleLayouts();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under)
+        return false;
+    for (const QEvent::Type type : { QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, under->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(under, &event);
+    }
+    settleLayouts();
+    return true;
 }
 
 bool clickOnceEnabled(QWidget* root, const QString& text)

@@ -38,6 +38,10 @@ bool clickOnceEnabled(QWidget* root, const QString& text);
 // A double click at `at` in `widget` as the window system delivers it: press, release, double click (in place
 // of the second press), release. QTest::mouseDClick leaves out the first release.
 void doubleClickAt(QWidget* widget, const QPoint& at);
+// A double click on the middle of `target` where the first click's work moves things: the first click, then
+// the second press and its release on whatever stands at that point of the screen once the window was laid out
+// again (a button that removes its row leaves the next row's button there). False when nothing stands there.
+bool doubleClickWhereItStands(QWidget* target);
 
 // Types `text` into `input` one key per character, as a keyboard would (accented characters too: QTest's
 // keyClicks refuses them in a debug Qt). Keys go to the input's focus proxy when it has one.

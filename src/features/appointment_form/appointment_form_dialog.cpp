@@ -20,6 +20,7 @@
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -41,11 +42,13 @@
 #include "domain/appointments/slot_question.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_block.h"
+#include "features/appointment_form/models/appointment_form_defaults.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/models/room_sharing_hint.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
+#include "features/appointment_form/money/models/room_colors.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -342,6 +345,8 @@ void AppointmentFormDialog::buildFrame()
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_submit = makeFilledButton(formSubmitLabel(m_model->isEditing()));
     m_submit->setObjectName(QStringLiteral("appointmentSubmit"));
+    // "Concluído" turns into "Agendar" under the pointer: a double click's second press must not book.
+    new DoubleClickAsOnePress(m_submit);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, [this] {
         if (m_tabs->currentIndex() == 1)
@@ -395,7 +400,11 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .categoryPath = [&model](const QString& id) { return model.cascade().categoryPathFor(id); },
         .categoryMinutes = [&model](const QString& id) { return model.cascade().categoryDurationFor(id); },
         .visit = planVisitHooks(*m_money),
-        .replaceProcedures = [this](const JsonList& procedures) { m_model->replaceProcedures(procedures); },
+        .replaceProcedures =
+            [this](const JsonList& procedures) {
+                m_model->replaceProcedures(procedures);
+                m_money->replaceCatalogue(m_model->cascade().categories(), procedures);
+            },
         .patientPicker = [this] { return buildPlanPatientPicker(); },
     };
     if (mayManageCatalogue()) {
@@ -664,7 +673,11 @@ void AppointmentFormDialog::manageRooms()
         // A failed reading keeps the rooms the form offers.
         whileAlive(
             this, readProvider(roomApiProvider).getRooms(true),
-            [this](JsonList rooms) { m_model->replaceRooms(rooms); }, [](std::exception_ptr) {});
+            [this](JsonList rooms) {
+                m_model->replaceRooms(rooms);
+                m_money->replaceRooms(m_model->inputs().rooms, roomColorsByName(rooms));
+            },
+            [](std::exception_ptr) {});
     });
 }
 
@@ -722,6 +735,7 @@ void AppointmentFormDialog::manageCatalogue(QWidget* content)
             this, fetchCatalogue(),
             [this](std::pair<JsonList, JsonList> catalogue) {
                 m_model->replaceCatalogue(catalogue.first, catalogue.second);
+                m_money->replaceCatalogue(catalogue.first, catalogue.second);
             },
             [](std::exception_ptr) {});
     });
@@ -1108,11 +1122,7 @@ void AppointmentFormDialog::showAvailability()
 {
     m_banner->setScheduleOffered(readProvider(appointmentFormHooksProvider).openProfessionalSchedule
         && m_model->values().professionalUserId.has_value());
-    QHash<QString, QColor> roomColors;
-    for (const QJsonObject& record : m_model->inputs().roomObjects)
-        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
-            roomColors.insert(readText(record, u"name"), *color);
-    m_banner->setRoomColors(std::move(roomColors));
+    m_banner->setRoomColors(roomColorsByName(m_model->inputs().roomObjects));
     m_banner->showState(m_model->availability(), m_model->values().room, m_model->swapRooms());
 }
 
@@ -1333,16 +1343,16 @@ void AppointmentFormDialog::makeMoneyPanel()
 {
     const AppointmentFormModel& model = *m_model;
     const AppointmentFormInputs& inputs = model.inputs();
-    QHash<QString, QColor> roomColors;
-    for (const QJsonObject& record : inputs.roomObjects)
-        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
-            roomColors.insert(readText(record, u"name"), *color);
     AppointmentMoneyContext context { .procedures = inputs.procedures,
         .categories = inputs.procedureCategories,
         .members = inputs.members,
         .rooms = inputs.rooms,
-        .roomColors = std::move(roomColors),
-        .defaultRooms = inputs.defaultRoomByProfessional,
+        .roomColors = roomColorsByName(inputs.roomObjects),
+        .usualRoom =
+            [&model](const QString& name, const std::optional<QString>& userId) {
+                return appointmentFormRoomFor(
+                    model.inputs().defaultRoomByProfessional, model.inputs().roomObjects, name, userId);
+            },
         .mainProfessional = [&model] { return model.values().professionalName; },
         .mainRoom = [&model] { return model.values().room; },
         .mainService = [&model] { return model.values().service; },

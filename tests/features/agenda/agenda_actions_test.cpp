@@ -609,7 +609,7 @@ TEST_F(AgendaActionsTest, ASecondPressWhileTheConfirmationIsOnItsWaySendsNothing
     open();
     const QJsonObject appointment = booked();
     service().replace("POST", "/v1/appointments/{id}/send-confirmation",
-        FakeAnswer::json(QJsonObject { { "ok", true } }).after(std::chrono::milliseconds(2500)));
+        FakeAnswer::json(QJsonObject { { "ok", true } }).after(std::chrono::milliseconds(3500)));
     const QString path = QStringLiteral("/v1/appointments/%1/send-confirmation").arg(idOf(appointment));
     ASSERT_TRUE(agendaDayGrid(screen));
     emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::sendConfirmation, appointment);

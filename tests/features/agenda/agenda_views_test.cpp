@@ -34,8 +34,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -370,6 +372,34 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     EXPECT_FALSE(grid->partRect(member, DayGridPart::groupBadge).isEmpty());
     EXPECT_EQ(dayGridBadgeText(grid->rows()[member]), u"2/3");
     grabToPng(grid, "agenda_day_grid_narrow_package");
+}
+
+// Working across units, a narrow grid's card names the appointment's unit under its place line, as the wide
+// row does; the card grows by that line so the buttons stay clear of it.
+TEST_F(AgendaViewsTest, ANarrowCardNamesTheUnitWhenTheUserWorksAcrossUnits)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("u", "09:00", "09:30",
+        { { "patient_name", "Maria" }, { "service", "Botox" }, { "room", "Sala 1" }, { "status", "scheduled" },
+            { "unit_name", "Unidade Centro Histórico" } }) };
+    input.allAppointments = input.appointments;
+    const auto card = [&](bool acrossUnits) {
+        AgendaDayGridView* grid = showGrid(input, { .showUnitName = acrossUnits });
+        grid->resize(420, 700);
+        settleLayouts();
+        const int row = rowOf(grid, "09:00", "u");
+        EXPECT_TRUE(grid->isNarrow());
+        grid->scrollToRow(row);
+        const QRect rect = grid->rowRect(row);
+        const QPixmap face = grid->viewport()->grab(rect);
+        if (acrossUnits)
+            grabToPng(grid, "agenda_day_grid_narrow_unit");
+        return std::pair { rect.height(), pixelsNear(face, appColors().inkMuted) };
+    };
+    const auto [plainHeight, plainMuted] = card(false);
+    const auto [unitHeight, unitMuted] = card(true);
+    EXPECT_EQ(unitHeight, plainHeight + QFontMetrics(QApplication::font()).height());
+    EXPECT_GT(unitMuted, plainMuted + 40) << "the unit's name is drawn in muted type";
 }
 
 // The chip and badges are painted: the keyboard reaches them from the row's menu, for the row it stands on.

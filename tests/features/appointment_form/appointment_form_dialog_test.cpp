@@ -44,6 +44,7 @@
 
 #include "answered.h"
 #include "appointment_form_driver.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -278,6 +279,32 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
 
 // A warning is an issue wherever the slot's verdict is shown: in the banner over the slot and on each
 // repetition; booking over it asks first and carries the warning that was seen.
+// The banner's ways out, drawn after each check, come where the banner stands for Tab: above the tabs.
+TEST_F(AppointmentFormTest, TabReachesTheBannersWaysOutWhereTheBannerStands)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
+    // The banner's parts of an earlier check may linger until deleted: the one shown counts.
+    const auto shownPart = [dialog](const char* name) -> QPushButton* {
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>(QLatin1String(name)))
+            if (candidate->isVisibleTo(dialog))
+                return candidate;
+        return nullptr;
+    };
+    QPushButton* dayAgenda = shownPart("availabilityDayAgenda");
+    ASSERT_NE(dayAgenda, nullptr);
+    const QList<QWidget*> stops = tabChain(dialog);
+    const auto at = [&stops](const QWidget* target) { return tabIndexOf(stops, target); };
+    ASSERT_GE(at(dayAgenda), 0);
+    EXPECT_LT(at(dayAgenda), at(part<QWidget>(dialog, "appointmentTabs")));
+    const QWidget* swap = shownPart("availabilityRoomSwap");
+    ASSERT_NE(swap, nullptr);
+    EXPECT_LT(at(swap), at(part<QWidget>(dialog, "appointmentTabs")));
+}
+
 TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
 {
     service().replace("POST", "/v1/appointments/validate-availability",
@@ -567,7 +594,7 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     service().replace("POST", "/v1/appointments/validate-availability", [](const RecordedRequest& request) {
         const bool early = request.json().toObject().value("starts_at") == "2030-03-04T18:30:00.000Z";
         // The earlier slot's answer comes last.
-        return early ? FakeAnswer::json(busySlotAnswer()).after(300ms) : FakeAnswer::json(freeSlotAnswer());
+        return early ? FakeAnswer::json(busySlotAnswer()).after(3s) : FakeAnswer::json(freeSlotAnswer());
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
@@ -781,6 +808,37 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             "2030-04-01T18:30:00.000Z" }));
 }
 
+// A double click on a row's button is one press: one occurrence goes, one picker opens. The keyboard presses
+// the current cell with Enter.
+TEST_F(AppointmentFormTest, ADoubleClickOnAnOccurrencesButtonRunsItOnce)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    QAbstractItemView* table = recurrenceTable(dialog);
+    ASSERT_NE(table, nullptr);
+    const auto cellCentre
+        = [table](int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); };
+    doubleClickAt(table->viewport(), cellCentre(0, OccurrenceRowsModel::removeColumn));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 11/03/2030")) << "only the first went";
+    EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 01/04/2030"));
+
+    // Two answers queued: a second picker would take the second one.
+    answers().answerNext(datePickerKey, std::nullopt);
+    answers().answerNext(datePickerKey, std::nullopt);
+    doubleClickAt(table->viewport(), cellCentre(1, OccurrenceRowsModel::moveColumn));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers().hasPending(datePickerKey)) << "one date picker for one press";
+    answers().take(datePickerKey);
+
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, OccurrenceRowsModel::removeColumn));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 18/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 08/04/2030"));
+}
+
 TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBooking)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
@@ -959,6 +1017,83 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
     EXPECT_FALSE((*chosen)->room.has_value());
 }
 
+// The day's slots and the suggestions, drawn once the day is read, come where they stand for Tab: after the
+// filters, before "Cancelar".
+TEST_F(AppointmentFormTest, TabWalksTheDayAgendasSlotsWhereTheyStand)
+{
+    const AppointmentFormInputs form = appointmentFormTestInputs();
+    whileAlive(&window(),
+        OccurrenceSlotPickerDialog::show(&window(),
+            { .initial = QDateTime(QDate(2030, 3, 4), QTime(15, 30)),
+                .durationMinutes = 30,
+                .members = form.members,
+                .professionalName = QStringLiteral("Dra. Ana Souza"),
+                .rooms = form.rooms,
+                .roomObjects = form.roomObjects }),
+        [](const std::optional<OccurrenceSlotChoice>&) {});
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText() == QStringLiteral("15:30 está livre neste dia."); }));
+    const QList<QWidget*> stops = tabChain(picker);
+    const qsizetype cancel = tabIndexOf(stops, button(picker, QStringLiteral("Cancelar")));
+    const qsizetype room = tabIndexOf(stops, part<QWidget>(picker, "slotRoom"));
+    const qsizetype use = tabIndexOf(stops, button(picker, QStringLiteral("Usar este horário")));
+    QPushButton* slot = picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(15, 30)));
+    ASSERT_NE(slot, nullptr);
+    const qsizetype row = tabIndexOf(stops, slot);
+    ASSERT_GE(cancel, 0);
+    EXPECT_LT(room, use);
+    EXPECT_LT(use, row);
+    EXPECT_LT(row, cancel);
+    picker->reject();
+}
+
+// Rooms, people and activities named with an "&" keep it on the form's chips and the day agenda's buttons,
+// where it would otherwise vanish as a shortcut mark.
+TEST_F(AppointmentFormTest, NamesWithAnAmpersandKeepItOnButtons)
+{
+    const QString room = QStringLiteral("Sala Azul & Verde");
+    const QString shown = QStringLiteral("Sala Azul && Verde");
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    service().replace("GET", "/v1/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
+                { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "Ana & Bia" }, { "room", "Consultório 1" } } } } }));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.roomObjects.append(QJsonObject { { "id", 3 }, { "name", room } });
+    inputs.rooms.append(room);
+    inputs.procedures.append(QJsonObject {
+        { "id", 104 }, { "name", "Limpeza & Polimento" }, { "duration_minutes", 30 }, { "category_id", "c1" } });
+    AppointmentFormDialog* dialog = open(inputs);
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
+    EXPECT_NE(button(dialog, shown), nullptr) << "the banner's chip for the other room";
+
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Limpeza & Polimento")));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    auto* repeating = part<AppointmentChipRow>(dialog, "appointmentRepeatingServices");
+    ASSERT_TRUE(waitUntil([&] { return repeating->chip(QStringLiteral("Limpeza & Polimento")) != nullptr; }));
+    EXPECT_EQ(repeating->chip(QStringLiteral("Limpeza & Polimento"))->text(), QStringLiteral("Limpeza && Polimento"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    const QDateTime wanted(QDate(2030, 3, 4), QTime(15, 30));
+    ASSERT_TRUE(waitUntil([&] {
+        const QPushButton* slot = picker->slotButton(wanted);
+        return slot && slot->text().contains(QStringLiteral("Ana"));
+    }));
+    const QString busy = picker->slotButton(wanted)->text();
+    EXPECT_TRUE(busy.contains(QStringLiteral("Ana && Bia"))) << busy.toStdString();
+    EXPECT_NE(button(picker, shown), nullptr) << "the free room at the wanted time";
+    picker->reject();
+}
+
 TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWithoutInactiveRooms)
 {
     const std::optional<AppointmentFormInputs> inputs = waitForTask(loadAppointmentFormInputs());
@@ -1102,6 +1237,40 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
 
+// The repetition panel's parts, some made only once it opens, are walked by Tab in the order they stand, before
+// the video consultation and the notes.
+TEST_F(AppointmentFormTest, TabWalksTheRepetitionPanelInOrder)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
+    ASSERT_TRUE(waitUntil([&] { return part<QWidget>(dialog, "appointmentRepeatingServices")->isVisibleTo(dialog); }));
+    const QList<QWidget*> stops = tabChain(dialog);
+    QList<qsizetype> order;
+    for (QWidget* target :
+        { part<QWidget>(dialog, "appointmentRepeat"), part<QWidget>(dialog, "appointmentRecurrenceKinds"),
+            part<QWidget>(dialog, "appointmentCustomInterval"), part<QWidget>(dialog, "appointmentRecurrenceCount"),
+            part<QWidget>(dialog, "appointmentRepeatingServices"), part<QWidget>(dialog, "recurrenceTable"),
+            part<QWidget>(dialog, "appointmentTelemedicine"), part<QWidget>(dialog, "appointmentNotes") }) {
+        ASSERT_NE(target, nullptr);
+        order.append(tabIndexOf(stops, target));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.first() >= 0) << QStringList([&] {
+        QStringList texts;
+        for (qsizetype at : order)
+            texts.append(QString::number(at));
+        return texts;
+    }())
+                                                                                         .join(u' ')
+                                                                                         .toStdString();
+}
+
 TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
@@ -1215,13 +1384,13 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
 TEST_F(AppointmentFormTest, APatientPickedWhileANewOneIsReadStaysChosen)
 {
     service().replace("GET", "/v1/patients/2",
-        FakeAnswer::json(QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } }).after(300ms));
+        FakeAnswer::json(QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } }).after(3s));
     // Maria's history, answered after José's record, bounds the wait.
     service().replace("GET", "/v1/patients/{id}/appointments",
         FakeAnswer::json(QJsonObject { { "appointments",
                              QJsonArray { QJsonObject { { "id", 1 }, { "status", "scheduled" },
                                  { "starts_at", "2020-01-06T12:00:00Z" } } } } })
-            .after(900ms));
+            .after(4s));
     AppointmentFormDialog* dialog = open();
     answers().answerNext(PatientFormDialog::dialogKey, QVariant(QStringLiteral("2")));
     part<QAbstractButton>(dialog, "appointmentNewPatient")->click();
@@ -1367,6 +1536,30 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
     }
 }
 
+// "Concluído" only goes back to Geral: a double click on it does not go on to book with the "Agendar" it turned
+// into under the pointer.
+TEST_F(AppointmentFormTest, ADoubleClickOnConcluidoOnlyGoesBackToGeral)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    auto* main = part<QPushButton>(dialog, "appointmentSubmit");
+    ASSERT_EQ(main->text(), QStringLiteral("Concluído"));
+    doubleClickAt(main, main->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    EXPECT_EQ(main->text(), QStringLiteral("Agendar"));
+    EXPECT_TRUE(created().empty()) << "nothing was booked";
+    EXPECT_FALSE(closedWith.has_value());
+    // A click of its own books.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_EQ(created().size(), 1u);
+}
+
 // A new booking's room follows the professional until the user picks one; then the usual room is only
 // suggested, and "Usar" takes it and asks about the slot with it.
 TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggested)
@@ -1468,6 +1661,13 @@ TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
             entry->click();
             ASSERT_TRUE(waitUntil([room] { return room->options().size() > 3; }))
                 << "Sem sala and the clinic's active rooms";
+            // A further activity added then offers the same rooms.
+            AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+            ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+            AppSelectField* rowRoom = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (rowRoom = part<AppSelectField>(section, "addsvc_room_0")) != nullptr; }));
+            EXPECT_EQ(rowRoom->options().size(), room->options().size());
             const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
             ASSERT_FALSE(asked.empty());
             EXPECT_EQ(asked.back().queryValue("active"), u"1");
@@ -1555,7 +1755,7 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
 TEST_F(AppointmentFormTest, AProfessionalChosenWhileAnotherIsSwitchedOnStaysChosen)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    service().replace("PUT", "/v1/access/members/7", FakeAnswer::json(QJsonObject { { "id", 7 } }).after(300ms));
+    service().replace("PUT", "/v1/access/members/7", FakeAnswer::json(QJsonObject { { "id", 7 } }).after(3s));
     AppointmentFormInputs inputs = appointmentFormTestInputs();
     inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
         { "is_active", true }, { "role", "dentist" } });

@@ -189,6 +189,47 @@ TEST_F(AppointmentFormModelTest, DefaultsFillOnlyWhatTheCallerAndTheStoredAppoin
     }
 }
 
+TEST_F(AppointmentFormModelTest, AGivenStartTimeIsReadAsHoursAndMinutesElseNineOClock)
+{
+    const std::vector<std::pair<std::optional<QString>, QTime>> cases {
+        { QStringLiteral("14:30"), QTime(14, 30) },
+        { QStringLiteral("7:5"), QTime(7, 5) },
+        { QStringLiteral("08:15:00"), QTime(8, 15) },
+        { QStringLiteral("1430"), QTime(9, 0) },
+        { QStringLiteral("ab:cd"), QTime(9, 0) },
+        { QStringLiteral("25:00"), QTime(9, 0) },
+        { std::nullopt, QTime(9, 0) },
+    };
+    for (const auto& [given, shown] : cases) {
+        SCOPED_TRACE(given.value_or(QStringLiteral("(none)")).toStdString());
+        AppointmentFormInputs inputs = formModelTestInputs();
+        inputs.initialTime = given;
+        const AppointmentFormModel model(inputs, &owner);
+        EXPECT_EQ(model.values().time, shown);
+    }
+}
+
+TEST_F(AppointmentFormModelTest, ABookingByCategoryLeftForAllCategoriesBooksNothing)
+{
+    AppointmentFormInputs inputs = formModelTestInputs();
+    inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Estética" },
+        { "children", QJsonArray { QJsonObject { { "id", "s1" }, { "name", "Facial" } } } } } };
+    AppointmentFormModel model(inputs, &owner);
+    model.pickActivity(activityValuePick(model.cascade(),
+        ActivityChoice { .typeId = QStringLiteral("c1"), .viaId = QStringLiteral("s1") }, pendingCategoryValue));
+    EXPECT_EQ(model.values().pendingCategoryId, QStringLiteral("s1"));
+    EXPECT_EQ(model.values().service, QStringLiteral("Estética - Facial"));
+    // Up to the category the booking follows it; "Todas as categorias" leaves no activity to book.
+    model.pickActivity({ .typeId = QStringLiteral("c1") });
+    EXPECT_EQ(model.values().service, QStringLiteral("Estética"));
+    model.pickActivity({});
+    EXPECT_FALSE(model.choice().pendingCategoryId);
+    EXPECT_FALSE(model.values().pendingCategoryId);
+    EXPECT_EQ(model.values().service, QString());
+    EXPECT_TRUE(model.basePayload().value("pending_category_id").isNull());
+    EXPECT_EQ(model.basePayload().value("service").toString(), QString());
+}
+
 TEST(RoomSharingHint, OnlyAnotherProfessionalInAOnePatientRoom)
 {
     const JsonList rooms { QJsonObject { { "name", "Sala 1" }, { "capacity", 1 } },

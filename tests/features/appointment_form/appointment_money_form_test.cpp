@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -12,7 +13,9 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -25,6 +28,7 @@
 #include "features/stock/widgets/stock_picker_dialog.h"
 
 #include "appointment_form_driver.h"
+#include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -33,6 +37,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -126,6 +131,27 @@ protected:
             chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), activity));
+    }
+
+    // Adds one further activity under the booking and hands back its professional field (none when it
+    // never came).
+    AppSelectField* addFurtherActivity(AppointmentFormDialog* dialog)
+    {
+        AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+        AppSelectField* professional = nullptr;
+        if (section && click(section, "Adicionar outra atividade"))
+            waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; });
+        return professional;
+    }
+
+    // Books `activity` and opens "Materiais / composição" from its tile; none when it never came.
+    CompositionDialog* openComposition(AppointmentFormDialog* dialog, const QString& activity)
+    {
+        fillBooking(dialog, activity);
+        part<QPushButton>(dialog, "compositionTile")->click();
+        CompositionDialog* composition = nullptr;
+        waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; });
+        return composition;
     }
 
     QJsonObject submitted(AppointmentFormDialog* dialog)
@@ -367,15 +393,52 @@ TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySched
     EXPECT_TRUE(waitUntil([&] { return shows(tab, "Nenhum pagamento agendado para este paciente."); }));
 }
 
+// A double click on a supply's "Remover" removes that supply only; the one below keeps its place in the list.
+TEST_F(AppointmentMoneyFormTest, ADoubleClickOnASupplysRemoverRemovesThatSupplyOnly)
+{
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "quantity", 2 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 2 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Luva nitrílica M"); }));
+    settleLayouts();
+    QAbstractButton* first = moneyIconButton(composition, "Remover", 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(doubleClickWhereItStands(first));
+    EXPECT_FALSE(shows(composition, "Resina composta A2"));
+    EXPECT_TRUE(shows(composition, "Luva nitrílica M"));
+}
+
+// The supplies, drawn after the dialog opened, come before its "Concluir" for Tab, as they stand above it.
+TEST_F(AppointmentMoneyFormTest, TabWalksTheSuppliesBeforeConcluir)
+{
+    const QJsonArray supplies { QJsonObject {
+        { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" }, { "quantity", 2 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Resina composta A2"); }));
+    const QList<QWidget*> stops = tabChain(composition);
+    const qsizetype done = stops.indexOf(button(composition, "Concluir"));
+    ASSERT_GE(done, 0);
+    for (const char* tip : { "Diminuir quantidade", "Aumentar quantidade", "Remover" })
+        EXPECT_LT(stops.indexOf(moneyIconButton(composition, tip)), done) << tip;
+    EXPECT_LT(stops.indexOf(button(composition, "Adicionar materiais")), done);
+}
+
 TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInThePayload)
 {
     service().replace("GET", "/v1/settings/procedures/{id}/supplies",
         FakeAnswer::json(QJsonObject { { "detail", "indisponível" } }, 503));
     AppointmentFormDialog* dialog = open();
-    fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<QPushButton>(dialog, "compositionTile")->click();
-    CompositionDialog* composition = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Tentar novamente") != nullptr; }));
     EXPECT_FALSE(shows(composition, "Sem insumos na composição desta atividade."));
     EXPECT_EQ(service().requestsTo("GET", "/v1/settings/procedures/103/supplies").size(), 1u);
@@ -502,6 +565,101 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     EXPECT_FALSE(sent.contains("supplies"));
 }
 
+// A double click on "Remover" removes that activity only, though the next one moves up under the pointer
+// before the second press.
+TEST_F(AppointmentMoneyFormTest, ADoubleClickOnRemoverRemovesOneFurtherActivity)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    for (int added = 0; added < 2; ++added)
+        ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 2"); }));
+    settleLayouts();
+    QAbstractButton* first = moneyIconButton(section, "Remover", 0);
+    ASSERT_NE(first, nullptr);
+    dialog->scrollArea()->ensureWidgetVisible(first, 0, 200);
+    settleLayouts();
+    ASSERT_TRUE(doubleClickWhereItStands(first));
+    EXPECT_TRUE(shows(section, "Atividade adicional 1"));
+    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("addsvc_activity_0")).size(), 1)
+        << "the second activity is still there";
+}
+
+// A further activity added to the booking is walked by Tab where it stands: after the activities above it,
+// before "Adicionar outra atividade", not after the rest of the form.
+TEST_F(AppointmentMoneyFormTest, TabWalksAnAddedActivityWhereItStands)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    QWidget* add = button(section, "Adicionar outra atividade");
+    ASSERT_NE(add, nullptr);
+    QWidget* activity = part<QWidget>(section, "addsvc_activity_0");
+    ASSERT_NE(activity, nullptr);
+    const QList<QWidget*> stops = tabChain(dialog);
+    const auto at = [&stops](const QWidget* target) { return tabIndexOf(stops, target); };
+    ASSERT_GE(at(activity), 0) << "Tab reaches the added activity";
+    ASSERT_GE(at(add), 0);
+    EXPECT_LT(at(activity), at(add));
+    EXPECT_LT(at(professional), at(add));
+    EXPECT_LT(at(add), at(part<QWidget>(dialog, "appointmentNotes")));
+}
+
+// An activity created in "Gerenciar atividades" is offered in the further activities too, not only in the main one.
+TEST_F(AppointmentMoneyFormTest, AnActivityCreatedFromTheFormIsOfferedInFurtherActivities)
+{
+    changeUser({ { "role", "admin" } });
+    service().replace(
+        "GET", "/v1/settings/procedure-categories", FakeAnswer::json(QJsonObject { { "categories", QJsonArray() } }));
+    service().replace("GET", "/v1/settings/procedures",
+        FakeAnswer::json(QJsonObject { { "procedures",
+            QJsonArray { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "duration_minutes", 30 } },
+                QJsonObject { { "id", 120 }, { "name", "Clareamento a laser" }, { "duration_minutes", 45 } } } } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    ASSERT_NE(addFurtherActivity(dialog), nullptr);
+    auto* activity = part<AppSelectField>(dialog, "appointmentActivity");
+    activity->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->text(), QStringLiteral("Gerenciar atividades"));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    entry->click();
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    const auto offers = [section](const QString& label) {
+        const auto* further = section->findChild<AppSelectField*>(QStringLiteral("addsvc_activity_0"));
+        return further && indexOfOptionValue(further->options(), QStringLiteral("120")) >= 0
+            && further->options().at(indexOfOptionValue(further->options(), QStringLiteral("120"))).label == label;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Clareamento a laser")); }));
+    EXPECT_GE(indexOfOptionValue(activity->options(), QStringLiteral("120")), 0) << "the main activity offers it too";
+}
+
+// A professional chosen for a further activity brings the room they work in only when that room is
+// registered: the agenda's usual room first, else the room they answer for; else the row keeps the main room.
+TEST_F(AppointmentMoneyFormTest, AFurtherActivitysProfessionalBringsOnlyARegisteredUsualRoom)
+{
+    AppointmentFormInputs inputs = moneyFormInputs();
+    inputs.roomObjects[1].insert("responsible_user_id", 2);
+    inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Sala que não existe") } };
+    AppointmentFormDialog* dialog = open(std::move(inputs));
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(chooseOption(professional, QStringLiteral("Dr. Bruno Lima")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
+    EXPECT_EQ(part<AppSelectField>(section, "addsvc_room_0")->value().toString(), QStringLiteral("Consultório 2"));
+    const QJsonObject sent = submitted(dialog);
+    EXPECT_EQ(sent.value("service_assignments").toArray().at(1).toObject().value("room"), "Consultório 2");
+}
+
 TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRoomsInTheirColours)
 {
     AppointmentFormInputs inputs = moneyFormInputs();
@@ -511,10 +669,9 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRo
     inputs.roomObjects[1].insert("color", "#3366CC");
     AppointmentFormDialog* dialog = open(std::move(inputs));
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AppSelectField* professional = addFurtherActivity(dialog);
+    ASSERT_NE(professional, nullptr);
     AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
-    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
-    AppSelectField* professional = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; }));
     auto* remove = qobject_cast<AppIconButton*>(moneyIconButton(section, "Remover"));
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->iconName(), "remove_circle");
@@ -548,10 +705,8 @@ TEST_F(AppointmentMoneyFormTest, MaterialsArePickedFromTheStockWithExactQuantiti
     service().replace(
         "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
     AppointmentFormDialog* dialog = open();
-    fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<QPushButton>(dialog, "compositionTile")->click();
-    CompositionDialog* composition = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    CompositionDialog* composition = openComposition(dialog, QStringLiteral("Restauração em resina"));
+    ASSERT_NE(composition, nullptr);
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
     ASSERT_TRUE(click(composition, "Adicionar materiais"));
     StockPickerDialog* picker = waitForStockPicker();
@@ -626,6 +781,28 @@ TEST_F(AppointmentMoneyFormTest, AFailedStockLoadIsToldAndTheNextPressAsksAgain)
 
 // "Registrar pagamento" on a receivable of the schedule: the payment dialog closes only once the payment is
 // stored, then the schedule and the title's summary are read again; a refused payment keeps the dialog open.
+// The patient's schedule, drawn once its entries are read, comes where it stands for Tab: after the charge
+// shortcuts, before the form's buttons.
+TEST_F(AppointmentMoneyFormTest, TabWalksThePatientsScheduleBeforeTheFormsButtons)
+{
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
+    QWidget* pay = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* candidate : tab->findChildren<QWidget*>(QStringLiteral("financialPayEntry")))
+            if (candidate->isVisibleTo(dialog))
+                pay = candidate;
+        return pay != nullptr;
+    }));
+    const QList<QWidget*> stops = tabChain(dialog);
+    const qsizetype cancel = tabIndexOf(stops, button(dialog, QStringLiteral("Cancelar")));
+    ASSERT_GE(tabIndexOf(stops, pay), 0);
+    EXPECT_LT(tabIndexOf(stops, part<QWidget>(tab, "financialRefresh")), tabIndexOf(stops, pay));
+    EXPECT_LT(tabIndexOf(stops, pay), cancel);
+}
+
 TEST_F(AppointmentMoneyFormTest, AReceivableIsPaidFromTheFinancialTab)
 {
     AppointmentFormDialog* dialog = open();

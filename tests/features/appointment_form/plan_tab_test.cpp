@@ -883,7 +883,7 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
         FakeAnswer answer
             = FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray { plan } } });
         if (maria)
-            answer.after(600ms);
+            answer.after(3s);
         return answer;
     });
     AppointmentFormDialog* dialog = open();
@@ -898,7 +898,7 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     // A refresh answered after Maria's late answer bounds the wait; Maria's plan must never appear.
     service().replace("GET", "/v1/treatment-plans/coverage", [](const RecordedRequest&) {
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } });
-        answer.after(1200ms);
+        answer.after(4s);
         return answer;
     });
     ASSERT_TRUE(planTabRefresh(tab));
@@ -944,7 +944,7 @@ TEST_F(PlanTabTest, ASessionTickedForThePreviousPatientIsNotLinkedWhenItsActivit
     const QJsonObject toxin { { "id", 109 }, { "name", "Toxina botulínica" }, { "duration_minutes", 30 },
         { "category_id", "c1" } };
     service().replace("GET", "/v1/settings/procedures",
-        FakeAnswer::json(QJsonObject { { "procedures", QJsonArray { toxin } } }).after(600ms));
+        FakeAnswer::json(QJsonObject { { "procedures", QJsonArray { toxin } } }).after(3s));
     AppointmentFormDialog* dialog = nullptr;
     PlanTab* tab = nullptr;
     ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
@@ -957,7 +957,7 @@ TEST_F(PlanTabTest, ASessionTickedForThePreviousPatientIsNotLinkedWhenItsActivit
 
     // A refresh answered after the catalogue bounds the wait.
     service().replace("GET", "/v1/treatment-plans/coverage",
-        FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } }).after(1200ms));
+        FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } }).after(4s));
     ASSERT_TRUE(planTabRefresh(tab));
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading(); }));
     EXPECT_FALSE(tab->link().planId.has_value());

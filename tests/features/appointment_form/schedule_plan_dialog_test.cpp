@@ -9,6 +9,7 @@
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -356,4 +357,42 @@ TEST_F(SchedulePlanDialogTest, LeavingAfterALostAnswerLetsTheOpenerReadThePlanAg
     cancel->click();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(*closedWith);
+}
+
+// The controls and weeks, drawn once the proposal is read, come where they stand for Tab: before the buttons.
+TEST_F(SchedulePlanDialogTest, TabWalksTheWeeksBeforeTheButtons)
+{
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    const QList<QWidget*> stops = tabChain(dialog);
+    const qsizetype cancel = tabIndexOf(stops, dialog->findChild<QWidget*>(QStringLiteral("schedulePlanCancel")));
+    const qsizetype professional
+        = tabIndexOf(stops, dialog->findChild<QWidget*>(QStringLiteral("schedulePlanProfessional")));
+    const qsizetype lastWeek = tabIndexOf(stops, weekRows(dialog).last());
+    ASSERT_GE(cancel, 0);
+    EXPECT_LT(professional, lastWeek);
+    EXPECT_LT(lastWeek, cancel);
+}
+
+// A weekday for all weeks moves the weeks not adjusted by hand; choosing none again brings back the proposed dates.
+TEST_F(SchedulePlanDialogTest, TheWeekdayForAllWeeksCanBeTakenBack)
+{
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    const auto dates = [dialog] {
+        QStringList shown;
+        for (SchedulePlanWeekRow* row : weekRows(dialog))
+            for (QPushButton* button : row->findChildren<QPushButton*>())
+                if (button->text().contains(u'/'))
+                    shown.append(button->text());
+        return shown;
+    };
+    const QStringList proposed = dates();
+    ASSERT_EQ(proposed.size(), 3);
+    auto* weekday = dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanWeekday"));
+    ASSERT_TRUE(chooseOption(weekday, QStringLiteral("domingo")));
+    for (const QString& date : dates())
+        EXPECT_TRUE(date.startsWith(u"dom")) << date.toStdString();
+    ASSERT_TRUE(chooseOption(weekday, QStringLiteral("Dia proposto de cada semana")));
+    EXPECT_EQ(dates(), proposed);
 }

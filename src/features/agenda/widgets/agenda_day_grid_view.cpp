@@ -66,6 +66,12 @@ bool gridIsRoomless(const QJsonObject& appointment, const AgendaDayGridOptions& 
     return options.flagRoomless && readText(appointment, u"room").trimmed().isEmpty();
 }
 
+// The unit a row names when the user works across units; empty otherwise.
+QString gridUnitName(const QJsonObject& appointment, const AgendaDayGridOptions& options)
+{
+    return options.showUnitName ? readText(appointment, u"unit_name") : QString();
+}
+
 } // namespace
 
 struct AgendaDayGridView::Columns
@@ -211,7 +217,8 @@ int AgendaDayGridView::rowHeight(const DayGridRow& row) const
         break;
     }
     if (isNarrow())
-        return 20 + 24 + line + 2 * line + line + gridActionSize + 16;
+        return 20 + 24 + line + 2 * line + line + gridActionSize + 16
+            + (gridUnitName(row.record, m_options).isEmpty() ? 0 : line);
     const int padding = (twin ? 10 : 12) + (fine ? 4 : 0);
     const int natural = 2 * padding + std::max(twin ? 2 * line + 4 : 3 * line + 8, gridActionSize);
     const int base = twin ? 56 : 64;
@@ -878,7 +885,7 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     }
     painter.setFont(agendaFont(font(), 0.85));
     painter.setPen(colors.inkMuted);
-    if (const QString unit = readText(row.record, u"unit_name"); m_options.showUnitName && !unit.isEmpty())
+    if (const QString unit = gridUnitName(row.record, m_options); !unit.isEmpty())
         drawAgendaText(painter, QRectF(patientLeft, top + (twin ? 2 : 1) * line + 2, patientWidth - 8, line), unit, 1);
 
     // Procedure, room and professional.
@@ -981,6 +988,8 @@ void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, con
         place.append(professional);
     painter.setFont(agendaFont(font(), 0.85));
     drawAgendaText(painter, QRectF(left, y, rect.width() - 40, line), place.join(QStringLiteral(" · ")), 1);
+    if (const QString unit = gridUnitName(row.record, m_options); !unit.isEmpty())
+        drawAgendaText(painter, QRectF(left, y + line, rect.width() - 40, line), unit, 1);
     const bool opens = m_options.opensRecord && m_options.opensRecord(row.record);
     const QList<AppointmentRowAction> actions = appointmentRowActions(row.record, opens);
     for (int i = 0; i < actions.size(); ++i) {

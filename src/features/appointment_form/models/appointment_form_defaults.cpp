@@ -1,6 +1,7 @@
 #include "features/appointment_form/models/appointment_form_defaults.h"
 
 #include <QSet>
+#include <QStringList>
 
 namespace oravela {
 
@@ -53,6 +54,20 @@ std::optional<QString> appointmentFormFirstRegisteredRoom(const QStringList& roo
             return room;
     }
     return std::nullopt;
+}
+
+std::optional<QTime> appointmentFormInitialTime(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    bool hourRead = false;
+    bool minuteRead = false;
+    const int hour = parts.at(0).trimmed().toInt(&hourRead);
+    const int minute = parts.at(1).trimmed().toInt(&minuteRead);
+    if (!hourRead || !minuteRead || !QTime::isValid(hour, minute, 0))
+        return std::nullopt;
+    return QTime(hour, minute);
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -19,6 +20,10 @@ std::optional<QJsonObject> appointmentFormMemberForUser(
 // else the first registered room they are responsible for.
 std::optional<QString> appointmentFormRoomFor(const QHash<QString, QString>& roomByProfessional,
     const JsonList& roomObjects, const QString& professionalName, const std::optional<QString>& professionalUserId);
+
+// The start a caller handed over as text: hours and minutes before and after the first colon, however
+// padded ("7:5" is 07:05, "14:30:00" is 14:30); none for anything else.
+std::optional<QTime> appointmentFormInitialTime(const QString& text);
 
 // The first offered room that is registered (kept as offered).
 std::optional<QString> appointmentFormFirstRegisteredRoom(const QStringList& rooms, const JsonList& roomObjects);

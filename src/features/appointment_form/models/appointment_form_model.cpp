@@ -5,7 +5,6 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
-#include "core/time/time_of_day.h"
 #include "core/utils/money_text.h"
 #include "domain/appointments/appointment_choices.h"
 #include "domain/appointments/service_instants.h"
@@ -50,7 +49,7 @@ AppointmentFormModel::AppointmentFormModel(AppointmentFormInputs inputs, QObject
     m_values.activityDurationMinutes = m_inputs.defaultDurationMinutes;
     m_values.patient = m_inputs.initialPatient;
     m_values.date = m_inputs.initialDate.value_or(readProvider(clinicClockProvider).today());
-    m_values.time = parseTimeOfDay(m_inputs.initialTime.value_or(QString())).value_or(QTime(9, 0));
+    m_values.time = appointmentFormInitialTime(m_inputs.initialTime.value_or(QString())).value_or(QTime(9, 0));
     m_values.planId = m_inputs.initialPlanId;
     m_values.planItemId = m_inputs.initialPlanItemId;
     if (formModelEditing(m_inputs)) {
@@ -386,8 +385,10 @@ QString AppointmentFormModel::bumpDuration(bool room, int step)
 
 void AppointmentFormModel::pickActivity(const CascadePick& pick)
 {
+    // Leaving a booking by category for no category at all clears what the payload would book.
+    const bool wasPending = m_choice.pendingCategoryId.has_value();
     m_choice = m_cascade.apply(m_choice, pick);
-    if (pick.pendingCategory || pick.procedureId || m_choice.pendingCategoryId)
+    if (pick.pendingCategory || pick.procedureId || wasPending)
         applyProcedureDefaults();
     emit valuesChanged();
     emit cascadeChanged();

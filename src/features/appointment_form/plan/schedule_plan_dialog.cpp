@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_reference_data.h"
@@ -215,6 +216,8 @@ void SchedulePlanDialog::showLoaded()
     }
     buildControls();
     buildRows();
+    // Made once the proposal is read: Tab walks them above the buttons, where they stand.
+    keepTabStopsInPlace(m_body);
     m_confirm->setVisible(true);
     refreshRows();
 }
@@ -243,7 +246,8 @@ void SchedulePlanDialog::buildControls()
     const QStringList days { QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
         QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
         QStringLiteral("sábado"), QStringLiteral("domingo") };
-    QList<AppSelectOption> weekdays;
+    // No weekday: every week on the date the schedule proposed (the way back after a choice).
+    QList<AppSelectOption> weekdays { { QVariant(), QStringLiteral("Dia proposto de cada semana") } };
     for (int day = 1; day <= 7; ++day)
         weekdays.append({ day, days[day - 1] });
     m_weekday->setOptions(weekdays);

@@ -3,6 +3,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/plain_button_text.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,14 +28,15 @@ AppointmentChipRow::AppointmentChipRow(const QString& caption, QWidget* parent)
 
 void AppointmentChipRow::setChips(const QList<Chip>& chips)
 {
-    for (const auto& [value, button] : m_chips) {
-        m_layout->removeWidget(button);
-        button->hide();
-        button->deleteLater();
+    for (const Shown& shown : m_chips) {
+        m_layout->removeWidget(shown.button);
+        shown.button->hide();
+        shown.button->deleteLater();
     }
     m_chips.clear();
     for (const auto& [value, label] : chips) {
-        QPushButton* button = makeOutlinedButton(label, m_layout->parentWidget());
+        // Activity names come from the catalogue: an "&" in them is shown, not taken for a shortcut.
+        QPushButton* button = makeOutlinedButton(plainButtonText(label), m_layout->parentWidget());
         button->setCheckable(true);
         // The checked look keeps the font: a bolder text would not fit the width measured unchecked.
         button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 12px; }"
@@ -45,29 +48,31 @@ void AppointmentChipRow::setChips(const QList<Chip>& chips)
             button->setChecked(!checked);
             Q_EMIT chipClicked(value, checked);
         });
-        m_chips.append({ value, button });
+        m_chips.append({ value, label, button });
     }
+    // Chips made after the row was placed would come last in the window's Tab order.
+    keepTabStopsInPlace(this);
 }
 
 void AppointmentChipRow::setChecked(const QStringList& values)
 {
-    for (const auto& [value, button] : m_chips)
-        button->setChecked(values.contains(value));
+    for (const Shown& shown : m_chips)
+        shown.button->setChecked(values.contains(shown.value));
 }
 
 QAbstractButton* AppointmentChipRow::chip(const QString& label) const
 {
-    for (const auto& [value, button] : m_chips)
-        if (button->text() == label)
-            return button;
+    for (const Shown& shown : m_chips)
+        if (shown.label == label)
+            return shown.button;
     return nullptr;
 }
 
 QStringList AppointmentChipRow::labels() const
 {
     QStringList labels;
-    for (const auto& [value, button] : m_chips)
-        labels.append(button->text());
+    for (const Shown& shown : m_chips)
+        labels.append(shown.label);
     return labels;
 }
 

@@ -33,8 +33,15 @@ Q_SIGNALS:
     void chipClicked(const QString& value, bool checked);
 
 private:
+    struct Shown
+    {
+        QString value;
+        QString label;
+        QAbstractButton* button = nullptr;
+    };
+
     FlowLayout* m_layout = nullptr;
-    QList<std::pair<QString, QAbstractButton*>> m_chips;
+    QList<Shown> m_chips;
 };
 
 } // namespace oravela

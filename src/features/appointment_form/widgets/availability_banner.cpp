@@ -6,6 +6,8 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
 #include <QColor>
@@ -113,7 +115,7 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
         row->addWidget(caption);
     }
     for (const QString& room : swapRooms) {
-        auto* chip = makeOutlinedButton(room, actions);
+        auto* chip = makeOutlinedButton(plainButtonText(room), actions);
         chip->setObjectName(QStringLiteral("availabilityRoomSwap"));
         if (m_roomColors.contains(room)) {
             chip->setIcon(QIcon(colorDotPixmap(m_roomColors.value(room), 10, devicePixelRatioF())));
@@ -198,6 +200,8 @@ void AvailabilityBanner::showState(
             widget->show();
     setAccessibleName(m_text);
     setVisible(!m_text.isEmpty());
+    // The ways out are made anew on each check: Tab walks them where the banner stands, not after the form.
+    keepTabStopsInPlace(this);
     fitHeight();
 }
 

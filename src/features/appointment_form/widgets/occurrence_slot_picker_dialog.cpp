@@ -16,6 +16,8 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_schedule_json.h"
@@ -443,6 +445,9 @@ void OccurrenceSlotPickerDialog::redraw()
     redrawSlots(shown);
     slotPickerShowAll(m_insight->layout());
     slotPickerShowAll(m_slotList->layout());
+    // Drawn anew on every change: Tab walks the week, the suggestions and the slots where they stand.
+    for (QWidget* rebuilt : { m_week, m_insight, m_slotList })
+        keepTabStopsInPlace(rebuilt);
     // Open on the wanted time rather than at the start of the day.
     if (QPushButton* wanted = m_slotButtons.value(QDateTime(m_day, m_reference))) {
         m_slotList->layout()->activate();
@@ -471,7 +476,8 @@ QColor OccurrenceSlotPickerDialog::roomColor(const QString& room) const
 
 QPushButton* OccurrenceSlotPickerDialog::addChip(QHBoxLayout* row, const QString& text)
 {
-    auto* chip = makeOutlinedButton(text, m_insight);
+    // Rooms and people are named as the clinic wrote them: an "&" is shown, not taken for a shortcut.
+    auto* chip = makeOutlinedButton(plainButtonText(text), m_insight);
     row->addWidget(chip);
     return chip;
 }
@@ -636,7 +642,7 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
         if (free)
             text += AppBreakpoints::isCompact(this) ? QStringLiteral("   \u00B7 Toque para usar")
                                                     : QStringLiteral("   \u00B7 Clique para usar");
-        auto* row = new QPushButton(text, m_slotList);
+        auto* row = new QPushButton(plainButtonText(text), m_slotList);
         row->setFlat(true);
         row->setEnabled(free);
         row->setIcon(QIcon(iconPixmap(slotPickerStateIcon(slot.state), slotPickerStateColor(slot.state), 16)));

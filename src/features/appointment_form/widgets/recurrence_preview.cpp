@@ -1,14 +1,17 @@
 #include "features/appointment_form/widgets/recurrence_preview.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/item_view_keys.h"
 #include "features/appointment_form/models/occurrence_rows_model.h"
 #include "features/appointment_form/widgets/occurrence_row_delegate.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace oravela {
 
@@ -57,14 +60,30 @@ RecurrencePreview::RecurrencePreview(QWidget* parent)
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_table);
-    connect(m_table, &QAbstractItemView::clicked, this, &RecurrencePreview::runCell);
+    m_table->viewport()->installEventFilter(this);
+    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!std::exchange(m_releaseEndsDoubleClick, false))
+            runCell(index);
+    });
     connect(m_table, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
         m_table->viewport()->setCursor(occurrenceCellRuns(index) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     });
-    // Enter on the current cell runs it as a click does; where a single click already activates, the
-    // click is enough.
-    if (!m_table->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_table))
-        connect(m_table, &QAbstractItemView::activated, this, &RecurrencePreview::runCell);
+    // Enter or Space on the current cell runs it as a click does (Qt's activation would also answer a
+    // double click, deleting two rows for one press).
+    new ItemViewKeys(
+        m_table, [this](const QModelIndex& index) { runCell(index); },
+        [this](const QModelIndex& index) { runCell(index); });
+}
+
+bool RecurrencePreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_releaseEndsDoubleClick = false;
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            m_releaseEndsDoubleClick = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecurrencePreview::showOccurrences(

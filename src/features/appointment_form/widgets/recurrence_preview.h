@@ -34,6 +34,9 @@ signals:
     void editClicked(int index);
     void removeClicked(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void runCell(const QModelIndex& index);
     void fitTable();
@@ -41,6 +44,8 @@ private:
     QLabel* m_heading;
     OccurrenceRowsModel* m_rows;
     QTableView* m_table;
+    // The second press of a double click came: the click its release reports is not a second press.
+    bool m_releaseEndsDoubleClick = false;
 };
 
 } // namespace oravela

@@ -23,8 +23,8 @@ struct AppointmentMoneyContext
     QStringList rooms {};
     // Room name → the colour of its record (rooms without one are absent).
     QHash<QString, QColor> roomColors {};
-    // Professional name → the room they usually work in.
-    QHash<QString, QString> defaultRooms {};
+    // The registered room a professional (name, user id) usually works in, if any.
+    std::function<std::optional<QString>(const QString&, const std::optional<QString>&)> usualRoom {};
     std::function<QString()> mainProfessional {};
     std::function<std::optional<QString>()> mainRoom {};
     std::function<QString()> mainService {};

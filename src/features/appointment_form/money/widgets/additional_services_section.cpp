@@ -4,10 +4,12 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/models/activity_cascade.h"
 #include "features/appointment_form/widgets/minute_steps.h"
@@ -68,9 +70,12 @@ AdditionalServicesSection::AdditionalServicesSection(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_rows = new QVBoxLayout;
+    // The rows live in a holder made before the button under them, so that Tab reaches them in place.
+    m_rowsHolder = new QWidget(this);
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(12);
-    layout->addLayout(m_rows);
+    layout->addWidget(m_rowsHolder);
 
     QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar outra atividade"), this);
     add->setObjectName(QStringLiteral("addAnotherActivity"));
@@ -155,6 +160,8 @@ void AdditionalServicesSection::refresh()
         if (isVisible())
             shown->show();
     }
+    keepTabStopsInPlace(m_rowsHolder);
+    m_rowsHolder->setVisible(!m_state.additional.isEmpty());
     m_editNote->setVisible(m_context.editing.has_value() && !m_state.additional.isEmpty());
     Q_EMIT durationsChanged();
 }
@@ -175,6 +182,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
     remove->setIconName(QStringLiteral("remove_circle"));
     header->addWidget(remove);
+    new DoubleClickAsOnePress(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     layout->addWidget(buildPlanHint(editor, row, index));
 
@@ -456,6 +464,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), tile, 18, 32);
     remove->setIconName(QStringLiteral("remove_circle"));
     layout->addWidget(remove);
+    new DoubleClickAsOnePress(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     return tile;
 }
@@ -512,8 +521,9 @@ void AdditionalServicesSection::chooseProfessional(int key, const QString& name)
     row->professionalUserId = member != m_context.members.end() ? jsonIdAsString(member->value("id")) : std::nullopt;
     if (!row->roomOverridden) {
         // The professional's usual room, unless the row already has one of its own.
-        const QString usual = m_context.defaultRooms.value(row->professionalName);
-        if (!usual.isEmpty() && std::optional<QString>(usual) != m_context.mainRoom()) {
+        const std::optional<QString> usual
+            = m_context.usualRoom ? m_context.usualRoom(row->professionalName, row->professionalUserId) : std::nullopt;
+        if (usual && usual != m_context.mainRoom()) {
             row->roomOverridden = true;
             row->room = usual;
         }

@@ -56,6 +56,7 @@ private:
 
     AppointmentMoneyState& m_state;
     const AppointmentMoneyContext& m_context;
+    QWidget* m_rowsHolder = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QPushButton* m_compositionTile = nullptr;
     QLabel* m_editNote = nullptr;

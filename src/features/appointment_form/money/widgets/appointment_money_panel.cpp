@@ -125,6 +125,22 @@ void AppointmentMoneyPanel::refreshSigns()
     m_signs->show();
 }
 
+void AppointmentMoneyPanel::replaceCatalogue(const JsonList& categories, const JsonList& procedures)
+{
+    m_context.categories = categories;
+    m_context.procedures = procedures;
+    if (m_section)
+        m_section->refresh();
+}
+
+void AppointmentMoneyPanel::replaceRooms(const QStringList& rooms, const QHash<QString, QColor>& colors)
+{
+    m_context.rooms = rooms;
+    m_context.roomColors = colors;
+    if (m_section)
+        m_section->refresh();
+}
+
 void AppointmentMoneyPanel::setPatient(const std::optional<QJsonObject>& patient)
 {
     if (!m_financial)

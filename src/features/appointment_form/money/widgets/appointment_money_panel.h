@@ -4,9 +4,12 @@
 #include "features/appointment_form/money/models/appointment_money_state.h"
 #include "features/appointment_form/money/models/plan_linked_rows.h"
 
+#include <QColor>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,6 +44,10 @@ public:
     void insertPayloadKeys(QJsonObject& payload) const;
     // The plan link or what is known of the plans changed: the badge over the tabs follows.
     void planChanged() { refreshSigns(); }
+    // The catalogue read again (after its manager closed): further activities offer what it holds now.
+    void replaceCatalogue(const JsonList& categories, const JsonList& procedures);
+    // The active rooms read again: further activities offer them, in their colours.
+    void replaceRooms(const QStringList& rooms, const QHash<QString, QColor>& colors);
 
     AppointmentMoneyState& state() { return m_state; }
     AdditionalServicesSection* section() const { return m_section; }

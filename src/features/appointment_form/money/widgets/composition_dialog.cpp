@@ -5,10 +5,12 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/double_click_as_one_press.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -120,6 +122,8 @@ void CompositionDialog::rebuild()
         if (widget && m_content->isVisible())
             widget->show();
     }
+    // Rebuilt rows come before "Concluir" for Tab, as they stand above it.
+    keepTabStopsInPlace(m_content);
 }
 
 void CompositionDialog::addTabContent(const Tab& tab)
@@ -187,6 +191,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
         layout->addWidget(more);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row, 18, 32);
         remove->setIconName(QStringLiteral("delete"));
+        new DoubleClickAsOnePress(remove);
         connect(
             remove, &AppIconButton::clicked, this, [this, tab, index] { changeQuantity(tab, index, std::nullopt); });
         layout->addWidget(remove);

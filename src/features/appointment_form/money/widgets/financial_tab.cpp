@@ -12,6 +12,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/page/error_state.h"
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
@@ -175,6 +176,8 @@ void FinancialTab::render()
         if (widget && m_body->isVisible())
             widget->show();
     }
+    // Drawn anew with each answer: Tab walks the schedule where it stands, not after the form's buttons.
+    keepTabStopsInPlace(m_body);
 }
 
 void FinancialTab::renderBody()
