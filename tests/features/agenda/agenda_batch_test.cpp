@@ -257,7 +257,7 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     EXPECT_TRUE(bar->isVisible()) << "the results stay while the user looks at another day";
     service().replace("GET", "/v1/appointments/{id}", [](const RecordedRequest& r) {
         return FakeAnswer::json(QJsonObject { { "appointment", batchAppointment(r.params.value("id").toInt(), 1) } })
-            .after(std::chrono::milliseconds(300));
+            .after(std::chrono::milliseconds(3500));
     });
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));

@@ -367,7 +367,7 @@ TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
         { "ends_at", QDateTime(left, QTime(9, 30), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate) } };
     service().replace("GET", "/v1/appointments", [late, left](const RecordedRequest& r) {
         if (r.queryValue("date") == left.toString(Qt::ISODate))
-            return FakeAnswer::json(QJsonObject { { "appointments", QJsonArray { late } } }).after(300ms);
+            return FakeAnswer::json(QJsonObject { { "appointments", QJsonArray { late } } }).after(3500ms);
         return FakeAnswer::json(QJsonObject { { "appointments", QJsonArray {} } });
     });
     // Five days ahead (its answer is slow), then one more before it arrives.

@@ -243,7 +243,7 @@ TEST_F(CallPanelTest, SlowOldAnswerNeverReplacesTheNewerList)
         // The second poll's answer comes back after the third one's.
         const QJsonArray now = ++asked == 2 ? QJsonArray { panelCall(1, "Maria Aparecida") } : calls;
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "calls", now } });
-        return asked == 2 ? answer.after(300ms) : answer;
+        return asked == 2 ? answer.after(3500ms) : answer;
     });
     CallPanelScreen* panel = open();
     click(panel, "Ligar o som e tela cheia");
