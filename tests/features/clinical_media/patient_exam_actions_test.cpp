@@ -901,23 +901,9 @@ TEST_F(PatientExamActionsTest, TabWalksTheUploadRowsInTheirPlace)
     PickedExamFile* typedRow = dialog->rows().back();
     const auto description = [](PickedExamFile* row) { return findNamed<QWidget>(row, "examUploadDescription"); };
     const auto editorOf = [](PickedExamFile* row) { return findNamed<QWidget>(row, "examUploadResult"); };
-    // The controls in Tab order, pressing Tab from the dialog's start until one comes round again.
-    const auto walk = [dialog] {
-        if (QWidget* focused = dialog->focusWidget())
-            focused->clearFocus();
-        QList<QWidget*> stops;
-        for (int i = 0; i < 120; ++i) {
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Tab);
-            QWidget* now = dialog->focusWidget();
-            if (!now || stops.contains(now))
-                break;
-            stops.append(now);
-        }
-        return stops;
-    };
     // Each widget of `order` (or a control inside it) is reached after the one before it.
     const auto inOrder = [&](const QList<QWidget*>& order) -> ::testing::AssertionResult {
-        const QList<QWidget*> stops = walk();
+        const QList<QWidget*> stops = tabStopsFromStart(dialog);
         qsizetype last = -1;
         for (QWidget* widget : order) {
             if (!widget)

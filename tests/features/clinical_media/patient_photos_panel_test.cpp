@@ -1,6 +1,7 @@
 // A patient's clinical photos driven as a user would against the development service (Maria, patient 1:
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -615,6 +616,57 @@ TEST_F(PatientPhotosPanelTest, AnUnreadTrashSaysSoAndReadsAgain)
     ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
 }
 
+// Tab reaches the rows' "Restaurar" before "Fechar", also once a restore drew the rows again; a restore pressed
+// from the keyboard leaves the focus on what is left.
+TEST_F(PatientPhotosPanelTest, TabReachesTheTrashRowsBeforeFechar)
+{
+    const QJsonObject before { { "id", "71" }, { "name", "Antes" } };
+    const QJsonObject after { { "id", "72" }, { "name", "Depois" } };
+    auto restored = std::make_shared<bool>(false);
+    service().replace("GET", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"),
+        [before, after, restored](const RecordedRequest&) {
+            return FakeAnswer::json(
+                QJsonObject { { "folders", *restored ? QJsonArray { after } : QJsonArray { before, after } } });
+        });
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders/{folder}/restore"),
+        [restored](const RecordedRequest&) {
+            *restored = true;
+            return FakeAnswer::json(QJsonObject {});
+        });
+    auto* host = show(new QWidget);
+    whileAlive(host, showClinicalPhotoFolderTrash(host, QStringLiteral("1")), [](bool) {});
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>()) && shows(trash, QStringLiteral("Depois"));
+    }));
+    const auto restoreButtons = [trash] {
+        QList<QWidget*> buttons;
+        for (QPushButton* candidate : trash->findChildren<QPushButton*>(QStringLiteral("clinicalPhotoFolderRestore")))
+            if (candidate->isVisible())
+                buttons.append(candidate);
+        return buttons;
+    };
+    const auto rowsBeforeFechar = [&]() -> ::testing::AssertionResult {
+        const QList<QWidget*> stops = tabStopsFromStart(trash);
+        const qsizetype close = stops.indexOf(button(trash, QStringLiteral("Fechar")));
+        for (QWidget* restore : restoreButtons()) {
+            const qsizetype at = stops.indexOf(restore);
+            if (at < 0 || close < 0 || at > close)
+                return ::testing::AssertionFailure() << "a \"Restaurar\" comes after \"Fechar\" or not at all";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(rowsBeforeFechar());
+    ASSERT_EQ(restoreButtons().size(), 2);
+    ASSERT_TRUE(tabTo(trash, restoreButtons().first()));
+    QTest::keyClick(trash->focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([trash] { return trash->restored() && !shows(trash, QStringLiteral("Antes")); }));
+    ASSERT_TRUE(waitUntil([&] { return restoreButtons().size() == 1 && restoreButtons().first()->isEnabled(); }));
+    EXPECT_EQ(trash->focusWidget(), restoreButtons().first()) << "the focus stays in the list";
+    EXPECT_TRUE(rowsBeforeFechar()) << "after the rows were drawn again";
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+}
+
 TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
 {
     int deletes = 0;
@@ -906,6 +958,23 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderWhoseAnswerIsLostStaysOpenAndRetr
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(keys.front().isEmpty());
     EXPECT_EQ(keys.back(), keys.front());
+}
+
+// Left after a list whose answer was lost, the folder's lock may have changed: the panel reads its folders again.
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderLeftAfterALostAnswerHasTheFoldersReadAgain)
+{
+    PatientPhotosPanel* panel = open();
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
+    service().injectFault("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers"),
+        { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    const QString folders = QStringLiteral("/v1/patients/1/clinical-photo-folders");
+    const size_t reads = service().requestsTo("GET", folders).size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", folders).size() > reads; }));
 }
 
 // The list goes out as it stood at "Salvar": a choice changed while it travels would be closed away unsaved.
