@@ -490,6 +490,30 @@ TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
     EXPECT_EQ(devService().store().all(QStringLiteral("clinical_photos")).size(), stored + 2);
 }
 
+// A photo the service refused is not stored: sent again, it is a new photo with a key of its own (the key of
+// the refusal would be answered with the refusal again).
+TEST_F(PatientPhotosPanelTest, ARefusedPhotoIsSentAgainUnderANewKey)
+{
+    preparePhotos(1);
+    PatientPhotosPanel* panel = open();
+    auto creates = std::make_shared<int>(0);
+    service().replace("POST", photoRoute, [creates](const RecordedRequest&) {
+        return ++*creates == 1 ? FakeAnswer::json(QJsonObject { { "message", "Pasta inválida." } }, 422)
+                               : FakeAnswer::json(QJsonObject { { "id", "9001" } }, 201);
+    });
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("1 foto selecionada"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u' ').contains(QStringLiteral("Pasta inválida.")); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Enviar")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", photosPath));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+}
+
 // A photo just sent is shown with its picture, fetched from where the service's answer says it is stored.
 TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
 {
