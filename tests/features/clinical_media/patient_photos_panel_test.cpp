@@ -390,6 +390,18 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(-500, handle.y()));
     EXPECT_DOUBLE_EQ(overlay->split(), 0.0);
     EXPECT_EQ(overlay->handleRect().left(), 0) << "the handle stays inside the view";
+    // From the keyboard: Tab reaches the line, the arrows move it, a ring shows where the focus is.
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    overlay->clearFocus(); // the drag above gave it the focus; Tab comes to it from elsewhere
+    ASSERT_TRUE(tabTo(dialog, overlay));
+    QTest::keyClick(overlay, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(overlay->split(), 0.0) << "not past the edge";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(overlay, Qt::Key_Right);
+    EXPECT_NEAR(overlay->split(), 0.15, 1e-9);
+    EXPECT_TRUE(showsFocus(overlay));
+    grabToPng(dialog, QStringLiteral("clinical_photos_overlay_focused"));
     dialog->close();
 }
 
