@@ -79,6 +79,23 @@ inline qsizetype tabIndexOf(const QList<QWidget*>& stops, const QWidget* target)
     return -1;
 }
 
+// The controls that Tab reaches in `window` from its start (its focus cleared first), in order, until one comes
+// round again. Works on a window that is not the active one too (a dialog the test opened).
+inline QList<QWidget*> tabStopsFromStart(QWidget* window, int limit = 120)
+{
+    if (QWidget* focused = window->focusWidget())
+        focused->clearFocus();
+    QList<QWidget*> stops;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
+        QWidget* now = window->focusWidget();
+        if (!now || stops.contains(now))
+            break;
+        stops.append(now);
+    }
+    return stops;
+}
+
 // Presses Tab in `window` from its focus widget until the focus lands on `target`; false when it never does
 // within `limit` presses. Works on a window that is not the active one too (a dialog the test opened).
 inline bool tabTo(QWidget* window, QWidget* target, int limit = 200)

@@ -6,6 +6,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/form_dialog_end.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -38,9 +40,8 @@ bool exactlyTrue(const QJsonValue& value) { return value == QJsonValue(true); }
 class RecordingAnalysesSettingsDialog : public AppFormDialog
 {
 public:
-    RecordingAnalysesSettingsDialog(QWidget* context, std::shared_ptr<bool> answerLost)
+    explicit RecordingAnalysesSettingsDialog(QWidget* context)
         : AppFormDialog(context, QStringLiteral("Autoanálise da consulta"), { .baseWidth = 640, .cap = 640 })
-        , m_answerLost(std::move(answerLost))
     {
         setObjectName(QStringLiteral("recordingAnalysesSettings"));
         fields()->addFullWidthField(makeWrappedLabel(
@@ -56,9 +57,20 @@ public:
         connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
         setActions({ cancel, m_save });
+        // Nothing can be changed or left while the save is on its way, and a retry after a lost answer goes
+        // under the first key.
+        m_saveAction = new SaveAction(this, m_save, QString());
+        m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
+        m_saveAction->lockWhileSaving({ cancel, m_body });
+        m_saveAction->setFailureWording([](std::exception_ptr error) {
+            return recording_ai::failureText(std::move(error), QStringLiteral("Não consegui salvar a autoanálise."),
+                QStringLiteral("Não consegui salvar a autoanálise"));
+        });
         render();
         load();
     }
+
+    std::shared_ptr<const bool> answerLost() const { return m_saveAction->answerLost(); }
 
 private:
     QCoro::Task<> load()
@@ -85,10 +97,7 @@ private:
     void render()
     {
         emptyLayout(m_rows);
-        m_save->setEnabled(!m_loading && !m_loadError && !m_saving);
-        m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
-        // A change made while the save is on its way would close with the dialog unsaved.
-        m_body->setEnabled(!m_saving);
+        m_save->setEnabled(!m_loading && !m_loadError);
         if (m_loading) {
             m_rows->addWidget(new BusySpinner(20, appColors().sage600, m_body), 0, Qt::AlignHCenter);
             return;
@@ -114,6 +123,7 @@ private:
         line->addLayout(texts, 1);
         auto* toggle = new AppSwitch(row);
         toggle->setObjectName(QStringLiteral("analysesAuto"));
+        toggle->setAccessibleName(QStringLiteral("Rodar sozinha ao terminar cada gravação"));
         toggle->setChecked(m_auto);
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { m_auto = on; });
         line->addWidget(toggle);
@@ -128,6 +138,7 @@ private:
         line->setContentsMargins(0, 0, 0, 0);
         auto* enabled = new QCheckBox(row);
         enabled->setChecked(exactlyTrue(analysis.value(u"enabled")));
+        enabled->setAccessibleName(analysis.value(u"label").toString());
         connect(enabled, &QCheckBox::toggled, this,
             [this, index](bool on) { m_analyses[index].insert(QStringLiteral("enabled"), on); });
         line->addWidget(enabled);
@@ -160,41 +171,28 @@ private:
         render();
     }
 
-    QCoro::Task<> save()
+    void save()
     {
-        const QPointer<RecordingAnalysesSettingsDialog> self(this);
-        m_saving = true;
-        render();
         QJsonArray analyses;
-        for (const QJsonObject& analysis : m_analyses)
+        for (const QJsonObject& analysis : std::as_const(m_analyses))
             analyses.append(QJsonObject { { "kind", analysis.value(u"kind") },
                 { "enabled", exactlyTrue(analysis.value(u"enabled")) }, { "prompt", analysis.value(u"prompt") } });
-        try {
-            auto saved = profiles().updateRecordingAnalysesSettings(
-                QJsonObject { { "auto", m_auto }, { "analyses", analyses } });
-            co_await std::move(saved);
-            if (!self)
-                co_return;
-            AppNotice::success(this, QStringLiteral("Autoanálise salva."));
-            closeWith(true);
-            co_return;
-        } catch (...) {
-            if (!self)
-                co_return;
-            if (isOutcomeUnknown(std::current_exception()))
-                *m_answerLost = true;
-            AppNotice::error(this,
-                recording_ai::failureText(std::current_exception(),
-                    QStringLiteral("Não consegui salvar a autoanálise."),
-                    QStringLiteral("Não consegui salvar a autoanálise")));
-        }
-        m_saving = false;
-        render();
+        m_saveAction->run([this, body = QJsonObject { { "auto", m_auto }, { "analyses", analyses } }] {
+            return saveSettings(this, body);
+        });
     }
 
-    std::shared_ptr<bool> m_answerLost;
+    static QCoro::Task<> saveSettings(QWidget* dialog, QJsonObject body)
+    {
+        const QPointer<QWidget> self(dialog);
+        auto saved = profiles().updateRecordingAnalysesSettings(body);
+        co_await std::move(saved);
+        if (self)
+            AppNotice::success(self, QStringLiteral("Autoanálise salva."));
+    }
+
+    SaveAction* m_saveAction = nullptr;
     bool m_loading = true;
-    bool m_saving = false;
     std::optional<QString> m_loadError;
     bool m_auto = false;
     JsonList m_analyses;
@@ -207,11 +205,10 @@ private:
 
 QCoro::Task<bool> showRecordingAnalysesSettings(QWidget* context)
 {
-    auto lost = std::make_shared<bool>(false);
-    auto shown
-        = runAppDialog(new RecordingAnalysesSettingsDialog(context, lost), QStringLiteral("recordingAnalysesSettings"));
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    co_return (answer && answer->toBool()) || *lost;
+    auto* dialog = new RecordingAnalysesSettingsDialog(context);
+    auto shown = runFormDialog(dialog, QStringLiteral("recordingAnalysesSettings"), dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(shown);
+    co_return end != FormDialogEnd::left;
 }
 
 RecordingAnalysesCard::RecordingAnalysesCard(QWidget* parent)
@@ -241,6 +238,7 @@ RecordingAnalysesCard::RecordingAnalysesCard(QWidget* parent)
         makeWrappedLabel(QStringLiteral("Preparar o pós-consulta ao terminar cada gravação"), this), 1);
     m_postVisit = new AppSwitch(this);
     m_postVisit->setObjectName(QStringLiteral("post-visit-switch"));
+    m_postVisit->setAccessibleName(QStringLiteral("Preparar o pós-consulta ao terminar cada gravação"));
     connect(m_postVisit, &QAbstractButton::clicked, this, [this](bool on) { setPostVisit(on); });
     switchRow->addWidget(m_postVisit);
     column->addLayout(switchRow);

@@ -881,6 +881,86 @@ TEST_F(PatientExamActionsTest, TheUploadDialogFollowsTheTagManagerAndCancellingG
     EXPECT_FALSE(answer->has_value()) << "cancelled with rows picked";
 }
 
+// Tab walks the dialog as it reads: the choosers, each row in its order (its tag, its AI question, its
+// description, its result), then "Cancelar" and "Anexar"; also once a row has changed what it shows.
+TEST_F(PatientExamActionsTest, TabWalksTheUploadRowsInTheirPlace)
+{
+    auto* host = show(new QWidget);
+    const JsonList tags { examTagOf("t1", "Sangue") };
+    whileAlive(host,
+        showExamUploadDialog(
+            host, { .pickFiles = PatientExamActions::pickResultFiles, .tags = tags, .patientId = QStringLiteral("1") }),
+        [](std::optional<ExamUploadResult>) {});
+    ExamUploadDialog* dialog = uploadDialog();
+    pickFiles({ "a.pdf" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    ASSERT_TRUE(click(dialog, "Digitar resultado"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2 && dialog->rows().back()->showsResult(); }));
+    PickedExamFile* fileRow = dialog->rows().front();
+    PickedExamFile* typedRow = dialog->rows().back();
+    const auto description = [](PickedExamFile* row) { return findNamed<QWidget>(row, "examUploadDescription"); };
+    const auto editorOf = [](PickedExamFile* row) { return findNamed<QWidget>(row, "examUploadResult"); };
+    // Each widget of `order` (or a control inside it) is reached after the one before it.
+    const auto inOrder = [&](const QList<QWidget*>& order) -> ::testing::AssertionResult {
+        const QList<QWidget*> stops = tabStopsFromStart(dialog);
+        qsizetype last = -1;
+        for (QWidget* widget : order) {
+            if (!widget)
+                return ::testing::AssertionFailure() << "a control is missing";
+            const auto at = std::find_if(stops.begin(), stops.end(),
+                [widget](QWidget* stop) { return stop == widget || widget->isAncestorOf(stop); });
+            if (at == stops.end())
+                return ::testing::AssertionFailure() << describe(widget).toStdString() << " is not reached";
+            const qsizetype index = at - stops.begin();
+            if (index <= last)
+                return ::testing::AssertionFailure() << describe(widget).toStdString() << " comes too early";
+            last = index;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(inOrder({ button(dialog, "Digitar resultado"), button(fileRow, "Extrair com IA"), description(fileRow),
+        button(fileRow, "Escrever o resultado em texto"), description(typedRow), editorOf(typedRow),
+        button(dialog, "Cancelar") }));
+    ASSERT_TRUE(click(fileRow, "Escrever o resultado em texto"));
+    ASSERT_TRUE(waitUntil([&] { return editorOf(fileRow) && editorOf(fileRow)->isVisible(); }));
+    ASSERT_TRUE(click(fileRow, "Não precisa"));
+    ASSERT_TRUE(waitUntil([&] { return !fileRow->offersAi(); }));
+    EXPECT_TRUE(inOrder({ button(dialog, "Digitar resultado"), description(fileRow), editorOf(fileRow),
+        description(typedRow), editorOf(typedRow), button(dialog, "Cancelar") }))
+        << "after the row changed";
+    dialog->reject();
+}
+
+// A reading that finds no text opens an empty editor and asks no more; the file row still attaches, with no
+// result text.
+TEST_F(PatientExamActionsTest, AnEmptyReadingOpensAnEmptyEditor)
+{
+    service().replace("POST", "/v1/patients/{id}/exams/extract-text", FakeAnswer::json(QJsonObject { { "text", "" } }));
+    auto* host = show(new QWidget);
+    std::optional<std::optional<ExamUploadResult>> answer;
+    whileAlive(host,
+        showExamUploadDialog(host,
+            { .pickFiles = PatientExamActions::pickResultFiles,
+                .tags = { examTagOf("t1", "Sangue") },
+                .patientId = QStringLiteral("1") }),
+        [&answer](std::optional<ExamUploadResult> result) { answer = std::move(result); });
+    ExamUploadDialog* dialog = uploadDialog();
+    pickFiles({ "a.pdf" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    PickedExamFile* row = dialog->rows().front();
+    ASSERT_TRUE(click(row, "Extrair com IA"));
+    ASSERT_TRUE(waitUntil([&] { return row->showsResult() && !row->offersAi(); }));
+    EXPECT_TRUE(row->resultController()->plainText().trimmed().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return dialog->attachButton()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->has_value());
+    ASSERT_EQ((*answer)->drafts.size(), 1);
+    EXPECT_FALSE((*answer)->drafts.front().resultHtml) << "nothing read, nothing to keep";
+}
+
 TEST_F(PatientExamActionsTest, AttachingWithoutExamTagsOpensNoDialog)
 {
     service().replace("GET", "/v1/patients/{id}/exams",

@@ -1,6 +1,7 @@
 // A patient's clinical photos driven as a user would against the development service (Maria, patient 1:
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -389,6 +390,18 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(-500, handle.y()));
     EXPECT_DOUBLE_EQ(overlay->split(), 0.0);
     EXPECT_EQ(overlay->handleRect().left(), 0) << "the handle stays inside the view";
+    // From the keyboard: Tab reaches the line, the arrows move it, a ring shows where the focus is.
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    overlay->clearFocus(); // the drag above gave it the focus; Tab comes to it from elsewhere
+    ASSERT_TRUE(tabTo(dialog, overlay));
+    QTest::keyClick(overlay, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(overlay->split(), 0.0) << "not past the edge";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(overlay, Qt::Key_Right);
+    EXPECT_NEAR(overlay->split(), 0.15, 1e-9);
+    EXPECT_TRUE(showsFocus(overlay));
+    grabToPng(dialog, QStringLiteral("clinical_photos_overlay_focused"));
     dialog->close();
 }
 
@@ -487,6 +500,30 @@ TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
     EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key")) << "the lost one, again";
     EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key")) << "the next photo";
     EXPECT_EQ(devService().store().all(QStringLiteral("clinical_photos")).size(), stored + 2);
+}
+
+// A photo the service refused is not stored: sent again, it is a new photo with a key of its own (the key of
+// the refusal would be answered with the refusal again).
+TEST_F(PatientPhotosPanelTest, ARefusedPhotoIsSentAgainUnderANewKey)
+{
+    preparePhotos(1);
+    PatientPhotosPanel* panel = open();
+    auto creates = std::make_shared<int>(0);
+    service().replace("POST", photoRoute, [creates](const RecordedRequest&) {
+        return ++*creates == 1 ? FakeAnswer::json(QJsonObject { { "message", "Pasta inválida." } }, 422)
+                               : FakeAnswer::json(QJsonObject { { "id", "9001" } }, 201);
+    });
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("1 foto selecionada"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u' ').contains(QStringLiteral("Pasta inválida.")); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Enviar")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", photosPath));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
 }
 
 // A photo just sent is shown with its picture, fetched from where the service's answer says it is stored.
@@ -612,6 +649,57 @@ TEST_F(PatientPhotosPanelTest, AnUnreadTrashSaysSoAndReadsAgain)
     auto* scroll = trash->findChild<QScrollArea*>();
     EXPECT_GE(scroll->height(), scroll->widget()->sizeHint().height()) << "both rows in sight, none cut off";
     grabToPng(trash, QStringLiteral("clinical_photos_trash_two"));
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+}
+
+// Tab reaches the rows' "Restaurar" before "Fechar", also once a restore drew the rows again; a restore pressed
+// from the keyboard leaves the focus on what is left.
+TEST_F(PatientPhotosPanelTest, TabReachesTheTrashRowsBeforeFechar)
+{
+    const QJsonObject before { { "id", "71" }, { "name", "Antes" } };
+    const QJsonObject after { { "id", "72" }, { "name", "Depois" } };
+    auto restored = std::make_shared<bool>(false);
+    service().replace("GET", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"),
+        [before, after, restored](const RecordedRequest&) {
+            return FakeAnswer::json(
+                QJsonObject { { "folders", *restored ? QJsonArray { after } : QJsonArray { before, after } } });
+        });
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders/{folder}/restore"),
+        [restored](const RecordedRequest&) {
+            *restored = true;
+            return FakeAnswer::json(QJsonObject {});
+        });
+    auto* host = show(new QWidget);
+    whileAlive(host, showClinicalPhotoFolderTrash(host, QStringLiteral("1")), [](bool) {});
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>()) && shows(trash, QStringLiteral("Depois"));
+    }));
+    const auto restoreButtons = [trash] {
+        QList<QWidget*> buttons;
+        for (QPushButton* candidate : trash->findChildren<QPushButton*>(QStringLiteral("clinicalPhotoFolderRestore")))
+            if (candidate->isVisible())
+                buttons.append(candidate);
+        return buttons;
+    };
+    const auto rowsBeforeFechar = [&]() -> ::testing::AssertionResult {
+        const QList<QWidget*> stops = tabStopsFromStart(trash);
+        const qsizetype close = stops.indexOf(button(trash, QStringLiteral("Fechar")));
+        for (QWidget* restore : restoreButtons()) {
+            const qsizetype at = stops.indexOf(restore);
+            if (at < 0 || close < 0 || at > close)
+                return ::testing::AssertionFailure() << "a \"Restaurar\" comes after \"Fechar\" or not at all";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(rowsBeforeFechar());
+    ASSERT_EQ(restoreButtons().size(), 2);
+    ASSERT_TRUE(tabTo(trash, restoreButtons().first()));
+    QTest::keyClick(trash->focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([trash] { return trash->restored() && !shows(trash, QStringLiteral("Antes")); }));
+    ASSERT_TRUE(waitUntil([&] { return restoreButtons().size() == 1 && restoreButtons().first()->isEnabled(); }));
+    EXPECT_EQ(trash->focusWidget(), restoreButtons().first()) << "the focus stays in the list";
+    EXPECT_TRUE(rowsBeforeFechar()) << "after the rows were drawn again";
     ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
 }
 
@@ -906,6 +994,23 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderWhoseAnswerIsLostStaysOpenAndRetr
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(keys.front().isEmpty());
     EXPECT_EQ(keys.back(), keys.front());
+}
+
+// Left after a list whose answer was lost, the folder's lock may have changed: the panel reads its folders again.
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderLeftAfterALostAnswerHasTheFoldersReadAgain)
+{
+    PatientPhotosPanel* panel = open();
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
+    service().injectFault("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers"),
+        { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    const QString folders = QStringLiteral("/v1/patients/1/clinical-photo-folders");
+    const size_t reads = service().requestsTo("GET", folders).size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", folders).size() > reads; }));
 }
 
 // The list goes out as it stood at "Salvar": a choice changed while it travels would be closed away unsaved.

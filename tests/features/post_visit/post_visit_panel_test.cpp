@@ -1,3 +1,4 @@
+#include "core/api/error_texts.h"
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
@@ -21,6 +22,7 @@
 #include "../recording/recording_bench.h"
 #include "answered.h"
 #include "cut_texts.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screen_fixture.h"
@@ -266,6 +268,77 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
         (QJsonObject { { "name", "Dipirona" }, { "dosage", "1 g" }, { "quantity", "1 caixa" }, { "route", "oral" },
             { "frequency", "de 6 em 6 horas se dor" }, { "notes", "Tomar com água." },
             { "why", "Citado na consulta para a dor." }, { "origin", "consulta" } }));
+}
+
+// Tab walks the edit as it reads: each row's fields, "Adicionar medicamento", then the dialog's buttons; also
+// for a row added or once one was taken out.
+TEST_F(PostVisitPanelTest, TabWalksTheEditedRowsBeforeTheButtons)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
+    ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
+    }));
+    const auto inReadingOrder = [dialog]() -> ::testing::AssertionResult {
+        QList<QWidget*> order;
+        for (QLineEdit* name : dialog->findChildren<QLineEdit*>("prescription_name"))
+            if (name->isVisible())
+                order.append(name);
+        order << button(dialog, "Adicionar medicamento") << button(dialog, "Cancelar");
+        const QList<QWidget*> stops = tabStopsFromStart(dialog);
+        qsizetype last = -1;
+        for (QWidget* widget : order) {
+            const qsizetype at = widget ? stops.indexOf(widget) : -1;
+            if (at <= last)
+                return ::testing::AssertionFailure()
+                    << "out of order at " << (widget ? describe(widget) : "?").toStdString();
+            last = at;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(inReadingOrder());
+    ASSERT_TRUE(click(dialog, "Adicionar medicamento"));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QLineEdit*> names = dialog->findChildren<QLineEdit*>("prescription_name");
+        return std::count_if(names.begin(), names.end(), [](QLineEdit* name) { return name->isVisible(); }) == 3;
+    }));
+    EXPECT_TRUE(inReadingOrder()) << "with a row added";
+    // "Tirar da receita" from the keyboard: the focus goes on to the row now in its place.
+    QAbstractButton* removeFirst = button(dialog, "Tirar da receita");
+    ASSERT_NE(removeFirst, nullptr);
+    pressFromKeyboard(removeFirst);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->focusWidget() && dialog->focusWidget()->objectName() == u"prescription_name"
+            && dialog->focusWidget()->isVisible();
+    }));
+    EXPECT_TRUE(inReadingOrder()) << "with a row taken out";
+    dialog->reject();
+}
+
+// Left after an edit whose answer was lost, the prescription may be changed: the panel reads the post-visit
+// again, without telling it saved.
+TEST_F(PostVisitPanelTest, AnEditLeftAfterALostAnswerHasThePostVisitReadAgain)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
+    service().injectFault("PUT", prescriptions + "5961", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
+    }));
+    retype(dialog->findChildren<QLineEdit*>("prescription_dosage").first(), "1 g");
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Cancelar") && button(dialog, "Cancelar")->isEnabled(); }));
+    const QString postVisit = QStringLiteral("/v1/patients/2/transcription-sessions/5920/post-visit");
+    const size_t reads = service().requestsTo("GET", postVisit).size();
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", postVisit).size() > reads; }));
+    EXPECT_FALSE(notices().contains("Receita salva."));
 }
 
 // The rows are locked while the edit travels: nothing typed or taken out meanwhile is closed away unsent.

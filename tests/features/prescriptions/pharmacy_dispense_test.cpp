@@ -14,6 +14,7 @@
 #include "features/prescriptions/screens/pharmacy_dispense_screen.h"
 #include "features/prescriptions/widgets/pharmacist_profile_dialog.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -464,6 +465,82 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     ASSERT_TRUE(loaded());
     EXPECT_EQ(notes->toPlainText().toStdString(), "lote 13");
     EXPECT_FALSE(notes->isReadOnly());
+}
+
+// Tab walks the page as it reads: the medications, then "Editar" of the pharmacist, the notes and the confirm
+// button; also once the rows were drawn again after a dispensing.
+TEST_F(PharmacyDispenseTest, TabWalksTheMedicationsBeforeTheNotesAndTheConfirmButton)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    open();
+    ASSERT_TRUE(loaded());
+    const auto inReadingOrder = [this](const QStringList& open) -> ::testing::AssertionResult {
+        QList<QWidget*> order;
+        for (const QString& name : open) {
+            if (!waitUntil([&] { return tick(name) && tick(name)->isEnabled(); }))
+                return ::testing::AssertionFailure() << name.toStdString() << " is not drawn";
+            order.append(tick(name));
+        }
+        if (!waitUntil([this] { return button(screen, "Editar") != nullptr; }))
+            return ::testing::AssertionFailure() << "no \"Editar\"";
+        order << button(screen, "Editar") << screen->notesField() << screen->confirmButton();
+        const QList<QWidget*> stops = tabStops(&window());
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (!stops.contains(order[i]))
+                return ::testing::AssertionFailure() << describe(order[i]).toStdString() << " is not reached";
+            if (i > 0 && stops.indexOf(order[i]) != stops.indexOf(order[i - 1]) + 1)
+                return ::testing::AssertionFailure()
+                    << describe(order[i]).toStdString() << " does not follow " << describe(order[i - 1]).toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(inReadingOrder({ QStringLiteral("Paracetamol"), QStringLiteral("Omeprazol") }));
+    // Space on a row draws the rows again; the focus stays on that medication for the next Tab.
+    ASSERT_TRUE(tabTo(&window(), tick("Paracetamol")));
+    QTest::keyClick(tick("Paracetamol"), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Paracetamol", true); }));
+    ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") && tick("Paracetamol")->hasFocus(); }));
+    QTest::keyClick(tick("Paracetamol"), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return screen->selected().value("Paracetamol", false); }));
+    tick("Omeprazol")->click();
+    ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Omeprazol", true); }));
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(inReadingOrder({ QStringLiteral("Omeprazol") })) << "after the page was drawn again";
+}
+
+// A dispensing that did not go through reads the prescription again, but what the pharmacist unticked stays
+// unticked: pressing again must not hand over a medication they left out.
+TEST_F(PharmacyDispenseTest, AFailedDispensingKeepsThePharmacistsTicks)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+    };
+    const QList<Case> cases {
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500) },
+        { "lost", FakeAnswer::dropped() },
+    };
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    const QString reads = QStringLiteral("/v1/public/prescriptions/demo-dispensa/dispense");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("POST", "/v1/public/prescriptions/{token}/dispense", c.answer);
+        open();
+        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(waitUntil([this] { return tick("Omeprazol") != nullptr; }));
+        tick("Omeprazol")->click();
+        ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Omeprazol", true); }));
+        const size_t before = service().requestsTo("GET", reads).size();
+        screen->confirmButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", reads).size() > before; }));
+        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(waitUntil([this] { return tick("Omeprazol") && tick("Paracetamol"); }));
+        EXPECT_FALSE(tick("Omeprazol")->isChecked());
+        EXPECT_TRUE(tick("Paracetamol")->isChecked());
+    }
 }
 
 // A dispensing whose answer was lost says it is unknown and goes again under its key, so it is recorded once;

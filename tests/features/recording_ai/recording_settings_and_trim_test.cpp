@@ -7,6 +7,7 @@
 #include "features/recording_ai/widgets/analysis_text_dialog.h"
 #include "features/recording_ai/widgets/recording_trim_dialog.h"
 
+#include "lost_save_retry.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -129,7 +130,18 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsLeftAfterALostAnswerAreR
     EXPECT_TRUE(finish(shown));
 }
 
-// While the save is on its way the settings cannot be changed: the dialog closes with what was sent.
+// A second "Salvar" after a lost answer is the same save: the service stores it once.
+TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSavedAgainAfterALostAnswerGoUnderTheFirstKey)
+{
+    service().injectFault("PUT", "/v1/profile/recording-analyses", { FakeFault::Kind::dropAfterWork }, 2);
+    auto shown = answerOf(showRecordingAnalysesSettings(page));
+    AppDialog* dialog = settingsDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(savedTwiceUnderOneKey(
+        service(), dialog, QStringLiteral("Salvar"), "PUT", QStringLiteral("/v1/profile/recording-analyses")));
+}
+
+// While the save is on its way the settings cannot be changed nor left: the dialog closes with what was sent.
 TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsAreLockedWhileTheySave)
 {
     std::shared_ptr<SettingsTrimAnswer<bool>> shown;
@@ -139,10 +151,16 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsAreLockedWhileTheySave)
     ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando…") != nullptr; }));
     for (QWidget* control : { static_cast<QWidget*>(findNamed<AppSwitch>(dialog, "analysesAuto")),
              static_cast<QWidget*>(dialog->findChildren<QCheckBox*>().first()),
-             static_cast<QWidget*>(button(dialog, "Editar o texto")) }) {
+             static_cast<QWidget*>(button(dialog, "Editar o texto")),
+             static_cast<QWidget*>(button(dialog, "Cancelar")) }) {
         ASSERT_NE(control, nullptr);
         EXPECT_FALSE(control->isEnabled());
     }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_TRUE(dialog->isVisible()) << "not left before its save is answered";
+    EXPECT_FALSE(shown->done);
 }
 
 // The instructions' editor starts at ten lines and grows to eighteen; "Voltar ao texto padrão" only fills the

@@ -188,7 +188,7 @@ void openPostVisitPrescription(const RoundTripHost& on, const QString& id)
     QJsonObject prescription = on.store.find(QStringLiteral("prescriptions"), id).value_or(QJsonObject());
     prescription.insert(QStringLiteral("items"), prescription.value(u"medications"));
     const QString patient = dev::DemoStore::idText(prescription.value(u"patient_id"));
-    whileAlive(on.window, editPostVisitPrescription(on.window, patient, prescription), [](bool) {});
+    whileAlive(on.window, editPostVisitPrescription(on.window, patient, prescription), [](FormDialogEnd) {});
 }
 
 // The first line edited; the second and what the dialog has no field for (the route, the duration) stay.

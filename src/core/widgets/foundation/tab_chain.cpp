@@ -10,6 +10,22 @@ void chainTabOrder(const QList<QWidget*>& widgets)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
+QList<QWidget*> tabStopsWithin(QWidget* widget)
+{
+    QList<QWidget*> stops;
+    if (!widget)
+        return stops;
+    // From the window on, so the order is the window's own and not one turned round at `widget`.
+    QWidget* const start = widget->window();
+    QWidget* next = start;
+    do {
+        if (next->focusPolicy() != Qt::NoFocus && !next->isWindow() && (next == widget || widget->isAncestorOf(next)))
+            stops.append(next);
+        next = next->nextInFocusChain();
+    } while (next && next != start);
+    return stops;
+}
+
 void keepTabStopsInPlace(QWidget* place, QWidget* parts)
 {
     if (!parts)

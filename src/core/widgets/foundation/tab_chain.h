@@ -10,6 +10,9 @@ namespace oravela {
 // rebuilt: their new entries would otherwise come after everything created before them.
 void chainTabOrder(const QList<QWidget*>& widgets);
 
+// The Tab stops of `widget` (itself included) in the order Tab walks them in its window.
+QList<QWidget*> tabStopsWithin(QWidget* widget);
+
 // Puts the Tab stops inside `parts` (by default `place` itself) right after the last stop before `place`. A holder
 // that builds its parts again keeps its own place in the order, but the new parts would come after everything
 // made before them; parts shown elsewhere (floating over the page) are walked where their place is. A place that

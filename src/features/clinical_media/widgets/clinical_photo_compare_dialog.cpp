@@ -133,6 +133,7 @@ QWidget* ClinicalPhotoCompareDialog::buildHeader()
     m_sync = new AppSwitch(m_syncRow);
     m_sync->setObjectName(QStringLiteral("clinicalPhotoSyncZoom"));
     m_sync->setChecked(true);
+    m_sync->setAccessibleName(QStringLiteral("Zoom sincronizado"));
     sync->addWidget(m_sync);
     sync->addWidget(whiteLabel(QStringLiteral("Zoom sincronizado"), m_syncRow));
     flow->addWidget(m_syncRow);

@@ -11,14 +11,19 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace oravela {
 
@@ -41,9 +46,9 @@ ClinicalPhotoFolderTrashDialog::ClinicalPhotoFolderTrashDialog(QWidget* context,
     m_list->setContentsMargins(0, 0, 0, 0);
     m_scroll->setWidget(list);
     layout->addWidget(m_scroll, 1);
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    m_close = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(m_close, 0, Qt::AlignRight);
     load();
 }
 
@@ -78,6 +83,8 @@ void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
     // A second click would restore it again and report the refusal after the success.
     if (m_restoring)
         return;
+    // Taken before the rows are locked: a locked button hands the focus on to "Fechar".
+    m_focusInList = m_scroll->widget()->isAncestorOf(QApplication::focusWidget());
     setRestoring(true);
     whileAlive(
         this, readProvider(clinicalPhotoApiProvider).restoreClinicalPhotoFolder(m_patientId, folderId),
@@ -89,6 +96,9 @@ void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
             AppNotice::error(this, errorNotice(QStringLiteral("Não consegui restaurar"), error));
             if (!isOutcomeUnknown(error)) {
                 setRestoring(false);
+                if (const QList<QWidget*> stops = tabStopsWithin(m_scroll->widget());
+                    std::exchange(m_focusInList, false) && !stops.isEmpty())
+                    stops.first()->setFocus(Qt::TabFocusReason);
                 return;
             }
             // The folder may be back: both lists are read again.
@@ -107,6 +117,17 @@ void ClinicalPhotoFolderTrashDialog::setRestoring(bool restoring)
 
 void ClinicalPhotoFolderTrashDialog::showFolders()
 {
+    // The rows are made after "Fechar": they keep the list's place in the Tab order, and a row restored from the
+    // keyboard hands the focus on to what is left.
+    QWidget* list = m_scroll->widget();
+    const bool hadFocus = std::exchange(m_focusInList, false) || list->isAncestorOf(QApplication::focusWidget());
+    const auto ordered = qScopeGuard([this, list, hadFocus] {
+        keepTabStopsInPlace(list);
+        if (!hadFocus)
+            return;
+        const QList<QWidget*> stops = tabStopsWithin(list);
+        (stops.isEmpty() ? static_cast<QWidget*>(m_close) : stops.first())->setFocus(Qt::TabFocusReason);
+    });
     while (QLayoutItem* item = m_list->takeAt(0)) {
         delete item->widget();
         delete item;

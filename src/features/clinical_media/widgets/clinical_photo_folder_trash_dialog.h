@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -34,6 +35,9 @@ private:
     bool m_failed = false;
     QVBoxLayout* m_list = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QPushButton* m_close = nullptr;
+    // A restore pressed from the keyboard: the focus comes back to the list once it is read again.
+    bool m_focusInList = false;
 };
 
 QCoro::Task<bool> showClinicalPhotoFolderTrash(QWidget* context, QString patientId);

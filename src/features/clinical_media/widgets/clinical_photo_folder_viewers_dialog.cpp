@@ -119,6 +119,8 @@ void ClinicalPhotoFolderViewersDialog::save()
             // The list may be stored though its answer was lost: said so, and a retry sends the same key.
             if (!isOutcomeUnknown(error))
                 m_writes.renew();
+            else
+                *m_answerLost = true;
             AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Não consegui salvar. Tente de novo.")));
         });
 }
@@ -143,10 +145,12 @@ void ClinicalPhotoFolderViewersDialog::showState()
 QCoro::Task<bool> showClinicalPhotoFolderViewers(
     QWidget* context, QString folderId, QString folderName, QString patientId)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new ClinicalPhotoFolderViewersDialog(context, std::move(folderId), folderName, std::move(patientId)),
-        QStringLiteral("clinical_photo_folder_viewers"));
-    co_return answer && answer->toBool();
+    auto* dialog = new ClinicalPhotoFolderViewersDialog(context, std::move(folderId), folderName, std::move(patientId));
+    // Left after a list whose answer was lost, the folder may be open or locked otherwise: the caller reads again.
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(dialog, QStringLiteral("clinical_photo_folder_viewers"));
+    co_return (answer && answer->toBool()) || *lost;
 }
 
 } // namespace oravela

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 
@@ -16,13 +18,17 @@ class BusySpinner;
 class ErrorState;
 
 // Who of the clinic's team may see one photo folder; nobody chosen opens it to the whole clinic. Closes
-// with true once the list was saved.
+// with true once the list was saved (showClinicalPhotoFolderViewers answers true also when it was left after a
+// save whose answer was lost).
 class ClinicalPhotoFolderViewersDialog : public AppFormDialog
 {
     Q_OBJECT
 
 public:
     ClinicalPhotoFolderViewersDialog(QWidget* context, QString folderId, const QString& folderName, QString patientId);
+
+    // Set once a save's answer was lost: the list may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     QCoro::Task<> load();
@@ -37,6 +43,7 @@ private:
     bool m_saving = false;
     QString m_error;
     WriteAction m_writes;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
     QLabel* m_text = nullptr;
     BusySpinner* m_spinner = nullptr;
     ErrorState* m_failure = nullptr;

@@ -145,8 +145,12 @@ QCoro::Task<> ClinicalPhotoUploadDialog::submit()
     } catch (...) {
         if (!self)
             co_return;
+        // Only a photo whose answer was lost keeps its key for the retry; one the service refused is not stored,
+        // and sent again it is a new one.
         if (isOutcomeUnknown(std::current_exception()))
             emit photoRecorded();
+        else if (m_sentCount < m_writes.size())
+            m_writes[m_sentCount].renew();
         setUploading(false);
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar fotos"), std::current_exception()));
         co_return;

@@ -1,10 +1,13 @@
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/clinical_media/models/clinical_photo_zoom.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,6 +31,9 @@ void ClinicalPhotoZoomView::setPhotos(const QUrl& lower, const std::optional<QUr
 {
     m_lower = viewableImageUrl(lower).value_or(QUrl());
     m_upper = upper ? std::optional(viewableImageUrl(*upper).value_or(QUrl())) : std::nullopt;
+    // The reveal line is a control: the keyboard reaches it and moves it with the arrows.
+    setFocusPolicy(m_upper ? Qt::StrongFocus : Qt::NoFocus);
+    setAccessibleName(m_upper ? QStringLiteral("Linha de revelação") : QString());
     update();
 }
 
@@ -105,6 +111,22 @@ void ClinicalPhotoZoomView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::white);
     painter.drawEllipse(handle);
     painter.drawPixmap(handle.adjusted(8, 8, -8, -8), iconPixmap(u"compare_arrows", QColor(0x21, 0x21, 0x21), 20));
+    // White inside black: seen over a dark backdrop and over a light photo alike.
+    paintFocusRing(painter, *this, QRectF(handle).adjusted(-6, -6, 6, 6), handleRadius + 6, Qt::black);
+    paintFocusRing(painter, *this, QRectF(handle).adjusted(-4, -4, 4, 4), handleRadius + 4, Qt::white);
+}
+
+void ClinicalPhotoZoomView::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (!m_upper || step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A twentieth of the view per press: the same line the handle's drag moves.
+    m_split = clinicalPhotoDraggedSplit(m_split, step * width() / 20.0, width());
+    update();
+    event->accept();
 }
 
 void ClinicalPhotoZoomView::wheelEvent(QWheelEvent* event)

@@ -7,12 +7,14 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/models/exam_upload_rules.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -55,11 +57,13 @@ void ExamUploadDialog::buildChoosers()
     m_pickButton->setObjectName(QStringLiteral("examUploadPick"));
     connect(m_pickButton, &QAbstractButton::clicked, this, [this] { pick(); });
     row->addWidget(m_pickButton);
+    m_lastChooser = m_pickButton;
     if (m_inputs.patientId) {
         auto* typed = new AppCreateButton(
             QStringLiteral("Digitar resultado"), AppIconKind::notes, AppCreateButtonStyle::tonal, true, choosers);
         connect(typed, &QAbstractButton::clicked, this, [this] { addRow(std::nullopt); });
         row->addWidget(typed);
+        m_lastChooser = typed;
     }
     row->addStretch(1);
     fields()->addFullWidthField(choosers);
@@ -110,7 +114,14 @@ void ExamUploadDialog::addRow(std::optional<ChosenFile> file)
 
 void ExamUploadDialog::removeRow(PickedExamFile* row)
 {
+    // Removed from the keyboard, the focus goes on to the next row, else back to the choosers.
+    const qsizetype at = m_rows.indexOf(row);
+    const bool hadFocus = row->isAncestorOf(QApplication::focusWidget());
     m_rows.removeOne(row);
+    if (hadFocus) {
+        const QList<QWidget*> next = at < m_rows.size() ? m_rows.at(at)->tabStops() : QList<QWidget*> {};
+        (next.isEmpty() ? m_lastChooser : next.first())->setFocus(Qt::TabFocusReason);
+    }
     row->hide();
     row->deleteLater();
     refresh();
@@ -124,6 +135,11 @@ void ExamUploadDialog::refresh()
         return r->isExtracting() || r->blocksAttach();
     });
     m_attach->setEnabled(ready);
+    // Rows and their parts are made after the dialog's buttons: without this they would come after them.
+    QList<QWidget*> order { m_lastChooser };
+    for (const PickedExamFile* row : std::as_const(m_rows))
+        order += row->tabStops();
+    chainTabOrder(order);
 }
 
 void ExamUploadDialog::confirm()

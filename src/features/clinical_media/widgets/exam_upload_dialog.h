@@ -39,6 +39,8 @@ private:
     ExamUploadInputs m_inputs;
     QList<PickedExamFile*> m_rows;
     AppCreateButton* m_pickButton = nullptr;
+    // The last chooser: the rows follow it in the Tab order.
+    QWidget* m_lastChooser = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     QPushButton* m_attach = nullptr;
 };

@@ -10,17 +10,20 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_media/models/exam_texts.h"
 #include "features/clinical_media/models/exam_upload_rules.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -109,6 +112,7 @@ void PickedExamFile::buildHeader(QVBoxLayout* column)
     remove->setObjectName(QStringLiteral("examUploadRemove"));
     connect(remove, &AppIconButton::clicked, this, &PickedExamFile::removeRequested);
     row->addWidget(remove, 0, Qt::AlignTop);
+    m_remove = remove;
     column->addLayout(row);
 }
 
@@ -125,6 +129,14 @@ void PickedExamFile::setTagManage(std::optional<AppSelectManage> manage) { m_tag
 
 void PickedExamFile::buildAiPrompt()
 {
+    // A button of the prompt pressed from the keyboard goes with it: the focus moves on to what replaces it.
+    const bool hadFocus = m_aiPrompt && m_aiPrompt->isAncestorOf(QApplication::focusWidget());
+    const auto keepFocus = qScopeGuard([this, hadFocus] {
+        if (!hadFocus)
+            return;
+        const QList<QWidget*> stops = tabStopsWithin(m_aiPrompt);
+        (stops.isEmpty() ? static_cast<QWidget*>(m_description) : stops.first())->setFocus(Qt::TabFocusReason);
+    });
     if (m_aiPrompt) {
         m_aiPrompt->hide();
         m_aiPrompt->deleteLater();
@@ -155,6 +167,7 @@ void PickedExamFile::buildAiPrompt()
         connect(skip, &QPushButton::clicked, this, [this] {
             m_aiSettled = true;
             buildAiPrompt();
+            emit stateChanged();
         });
         row->addWidget(skip);
     }
@@ -168,6 +181,7 @@ void PickedExamFile::openResult()
 {
     if (m_editor)
         return;
+    const bool writeFocused = m_writeResult && m_writeResult->hasFocus();
     if (m_writeResult) {
         m_writeResult->hide();
         m_writeResult->deleteLater();
@@ -180,7 +194,23 @@ void PickedExamFile::openResult()
     m_editor = new RichTextEditor(m_result.get(), options, this);
     m_editor->setObjectName(QStringLiteral("examUploadResult"));
     m_resultHost->addWidget(m_editor);
+    if (isVisible())
+        m_editor->show();
     emit stateChanged();
+    // Asked for from the keyboard, the editor takes the focus of the button it replaces.
+    if (writeFocused)
+        if (const QList<QWidget*> stops = tabStopsWithin(m_editor); !stops.isEmpty())
+            stops.last()->setFocus(Qt::TabFocusReason);
+}
+
+QList<QWidget*> PickedExamFile::tabStops() const
+{
+    QList<QWidget*> stops = tabStopsWithin(m_tag);
+    stops.append(m_remove);
+    stops += tabStopsWithin(m_aiPrompt);
+    stops.append(m_description);
+    stops += m_editor ? tabStopsWithin(m_editor) : QList<QWidget*> { m_writeResult };
+    return stops;
 }
 
 bool PickedExamFile::blocksAttach() const { return !m_file && !RichTextContent::htmlOrNullFromController(*m_result); }

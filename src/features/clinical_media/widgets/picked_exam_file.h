@@ -38,6 +38,8 @@ public:
     // A typed result with nothing typed cannot be attached.
     bool blocksAttach() const;
     ExamResultDraft draft() const;
+    // The row's controls in the order they read (the dialog chains the rows' Tab order with them).
+    QList<QWidget*> tabStops() const;
 
     // New tag options; a tag no longer among them gives way to `fallbackId`.
     void setTags(const JsonList& tags, const QString& fallbackId);
@@ -62,6 +64,7 @@ private:
     std::optional<QString> m_aiError;
     std::unique_ptr<RichTextController> m_result;
     AppSelectField* m_tag = nullptr;
+    QWidget* m_remove = nullptr;
     QVBoxLayout* m_promptHost = nullptr;
     QWidget* m_aiPrompt = nullptr;
     QLineEdit* m_description = nullptr;

@@ -713,9 +713,15 @@ QCoro::Task<> PostVisitPanel::editPrescription(QJsonObject prescription)
         co_return;
     const bool offerSign = offerSignAfterPrescriptionSave(prescription);
     auto edited = editPostVisitPrescription(this, m_patientId, prescription);
-    const bool saved = co_await std::move(edited);
-    if (!self || !saved)
+    const FormDialogEnd end = co_await std::move(edited);
+    if (!self || end == FormDialogEnd::left)
         co_return;
+    // Left after a lost answer the prescription may be changed: read again, without telling it saved.
+    if (end == FormDialogEnd::unconfirmed) {
+        auto reload = load();
+        co_await std::move(reload);
+        co_return;
+    }
     if (offerSign)
         AppNotice::success(this, QStringLiteral("Receita salva."),
             { .actionLabel = QStringLiteral("Assinar e enviar"),

@@ -11,6 +11,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace oravela {
 
@@ -52,6 +56,7 @@ public:
         m_rows->setContentsMargins(0, 0, 0, 0);
         fields()->addFullWidthField(body);
         QPushButton* add = makeTextButton(QStringLiteral("Adicionar medicamento"), this);
+        m_add = add;
         add->setIcon(themedIcon(u"add", appColors().sage700));
         connect(add, &QPushButton::clicked, this, [this] {
             m_items.append(QJsonObject());
@@ -77,6 +82,8 @@ public:
         render();
     }
 
+    std::shared_ptr<const bool> answerLost() const { return m_saveAction->answerLost(); }
+
 private:
     // The typed rows back into items (the route, which has no field, kept as it was).
     void collect()
@@ -99,6 +106,15 @@ private:
         for (int i = 0; i < m_items.size(); ++i)
             m_rows->addWidget(row(i));
         m_save->setEnabled(!m_items.isEmpty());
+        // The rows are made after the dialog's buttons: they keep their place in the Tab order.
+        keepTabStopsInPlace(m_rows->parentWidget());
+        // A row taken out from the keyboard hands the focus on to the row now in its place, else "Adicionar".
+        if (const std::optional<int> at = std::exchange(m_focusAfterRemove, std::nullopt)) {
+            if (m_edits.isEmpty())
+                m_add->setFocus(Qt::TabFocusReason);
+            else if (QLineEdit* name = m_edits.at(std::min(*at, int(m_edits.size()) - 1)).value(QStringLiteral("name")))
+                name->setFocus(Qt::TabFocusReason);
+        }
     }
 
     QWidget* row(int index)
@@ -112,7 +128,9 @@ private:
         header->addWidget(title, 1);
         QPushButton* remove = makeTextButton(QStringLiteral("Tirar da receita"), row);
         remove->setIcon(themedIcon(u"close", appColors().sage700));
-        connect(remove, &QPushButton::clicked, this, [this, index] {
+        connect(remove, &QPushButton::clicked, this, [this, index, remove] {
+            if (remove->window()->focusWidget() == remove)
+                m_focusAfterRemove = index;
             collect();
             m_items.removeAt(index);
             m_opened.removeAt(index);
@@ -166,7 +184,9 @@ private:
     QList<QHash<QString, QPointer<QLineEdit>>> m_edits;
     QVBoxLayout* m_rows = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_add = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::optional<int> m_focusAfterRemove;
 };
 
 } // namespace
@@ -191,12 +211,12 @@ QJsonArray prescriptionEditBody(const JsonList& rows, const JsonList& opened)
     return medications;
 }
 
-QCoro::Task<bool> editPostVisitPrescription(QWidget* context, QString patientId, QJsonObject prescription)
+QCoro::Task<FormDialogEnd> editPostVisitPrescription(QWidget* context, QString patientId, QJsonObject prescription)
 {
-    auto shown = runAppDialog(
-        new PrescriptionEditDialog(context, std::move(patientId), prescription), prescriptionEditDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    co_return answer && answer->toBool();
+    auto* dialog = new PrescriptionEditDialog(context, std::move(patientId), prescription);
+    auto shown = runFormDialog(dialog, prescriptionEditDialogKey, dialog->answerLost());
+    const FormDialogEnd end = co_await std::move(shown);
+    co_return end;
 }
 
 } // namespace oravela

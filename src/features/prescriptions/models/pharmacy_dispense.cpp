@@ -55,6 +55,14 @@ QHash<QString, bool> DispenseState::initialSelection() const
     return selected;
 }
 
+QHash<QString, bool> DispenseState::selectionKeeping(const QHash<QString, bool>& chosen) const
+{
+    QHash<QString, bool> selected;
+    for (const DispenseItem& item : items)
+        selected.insert(item.name, !dispensed.contains(item.name) && chosen.value(item.name, true));
+    return selected;
+}
+
 QStringList DispenseState::toDispense(const QHash<QString, bool>& selected) const
 {
     QStringList names;

@@ -31,6 +31,9 @@ struct DispenseState
     bool allDispensed() const;
     // Ticks: every medication still to dispense starts ticked.
     QHash<QString, bool> initialSelection() const;
+    // After a dispensing that did not go through: what the pharmacist chose stays for what is still open;
+    // a medication not shown before starts ticked.
+    QHash<QString, bool> selectionKeeping(const QHash<QString, bool>& chosen) const;
     // The names ticked and not yet dispensed, in the prescription's order.
     QStringList toDispense(const QHash<QString, bool>& selected) const;
 };

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -30,11 +31,13 @@
 #include "features/prescriptions/widgets/clinic_logo_mark.h"
 #include "features/prescriptions/widgets/pharmacist_profile_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -207,15 +210,20 @@ QWidget* PharmacyDispenseScreen::buildDispensePage()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_prescriptionHost = new QVBoxLayout;
+    // The rows drawn again later keep the Tab order of these places, ahead of the notes.
+    m_prescriptionPlace = new QWidget(content);
+    m_prescriptionHost = new QVBoxLayout(m_prescriptionPlace);
+    m_prescriptionHost->setContentsMargins(0, 0, 0, 0);
     m_prescriptionHost->setSpacing(12);
-    column->addLayout(m_prescriptionHost);
+    column->addWidget(m_prescriptionPlace);
     m_dispenseForm = new QWidget(content);
     auto* form = new QVBoxLayout(m_dispenseForm);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(12);
-    m_pharmacistHost = new QVBoxLayout;
-    form->addLayout(m_pharmacistHost);
+    m_pharmacistPlace = new QWidget(m_dispenseForm);
+    m_pharmacistHost = new QVBoxLayout(m_pharmacistPlace);
+    m_pharmacistHost->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(m_pharmacistPlace);
     m_notes = new QPlainTextEdit(m_dispenseForm);
     m_notes->setObjectName(QStringLiteral("dispenseNotes"));
     m_notes->setPlaceholderText(QStringLiteral("Quantidade dispensada, lotes, observações…"));
@@ -316,7 +324,7 @@ QCoro::Task<> PharmacyDispenseScreen::loadBoth()
     co_await std::move(history);
 }
 
-QCoro::Task<> PharmacyDispenseScreen::load()
+QCoro::Task<> PharmacyDispenseScreen::load(bool keepChoices)
 {
     QPointer<PharmacyDispenseScreen> self(this);
     const std::optional<QString> pharmacistToken = m_session.session().token;
@@ -344,7 +352,7 @@ QCoro::Task<> PharmacyDispenseScreen::load()
         co_return;
     if (reply) {
         m_dispense = DispenseState::fromReply(*reply);
-        m_selected = m_dispense->initialSelection();
+        m_selected = keepChoices ? m_dispense->selectionKeeping(m_selected) : m_dispense->initialSelection();
     } else {
         m_error = QStringLiteral("Receita não encontrada ou link inválido.");
     }
@@ -454,7 +462,7 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
                 failure, requestFailed ? messageFromError(failure, dispenseFailedText) : dispenseFailedText));
         // The page shows what the service holds now.
         if (requestFailed) {
-            QCoro::Task<> reloading = load();
+            QCoro::Task<> reloading = load(true);
             co_await std::move(reloading);
         }
     }
@@ -547,7 +555,24 @@ void PharmacyDispenseScreen::render()
 
 void PharmacyDispenseScreen::renderPrescription()
 {
+    // A row ticked from the keyboard is drawn again: the focus goes on to its new box.
+    const QWidget* focused = QApplication::focusWidget();
+    const QString focusedItem
+        = focused && m_prescriptionPlace->isAncestorOf(focused) && focused->objectName() == u"dispenseItemCheck"
+        ? focused->accessibleName()
+        : QString();
     clearLayout(m_prescriptionHost);
+    const auto ordered = qScopeGuard([this, focusedItem] {
+        keepTabStopsInPlace(m_prescriptionPlace);
+        if (focusedItem.isEmpty())
+            return;
+        for (QCheckBox* box : m_prescriptionPlace->findChildren<QCheckBox*>(QStringLiteral("dispenseItemCheck"))) {
+            if (box->accessibleName() == focusedItem && box->isEnabled()) {
+                box->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
     QWidget* host = m_dispenseForm->parentWidget();
     m_dispenseForm->setVisible(!m_loading && !m_error && m_dispense.has_value());
     // The notes are emptied once the dispensing is stored, which would take along what was typed meanwhile.
@@ -697,6 +722,7 @@ void PharmacyDispenseScreen::renderPharmacist()
     connect(edit, &QPushButton::clicked, this, &PharmacyDispenseScreen::openSettings);
     row->addWidget(edit);
     m_pharmacistHost->addWidget(card);
+    keepTabStopsInPlace(m_pharmacistPlace);
 }
 
 void PharmacyDispenseScreen::renderHistory()

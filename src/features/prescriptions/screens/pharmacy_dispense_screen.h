@@ -68,7 +68,8 @@ private:
     void loadGoogleConfig();
     void loadAll();
     QCoro::Task<> loadBoth();
-    QCoro::Task<> load();
+    // `keepChoices`: after a dispensing that did not go through, the ticks the pharmacist set stay.
+    QCoro::Task<> load(bool keepChoices = false);
     QCoro::Task<> loadHistory();
     QCoro::Task<> runSubmit(QStringList names);
     QCoro::Task<> runSignIn();
@@ -105,7 +106,9 @@ private:
     QStackedWidget* m_tabPages = nullptr;
     QPushButton* m_google = nullptr;
     QLabel* m_googleOff = nullptr;
+    QWidget* m_prescriptionPlace = nullptr;
     QVBoxLayout* m_prescriptionHost = nullptr;
+    QWidget* m_pharmacistPlace = nullptr;
     QVBoxLayout* m_pharmacistHost = nullptr;
     QVBoxLayout* m_historyHost = nullptr;
     QWidget* m_dispenseForm = nullptr;
