@@ -96,6 +96,15 @@ protected:
     }
 
     // Leaves the visit's patient nothing booked after it, so that completing it offers the return.
+    // The visit's patient owes R$ 150,00 for it, entry "e9".
+    void owePending(const QJsonObject& visit)
+    {
+        service().replace("GET", "/v1/financial/entries",
+            FakeAnswer::json(QJsonObject { { "entries",
+                QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", visit.value("id") },
+                    { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+    }
+
     void bookNothingAfter(const QJsonObject& visit)
     {
         dev::DemoStore& store = devService().store();
@@ -948,10 +957,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
         .createTask = [&tasks](QString title) { tasks.append(title); },
     });
     const QJsonObject appointment = booked();
-    service().replace("GET", "/v1/financial/entries",
-        FakeAnswer::json(QJsonObject { { "entries",
-            QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
-                { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+    owePending(appointment);
     bookNothingAfter(appointment);
 
     answers().answerNext(confirmDialogKey, QVariant(true));
@@ -985,10 +991,7 @@ TEST_F(AgendaActionsTest, AfterAFullExecutionTheReturnOfferFollowsTheReceiveQues
     for (const char* answer : { "Depois", "Receber agora" }) {
         SCOPED_TRACE(answer);
         const QJsonObject appointment = booked();
-        service().replace("GET", "/v1/financial/entries",
-            FakeAnswer::json(QJsonObject { { "entries",
-                QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
-                    { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+        owePending(appointment);
         bookNothingAfter(appointment);
         const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
         const int paidBefore = paid;
