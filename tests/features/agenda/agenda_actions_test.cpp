@@ -96,6 +96,15 @@ protected:
     }
 
     // Leaves the visit's patient nothing booked after it, so that completing it offers the return.
+    // The visit's patient owes R$ 150,00 for it, entry "e9".
+    void owePending(const QJsonObject& visit)
+    {
+        service().replace("GET", "/v1/financial/entries",
+            FakeAnswer::json(QJsonObject { { "entries",
+                QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", visit.value("id") },
+                    { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+    }
+
     void bookNothingAfter(const QJsonObject& visit)
     {
         dev::DemoStore& store = devService().store();
@@ -948,10 +957,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
         .createTask = [&tasks](QString title) { tasks.append(title); },
     });
     const QJsonObject appointment = booked();
-    service().replace("GET", "/v1/financial/entries",
-        FakeAnswer::json(QJsonObject { { "entries",
-            QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
-                { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+    owePending(appointment);
     bookNothingAfter(appointment);
 
     answers().answerNext(confirmDialogKey, QVariant(true));
@@ -967,6 +973,40 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+// The return offer waits for the receive question and follows it whatever the answer.
+TEST_F(AgendaActionsTest, AfterAFullExecutionTheReturnOfferFollowsTheReceiveQuestionWhateverTheAnswer)
+{
+    open();
+    int paid = 0;
+    agendaActions(screen)->setSeams({
+        .openCreate = [](QJsonObject, QString) {},
+        .executeAppointment = [](QWidget*, QJsonObject) -> QCoro::Task<bool> { co_return true; },
+        .registerPayment = [&paid](QWidget*, QJsonObject) -> QCoro::Task<bool> {
+            ++paid;
+            co_return false;
+        },
+    });
+    for (const char* answer : { "Depois", "Receber agora" }) {
+        SCOPED_TRACE(answer);
+        const QJsonObject appointment = booked();
+        owePending(appointment);
+        bookNothingAfter(appointment);
+        const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
+        const int paidBefore = paid;
+        const int since = newestNotice();
+        ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
+        AppDialog* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (question = visibleDialog<AppDialog>()) && shows(question, QStringLiteral("Atendimento executado"));
+        }));
+        EXPECT_FALSE(noticesSince(since).contains(offer)) << "no offer while the question is open";
+        ASSERT_TRUE(click(question, QString::fromUtf8(answer)));
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(since).contains(offer); }));
+        EXPECT_EQ(paid - paidBefore, QString::fromUtf8(answer) == u"Depois" ? 0 : 1);
+        ASSERT_TRUE(settled());
+    }
 }
 
 // An execution dialog left without a confirmed execution may have done the work (its answer lost): the day is

@@ -302,6 +302,74 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
     EXPECT_TRUE(hasBlock(later, QString::fromUtf8("Reunião de equipe")));
 }
 
+// The removal question follows what the block says of itself; one day is offered only with a day to name.
+TEST_F(AgendaBlocksTest, TheRemovalQuestionOffersOneDayOnlyForASeriesOccurrenceWithADate)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject change;
+        const char* reason;
+        const char* question;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        { "a series without its day", QJsonObject { { "is_recurring", true } }, "Curso de atualização",
+            "Curso de atualização\n\nRemover só este dia ou toda a série?", { "Cancelar", "Toda a série" } },
+        { "a series whose day cannot be read",
+            QJsonObject { { "is_recurring", true }, { "occurrence_date", "sem data" } }, "Curso de atualização",
+            "Curso de atualização\n\nRemover só este dia ou toda a série?", { "Cancelar", "Toda a série" } },
+        { "a series without a reason", QJsonObject { { "is_recurring", true }, { "reason", "" } }, "",
+            "Bloqueio recorrente\n\nRemover só este dia ou toda a série?", { "Cancelar", "Toda a série" } },
+        { "a single block without a reason", QJsonObject { { "reason", "" } }, "", "Deseja remover este bloqueio?",
+            { "Cancelar", "Remover" } },
+    };
+    const std::optional<QJsonObject> stored = devService().store().find("time_blocks", "1");
+    ASSERT_TRUE(stored);
+    // The block stays stored, so that each case changes it afresh.
+    service().replace("DELETE", "/v1/agenda/time-blocks/1", FakeAnswer::empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the demo block, changed as the case says.
+        QJsonObject block = *stored;
+        for (auto it = c.change.begin(); it != c.change.end(); ++it)
+            block.insert(it.key(), it.value());
+        devService().store().update("time_blocks", "1", block);
+        for (const char* key : { "is_recurring", "occurrence_date" }) {
+            if (!block.contains(key))
+                devService().store().removeKeys("time_blocks", "1", { key });
+        }
+        AgendaScreen* screen = openOn(weekDay(6));
+        // The store's change message reads the day again: the case goes on once the page shows the change.
+        ASSERT_TRUE(waitUntil([&] {
+            const JsonList& shown = screen->state().timeBlocks();
+            return std::any_of(shown.begin(), shown.end(), [&block](const QJsonObject& item) {
+                return item.value("id") == block.value("id") && item.value("reason") == block.value("reason")
+                    && item.value("is_recurring") == block.value("is_recurring")
+                    && item.value("occurrence_date") == block.value("occurrence_date");
+            });
+        })) << "the page shows the changed block";
+        ASSERT_TRUE(settled(screen));
+        AppDialog* removal = askRemoval(screen, QString::fromUtf8(c.reason));
+        ASSERT_TRUE(removal);
+        EXPECT_TRUE(shows(removal, QString::fromUtf8(c.question)));
+        QStringList offered;
+        for (const QAbstractButton* choice : removal->findChildren<QAbstractButton*>()) {
+            if (choice->isVisibleTo(removal) && !choice->text().isEmpty())
+                offered.append(choice->text());
+        }
+        EXPECT_EQ(offered, c.buttons);
+        const size_t deletes = service().requestsTo("DELETE", "/v1/agenda/time-blocks/1").size();
+        const int since = newestNotice();
+        ASSERT_TRUE(click(removal, c.buttons.last()));
+        ASSERT_TRUE(waitUntil([&] { return noticesSince(since).contains("Bloqueio removido"); }));
+        EXPECT_EQ(service().requestsTo("DELETE", "/v1/agenda/time-blocks/1").size(), deletes + 1);
+        EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/time-blocks/1/exceptions").empty());
+        ASSERT_TRUE(settled(screen));
+        closeTopLevelsBut(&window());
+    }
+}
+
 TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
@@ -931,7 +999,7 @@ TEST_F(AgendaBlocksTest, ABlockDialogLeftAfterALostAnswerReadsTheDayAgain)
 TEST_F(AgendaBlocksTest, ATapOnABlockWhoseRemovalTravelsOpensNothing)
 {
     AgendaScreen* screen = openOn(weekDay(6));
-    service().replace("DELETE", "/v1/agenda/time-blocks/1", FakeAnswer::empty().after(std::chrono::milliseconds(2500)));
+    service().replace("DELETE", "/v1/agenda/time-blocks/1", FakeAnswer::empty().after(std::chrono::milliseconds(3500)));
     AppDialog* removal = askRemoval(screen, QString::fromUtf8("Curso de atualização"));
     ASSERT_TRUE(removal);
     ASSERT_TRUE(click(removal, "Remover"));

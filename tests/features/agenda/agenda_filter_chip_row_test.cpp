@@ -9,6 +9,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -95,6 +96,33 @@ TEST_F(AgendaFilterChipRowTest, AChoiceFromOutsideIsCentredAndTapsReportTheChoic
     QTest::mouseClick(agendaAllChip(row), Qt::LeftButton);
     const std::vector<std::optional<QString>> expected { std::nullopt, QString("Profissional 02"), std::nullopt };
     EXPECT_EQ(reported, expected);
+}
+
+// Names come from the clinic's records: an "&" shows as written, is no shortcut, and the chip reports the name.
+TEST_F(AgendaFilterChipRowTest, ANameWithAnAmpersandShowsAsWrittenAndIsReportedAsStored)
+{
+    auto* box = show(new QWidget);
+    auto* row = new AgendaFilterChipRow(QStringLiteral("meeting_room"), "Sala", "Todas", box);
+    const QList<AgendaChipOption> options { { QStringLiteral("Sala Azul & Verde"), QColor(Qt::blue) },
+        { QStringLiteral("Dra. Ana & Bia"), QColor(Qt::red), {}, true } };
+    row->setOnSelected([this](const std::optional<QString>& name) { reported.push_back(name); });
+    row->setOptions(options, {});
+    row->setGeometry(0, 0, 700, row->sizeHint().height());
+    row->show();
+    settleLayouts();
+    // Set again as every load does: the chips stay and so do their labels.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const char* name : { "Sala Azul & Verde", "Dra. Ana & Bia" }) {
+            QToolButton* chip = agendaChip(row, QString::fromUtf8(name));
+            ASSERT_TRUE(chip);
+            EXPECT_EQ(chip->text(), QString::fromUtf8(name).replace("&", "&&")) << "a button shows a doubled & as one";
+            EXPECT_TRUE(QKeySequence::mnemonic(chip->text()).isEmpty()) << "no shortcut letter";
+        }
+        row->setOptions(options, {});
+    }
+    QTest::mouseClick(agendaChip(row, "Sala Azul & Verde"), Qt::LeftButton);
+    EXPECT_EQ(reported, std::vector<std::optional<QString>> { QString("Sala Azul & Verde") });
 }
 
 TEST_F(AgendaFilterChipRowTest, DraggingTheChipsWithTheMouseScrollsThemWithoutChoosing)

@@ -49,6 +49,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -517,6 +518,32 @@ TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
     EXPECT_TRUE(waitUntil([&] { return !chip->isSelected() && chip->iconName() == u"unfold_less"; }));
     AgendaScreen* again = open();
     EXPECT_FALSE(again->state().isExpanded());
+}
+
+// A view or packages choice this computer cannot keep still applies, and the user is told it lasts only this run.
+TEST_F(AgendaToolbarTest, AChoiceThePreferencesFileCannotKeepIsTold)
+{
+    AgendaScreen* screen = open();
+    // A folder where the preferences file should be: the file can no longer be written.
+    const QString file = readProvider(preferencesProvider).filePath();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QString unkept
+        = QString::fromUtf8("Não foi possível guardar esta preferência neste computador: ela vale até o Oravela ser "
+                            "fechado.");
+    int since = newestNotice();
+    ASSERT_TRUE(click(&window(), "Semana"));
+    EXPECT_TRUE(waitUntil([&] { return noticesSince(since).contains(unkept); }));
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::week);
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().isFetching(); }));
+    auto* chip = agendaPart<ConversationFilterChip>(screen, "agenda-expand-packages");
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(waitUntil([chip] { return chip->isVisible() && chip->isEnabled(); }));
+    since = newestNotice();
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return noticesSince(since).contains(unkept); }));
+    EXPECT_FALSE(screen->state().isExpanded());
+    QDir(file).removeRecursively();
 }
 
 TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)

@@ -234,6 +234,8 @@ TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheA
     }
     ASSERT_FALSE(joaoRequestId.isEmpty());
 
+    // A clinic booking in 15-minute slots: the form's default length is the page's, as for any new appointment.
+    screen->state().setSchedule(AgendaScheduleSettings { 420, 1200, 15 });
     const QJsonObject cancelled = waitlistAppointment(3, "Ana Beatriz Souza", 26, "cancelled");
     const QDateTime slot
         = readProvider(clinicClockProvider).at(QDateTime::fromString(cancelled["starts_at"].toString(), Qt::ISODate));
@@ -262,6 +264,7 @@ TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheA
     EXPECT_EQ(form->model().values().room, QString::fromUtf8("Consultório 2"));
     ASSERT_TRUE(form->model().values().patient.has_value());
     EXPECT_EQ(form->model().values().patient->value("full_name").toString(), QString::fromUtf8("João Vitor Oliveira"));
+    EXPECT_EQ(form->model().inputs().defaultDurationMinutes, 15);
     EXPECT_FALSE(offered.has_value()) << "the offer ends once the booking does";
 
     service().replace("POST", "/v1/appointments/validate-availability",

@@ -10,6 +10,7 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "domain/appointments/appointment_form_inputs.h"
 #include "domain/appointments/series_sender.h"
+#include "features/agenda/services/agenda_page_state.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
 
@@ -88,6 +89,14 @@ bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optiona
 {
     return id.has_value() && payload.value(u"status").toString(QStringLiteral("scheduled")) == u"scheduled"
         && !payload.contains(u"appointment_request_id");
+}
+
+AppointmentFormInputs agendaNewAppointmentInputs(const AgendaPageState& state)
+{
+    // Every appointment of the period, filters aside: the rooms they name are offered too.
+    AppointmentFormInputs inputs = appointmentFormInputsFrom(state.reference(), state.unfilteredAppointments());
+    inputs.defaultDurationMinutes = state.schedule().intervalMinutes;
+    return inputs;
 }
 
 AgendaCreationFlow::AgendaCreationFlow(AgendaPageContext page, AgendaRouteValues route, QObject* parent)
@@ -171,9 +180,7 @@ QCoro::Task<> AgendaCreationFlow::openForm(AgendaCreationRequest request)
         co_await std::move(ensure);
         if (!self || !context.isAlive())
             co_return;
-        // Every appointment of the period, filters aside: the rooms they name are offered too.
-        AppointmentFormInputs inputs
-            = appointmentFormInputsFrom(context.state->reference(), context.state->unfilteredAppointments());
+        AppointmentFormInputs inputs = agendaNewAppointmentInputs(*context.state);
         inputs.initialDate = request.date.value_or(context.state->query().position.date);
         inputs.initialTime = request.time;
         inputs.initialProfessionalName = request.professionalName;
@@ -181,7 +188,6 @@ QCoro::Task<> AgendaCreationFlow::openForm(AgendaCreationRequest request)
         inputs.initialPatient = request.patient;
         inputs.initialPlanId = request.planId;
         inputs.initialPlanItemId = request.planItemId;
-        inputs.defaultDurationMinutes = agendaCreationSlotMinutes(context);
         const std::shared_ptr<AgendaCreationBooking> booking = newBooking(request.appointmentRequestId);
         booking->save->catalog.procedures = inputs.procedures;
         const BookingSaveHooks hooks = agendaCreationHooks(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "domain/appointments/appointment_form_inputs.h"
 #include "features/agenda/screens/agenda_page_context.h"
 #include "features/agenda/screens/agenda_route_values.h"
 
@@ -48,6 +49,9 @@ struct AgendaCreationSeams
 QString appointmentSavedNotice(const QJsonObject& payload, bool created);
 // Only a plain scheduled booking, not one proposed to the patient, gets the confirmation offer.
 bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optional<QString>& id);
+// What the form of a new appointment opens with on the page: its catalogues, the rooms the period's appointments
+// name (filters aside) and the page's slot length as the default duration.
+AppointmentFormInputs agendaNewAppointmentInputs(const AgendaPageState& state);
 
 // New appointments from the agenda: the form with the agenda's catalogues, the appointments it describes
 // sent one by one, then the agenda reloaded and the outcome told. Reads the page through its state.

@@ -7,6 +7,7 @@
 #include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
+#include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/multi_service_execution_dialog.h"
@@ -52,6 +53,18 @@ QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> a
     co_return co_await std::move(define);
 }
 
+// The waiting list books a freed slot in the form a new appointment of the page gets.
+QCoro::Task<AppointmentFormInputs> agendaFlowsFormBase(QPointer<AgendaPageState> state)
+{
+    if (!state)
+        co_return AppointmentFormInputs {};
+    auto ensure = state->ensureFormReference();
+    co_await std::move(ensure);
+    if (!state)
+        co_return AppointmentFormInputs {};
+    co_return agendaNewAppointmentInputs(*state);
+}
+
 QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
 {
     if (!state)
@@ -73,7 +86,8 @@ AgendaPageFlows::AgendaPageFlows(AgendaPageContext page, AgendaCreationFlow* cre
         BatchPageHooks { [state] { return state ? state->appointments() : JsonList(); },
             [state] { return state ? state->reference().procedures : JsonList(); }, reload });
     m_waitlist = new WaitingListFlow(m_page.host,
-        WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
+        WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload,
+            [state] { return agendaFlowsFormBase(state); } });
     // A freed slot booked from the waiting list goes out through the creation flow, which keeps its progress.
     m_waitlist->setSave([creation = m_creation](QJsonObject payload) {
         return agendaFlowsOn(creation, &AgendaCreationFlow::sendBooking, std::move(payload));

@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/unkept_preference_notice.h"
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/services/agenda_page_state.h"
@@ -69,7 +70,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     m_views = new AppSegmentedBar({}, AppSegmentedBarOptions { .bottomSpacing = 0 });
     m_packages = new ConversationFilterChip(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
-    connect(m_packages, &QAbstractButton::clicked, this, [this] { m_state.setExpanded(!m_state.isExpanded()); });
+    connect(m_packages, &QAbstractButton::clicked, this,
+        [this] { warnUnlessPreferenceKept(m_packages, m_state.setExpanded(!m_state.isExpanded())); });
     auto* split = m_split
         = new AppCreateButton(QStringLiteral("Dividir"), AppIconKind::viewColumn, AppCreateButtonStyle::tonal);
     split->setObjectName(QStringLiteral("agenda-split"));
@@ -155,7 +157,8 @@ void AgendaPageToolbar::redraw()
     const std::pair<AgendaView, QString> choices[] = { { AgendaView::day, QStringLiteral("Dia") },
         { AgendaView::week, QStringLiteral("Semana") }, { AgendaView::month, QString::fromUtf8("Mês") } };
     for (const auto& [view, label] : choices)
-        items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
+        items.append(
+            { label, at.view == view, [this, view] { warnUnlessPreferenceKept(m_views, m_state.chooseView(view)); } });
     m_views->setItems(items);
 }
 

@@ -384,12 +384,12 @@ void AgendaPageState::showCachedDayOrNothing()
     m_blocks.clear();
 }
 
-void AgendaPageState::chooseView(AgendaView view)
+bool AgendaPageState::chooseView(AgendaView view)
 {
     m_query.position = switchAgendaView(m_query.position, view, readProvider(clinicClockProvider).today());
     notifyChanged();
     load();
-    (void)readProvider(preferencesProvider).setValue(agendaPageViewKey(), agendaViewName(view));
+    return readProvider(preferencesProvider).setValue(agendaPageViewKey(), agendaViewName(view));
 }
 
 void AgendaPageState::stepDate(int step)
@@ -475,11 +475,11 @@ void AgendaPageState::search(const QString& text)
     load();
 }
 
-void AgendaPageState::setExpanded(bool expanded)
+bool AgendaPageState::setExpanded(bool expanded)
 {
     m_expanded = expanded;
     notifyChanged();
-    (void)readProvider(preferencesProvider).setValue(agendaPageExpandedKey, expanded);
+    return readProvider(preferencesProvider).setValue(agendaPageExpandedKey, expanded);
 }
 
 QCoro::Task<> AgendaPageState::reloadReference()

@@ -68,8 +68,8 @@ public:
     // A load of the period runs, shown or not.
     bool isFetching() const { return m_range.isLoading(); }
 
-    // The toolbar's view choice, remembered for this user.
-    void chooseView(AgendaView view);
+    // The toolbar's view choice, remembered for this user. Answers whether the preferences file kept it.
+    bool chooseView(AgendaView view);
     void stepDate(int step);
     void goToDate(const QDate& day);
     // A day tapped in the week or the month: that day, in the day view.
@@ -83,7 +83,8 @@ public:
     void clearFilters();
     void toggleSplit();
     void search(const QString& text);
-    void setExpanded(bool expanded);
+    // Answers whether the preferences file kept the choice.
+    bool setExpanded(bool expanded);
 
     // The page's first steps: the catalogues and opening hours, then the first load. Ends once that load
     // answered.

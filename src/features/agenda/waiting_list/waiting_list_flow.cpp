@@ -144,7 +144,11 @@ QCoro::Task<> WaitingListFlow::book(QJsonObject cancelled, QDateTime slot, QJson
     if (!writable || !self || !m_page)
         co_return;
     const QString requestId = jsonIdAsString(request.value(u"id")).value_or(QString());
-    AppointmentFormInputs inputs = formInputs(cancelled, slot, request);
+    auto base = formBase();
+    AppointmentFormInputs inputs = co_await std::move(base);
+    if (!self || !m_page)
+        co_return;
+    placeOnFreedSlot(inputs, cancelled, slot, request);
     auto form = AppointmentFormDialog::show(m_page, std::move(inputs), linkedSave(requestId));
     const std::optional<QJsonObject> sent = co_await std::move(form);
     if (!sent || !self || !m_page)
@@ -154,14 +158,22 @@ QCoro::Task<> WaitingListFlow::book(QJsonObject cancelled, QDateTime slot, QJson
         co_await std::move(reload);
     }
     if (self && m_page)
-        AppNotice::success(m_page, QString::fromUtf8("Horário proposto ao paciente pelo app."));
+        AppNotice::info(m_page, QString::fromUtf8("Horário proposto ao paciente pelo app."));
 }
 
-AppointmentFormInputs WaitingListFlow::formInputs(
-    const QJsonObject& cancelled, const QDateTime& slot, const QJsonObject& request) const
+QCoro::Task<AppointmentFormInputs> WaitingListFlow::formBase() const
 {
-    AppointmentFormInputs inputs
-        = appointmentFormInputsFrom(m_hooks.reference ? m_hooks.reference() : AgendaReferenceData());
+    if (m_hooks.formBase) {
+        auto base = m_hooks.formBase();
+        AppointmentFormInputs inputs = co_await std::move(base);
+        co_return inputs;
+    }
+    co_return appointmentFormInputsFrom(m_hooks.reference ? m_hooks.reference() : AgendaReferenceData());
+}
+
+void WaitingListFlow::placeOnFreedSlot(
+    AppointmentFormInputs& inputs, const QJsonObject& cancelled, const QDateTime& slot, const QJsonObject& request)
+{
     inputs.initialDate = slot.date();
     inputs.initialTime = slot.toString(QStringLiteral("HH:mm"));
     const QString professional = readText(cancelled, u"professional_name");
@@ -174,7 +186,6 @@ AppointmentFormInputs WaitingListFlow::formInputs(
     if (const auto patientId = jsonIdAsString(patient.value(u"id")))
         inputs.initialPatient = QJsonObject { { QStringLiteral("id"), patient.value(u"id") },
             { QStringLiteral("full_name"), patient.value(u"name") } };
-    return inputs;
 }
 
 AppointmentSave WaitingListFlow::linkedSave(const QString& requestId) const

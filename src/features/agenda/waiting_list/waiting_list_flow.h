@@ -18,6 +18,9 @@ struct WaitingListHooks
 {
     std::function<AgendaReferenceData()> reference {};
     std::function<QCoro::Task<>()> reload {};
+    // What the page's form of a new appointment opens with (its catalogues read again while missing, its slot
+    // length); without it the form gets `reference` alone.
+    std::function<QCoro::Task<AppointmentFormInputs>()> formBase {};
 };
 
 // The two ends of the clinic's waiting list on the agenda: putting an appointment's patient on it, and
@@ -41,8 +44,9 @@ public:
 
 private:
     QCoro::Task<> book(QJsonObject cancelled, QDateTime slot, QJsonObject request);
-    AppointmentFormInputs formInputs(
-        const QJsonObject& cancelled, const QDateTime& slot, const QJsonObject& request) const;
+    QCoro::Task<AppointmentFormInputs> formBase() const;
+    static void placeOnFreedSlot(
+        AppointmentFormInputs& inputs, const QJsonObject& cancelled, const QDateTime& slot, const QJsonObject& request);
     AppointmentSave linkedSave(const QString& requestId) const;
 
     QPointer<QWidget> m_page;

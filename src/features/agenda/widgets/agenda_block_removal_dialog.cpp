@@ -1,6 +1,7 @@
 #include "features/agenda/widgets/agenda_block_removal_dialog.h"
 
 #include "core/json/json_read.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -27,7 +28,8 @@ QString blockRemovalMessage(const QJsonObject& block, bool recurring)
 AppDialog* buildBlockRemovalDialog(QWidget* context, const QJsonObject& block)
 {
     const bool recurring = block.value(u"is_recurring").toBool();
-    const bool oneDay = recurring && !readText(block, u"occurrence_date").isEmpty();
+    // One day is offered only with a date the exception can name: else that choice would remove the series.
+    const bool oneDay = recurring && parseServiceDate(block.value(u"occurrence_date"));
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("agendaBlockRemovalDialog"));
     dialog->setWindowTitle(QStringLiteral("Remover bloqueio"));

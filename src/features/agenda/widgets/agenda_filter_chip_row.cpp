@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/agenda/widgets/agenda_paint.h"
@@ -135,7 +136,7 @@ void AgendaFilterChipRow::refreshAvatars()
 {
     for (qsizetype i = 0; i < m_chipButtons.size() && i < m_options.size(); ++i) {
         if (m_options.at(i).showAvatar)
-            m_chipButtons.at(i)->setIcon(chipRowAvatar(m_chipButtons.at(i)->text(), m_options.at(i)));
+            m_chipButtons.at(i)->setIcon(chipRowAvatar(shownLabel(m_options.at(i).name), m_options.at(i)));
     }
 }
 
@@ -148,7 +149,7 @@ void AgendaFilterChipRow::setOptions(const QList<AgendaChipOption>& options, Lab
     if (same) {
         // Every load redraws the page: keep the chips, only their labels may read differently now.
         for (QToolButton* chip : std::as_const(m_chipButtons))
-            chip->setText(shownLabel(chip->property("optionName").toString()));
+            chip->setText(plainButtonText(shownLabel(chip->property("optionName").toString())));
         return;
     }
     rebuildChips();
@@ -191,7 +192,8 @@ void AgendaFilterChipRow::rebuildChips()
     for (const AgendaChipOption& option : std::as_const(m_options)) {
         auto* chip = new QToolButton(m_chips);
         const QString label = shownLabel(option.name);
-        chip->setText(label);
+        // Names come from the clinic's records: an "&" is shown, never taken for a shortcut.
+        chip->setText(plainButtonText(label));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(option.showAvatar ? chipRowAvatar(label, option) : chipRowDot(option.color));
         chip->setIconSize(QSize(20, 20));
