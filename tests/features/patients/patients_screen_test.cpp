@@ -911,6 +911,86 @@ TEST_F(PatientInlineEditTest, TheNarrowTilesEditInsuranceStatusAndTags)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
 }
 
+// Space on the current tile lists what only the pointer reaches on the painted tile, then the row menu;
+// each part opens the editor or chat its click opens.
+TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" }, { "tags", QJsonArray { "VIP" } },
+            { "insurance_name", "Unimed" }, { "status", "Ativo" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 1 } }));
+    resizeWindow(720, 800);
+    PatientsScreen* screen = open();
+    QListView* tiles = tilesOf(screen);
+    ASSERT_TRUE(waitUntil([&] { return tiles->isVisible() && tiles->model()->rowCount() == 1; }));
+    const auto spaceMenu = [&] {
+        tiles->setFocus(Qt::TabFocusReason);
+        tiles->setCurrentIndex(tiles->model()->index(0, 0));
+        QTest::keyClick(tiles, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        waitUntil([&] {
+            menu = screen->findChild<QMenu*>(QStringLiteral("patientRowMenu"));
+            return menu && menu->isVisible();
+        });
+        return menu;
+    };
+    const auto texts = [](const QMenu* menu) {
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        return entries;
+    };
+    const auto choose = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    };
+
+    QMenu* menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(menu),
+        (QStringList { QString::fromUtf8("Alterar convênio"), "Alterar status", "Editar tags",
+            "Abrir conversa no WhatsApp", "|", "Editar", "Imprimir pulseira", "Inativar paciente",
+            "Juntar com outro cadastro", "Excluir" }));
+    ASSERT_TRUE(choose(menu, QStringLiteral("Alterar status")));
+    QMenu* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = screen->findChild<QMenu*>(QStringLiteral("patientCellEditor"));
+        return editor && editor->isVisible();
+    }));
+    ASSERT_TRUE(choose(editor, QStringLiteral("Inativo")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Editar tags")));
+    PatientTagsDialog* tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
+    tags->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+
+    // Someone who may only read has no row menu on a tile, yet the chat stays reachable.
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(menu), QStringList { "Abrir conversa no WhatsApp" });
+    ASSERT_TRUE(choose(menu, QStringLiteral("Abrir conversa no WhatsApp")));
+    WhatsAppQuickChatDialog* chat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
+    EXPECT_EQ(chat->windowTitle(), QStringLiteral("Ana Souza"));
+    ASSERT_TRUE(waitUntil([&] { return !chat->loading(); }));
+    chat->reject();
+}
+
 TEST_F(PatientInlineEditTest, TheNarrowTilesInsuranceCarriesTheIdBadgeMark)
 {
     const QJsonArray rows { QJsonObject {
