@@ -596,6 +596,34 @@ TEST_F(PatientsScreenTest, TheTableShowsThePatientsPictureNameAndTheirButtons)
     EXPECT_GT(pixelsNear(grabbed, QColor(0x25, 0xD3, 0x66)), 20) << "the WhatsApp button in its green";
 }
 
+// The chat button goes with the WhatsApp module: taken from the signed-in user while the page is open, it
+// leaves the table's row buttons and the narrow tiles.
+TEST_F(PatientsScreenTest, TheChatButtonFollowsTheUsersWhatsAppModule)
+{
+    PatientsScreen* screen = open();
+    DataTable* table = shownTable(screen);
+    const auto actionKeys = [table] {
+        QStringList keys;
+        for (const RecordAction& action : table->model()->columns().last().actions)
+            keys.append(action.key);
+        return keys;
+    };
+    EXPECT_EQ(actionKeys(), (QStringList { "whatsapp", "print_wristband", "menu" }));
+
+    changeUser({ { "modules", QJsonObject { { "whatsapp", false } } } });
+    ASSERT_TRUE(waitUntil([&] { return !actionKeys().contains(QStringLiteral("whatsapp")); }));
+    EXPECT_EQ(actionKeys(), (QStringList { "print_wristband", "menu" }));
+    resizeWindow(720, 800);
+    ASSERT_TRUE(waitUntil([&] { return tilesOf(screen)->isVisible(); }));
+    auto* delegate = static_cast<PatientTileDelegate*>(tilesOf(screen)->itemDelegate());
+    const QString id = jsonIdAsString(table->model()->record(0).value(u"id")).value_or(QString());
+    EXPECT_TRUE(delegate->whatsappRect(tileRect(screen, id)).isEmpty());
+
+    changeUser({ { "modules", QJsonObject { { "whatsapp", true } } } });
+    resizeWindow(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && actionKeys().contains(QStringLiteral("whatsapp")); }));
+}
+
 // In a 1024 px window beside the collapsed sidebar a patient's usual full name reads whole, not cut after the
 // first name, and the row's buttons stay inside the table.
 TEST_F(PatientsScreenTest, ANarrowWindowShowsTheUsualFullNameWholeAndTheButtons)

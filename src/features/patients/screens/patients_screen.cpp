@@ -391,6 +391,7 @@ void PatientsScreen::updateSelectionBar()
 void PatientsScreen::redraw()
 {
     applyTileOptions();
+    applyColumnsForWidth();
     const LoadState<PatientPage>& page = m_state->page();
     const bool failed = page.status() == LoadStatus::failed;
     if (failed)
@@ -551,13 +552,18 @@ bool PatientsScreen::isCompact() const { return width() < AppBreakpoints::wideFr
 void PatientsScreen::applyColumnsForWidth()
 {
     const bool compact = isCompact();
-    if (m_shownCompact == compact)
+    // The chat button follows the signed-in user's modules, which may change while the page is open.
+    const bool whatsapp = patientsWhatsappAvailable();
+    if (m_shownCompact == compact && m_shownWhatsapp == whatsapp)
         return;
+    const bool layoutChanged = m_shownCompact != compact;
     m_shownCompact = compact;
+    m_shownWhatsapp = whatsapp;
     m_table->setVisible(!compact);
     m_tiles->setVisible(compact);
-    m_table->setColumns(patientColumns(compact, patientsWhatsappAvailable()));
-    m_table->clearSortMark();
+    m_table->setColumns(patientColumns(compact, whatsapp));
+    if (layoutChanged)
+        m_table->clearSortMark();
 }
 
 void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QPoint& at)

@@ -88,6 +88,7 @@ private:
     AppIconButton* m_settings = nullptr;
     QHash<QString, AppChipSelect*> m_chips;
     std::optional<bool> m_shownCompact;
+    std::optional<bool> m_shownWhatsapp;
     // What the header and the empty state were last built for: rebuilt only when it changes.
     QString m_shownHeaderKey;
     QString m_shownEmptyKey;
