@@ -53,6 +53,7 @@
 
 #include "answered.h"
 #include "fake_cameras.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "restyle_counter.h"
@@ -390,6 +391,45 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         EXPECT_TRUE(side->frame()->errorText().isEmpty()) << c.text;
     }
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+// The clinic's own fields arrive after the form was built: Tab still reaches them where they stand, after
+// the fields above and before the form's buttons, also once a reload of the settings built them again.
+TEST_F(PatientFormScreenTest, TheClinicsOwnFieldsTakeTabWhereTheyStand)
+{
+    PatientFormDialog* dialog = openDialog();
+    PatientFormScreen* form = formOf(dialog);
+    const auto order = [&] {
+        QLineEdit* first = personalOf(form)->firstName();
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops { first };
+        stops.append(tabStops(dialog, 300));
+        return stops;
+    };
+    const auto check = [&] {
+        QLineEdit* custom = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            custom = customFieldsOf(form)->textInput(QStringLiteral("profissao"));
+            return custom && custom->isVisible();
+        }));
+        const QList<QWidget*> stops = order();
+        const qsizetype at = stops.indexOf(custom);
+        const qsizetype submit = stops.indexOf(form->findChild<QPushButton*>(QStringLiteral("patientFormSubmit")));
+        const qsizetype notes = stops.indexOf(formPart<RichTextEditor>(form, "patient-notes")->textEdit());
+        ASSERT_GE(at, 0) << "Tab reaches the clinic's field";
+        ASSERT_GE(submit, 0);
+        EXPECT_LT(notes, at) << "after the fields above it";
+        EXPECT_LT(at, submit) << "before the form's buttons";
+        // The tag chips, made again when the clinic's lists arrive, stand before the notes under them.
+        const qsizetype tag = stops.indexOf(form->findChild<QPushButton*>(QStringLiteral("patientTag-VIP")));
+        EXPECT_GT(tag, 0);
+        EXPECT_LT(tag, notes);
+    };
+    check();
+    // The settings read again (as after "Gerenciar campos do cadastro") build the fields anew.
+    const JsonList definitions = customFieldsOf(form)->definitions();
+    customFieldsOf(form)->setDefinitions(definitions);
+    check();
 }
 
 TEST_F(PatientFormScreenTest, ALongTextFieldIsFourLinesTallAndKeepsItsLineBreaks)
@@ -1436,6 +1476,14 @@ TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
     ASSERT_NE(chips.chip(QStringLiteral("Retorno")), nullptr);
     EXPECT_FALSE(chips.chip(QStringLiteral("Retorno"))->isChecked());
     EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
+
+    // A clinic's tag with "&" reads as written, with no letter made a shortcut, and is chosen as it is.
+    chips.setOptions({ QStringLiteral("P&D") });
+    QPushButton* research = chips.chip(QStringLiteral("P&D"));
+    ASSERT_NE(research, nullptr);
+    EXPECT_EQ(research->text(), QStringLiteral("P&&D"));
+    research->click();
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP", "P&D" }));
 }
 
 // Under the program's theme, where the three buttons need about 660 px side by side.
