@@ -34,6 +34,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
+#include "features/patients/form/patient_country_code_select.h"
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
 #include "features/patients/form/patient_file_field.h"
@@ -407,12 +408,18 @@ TEST_F(PatientFormScreenTest, TheClinicsOwnFieldsTakeTabWhereTheyStand)
         return stops;
     };
     const auto check = [&] {
+        // Both are made again when their answers arrive and shown a turn later: wait until Tab can reach them.
         QLineEdit* custom = nullptr;
+        QPushButton* vip = nullptr;
+        QList<QWidget*> stops;
         ASSERT_TRUE(waitUntil([&] {
             custom = customFieldsOf(form)->textInput(QStringLiteral("profissao"));
-            return custom && custom->isVisible();
+            vip = form->findChild<QPushButton*>(QStringLiteral("patientTag-VIP"));
+            if (!custom || !custom->isVisible() || !vip || !vip->isVisible())
+                return false;
+            stops = order();
+            return stops.contains(custom) && stops.contains(vip);
         }));
-        const QList<QWidget*> stops = order();
         const qsizetype at = stops.indexOf(custom);
         const qsizetype submit = stops.indexOf(form->findChild<QPushButton*>(QStringLiteral("patientFormSubmit")));
         const qsizetype notes = stops.indexOf(formPart<RichTextEditor>(form, "patient-notes")->textEdit());
@@ -421,9 +428,15 @@ TEST_F(PatientFormScreenTest, TheClinicsOwnFieldsTakeTabWhereTheyStand)
         EXPECT_LT(notes, at) << "after the fields above it";
         EXPECT_LT(at, submit) << "before the form's buttons";
         // The tag chips, made again when the clinic's lists arrive, stand before the notes under them.
-        const qsizetype tag = stops.indexOf(form->findChild<QPushButton*>(QStringLiteral("patientTag-VIP")));
-        EXPECT_GT(tag, 0);
-        EXPECT_LT(tag, notes);
+        EXPECT_LT(stops.indexOf(vip), notes);
+        // A phone's country code stands before its number, and Tab reaches it first.
+        auto* phone = form->findChild<QLineEdit*>(QStringLiteral("patient-field-phone"));
+        EXPECT_EQ(stops.indexOf(phone->findChild<PatientCountryCodeSelect*>()) + 1, stops.indexOf(phone));
+        // The buttons in the order they stand: "Cancelar", the link, then the submit button.
+        const auto* actions = form->findChild<PatientFormActions*>();
+        EXPECT_LT(at, stops.indexOf(actions->cancelButton()));
+        EXPECT_LT(stops.indexOf(actions->cancelButton()), stops.indexOf(actions->linkButton()));
+        EXPECT_LT(stops.indexOf(actions->linkButton()), submit);
     };
     check();
     // The settings read again (as after "Gerenciar campos do cadastro") build the fields anew.
@@ -1534,6 +1547,17 @@ TEST_F(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
             EXPECT_EQ(
                 generate->mapTo(bar, QPoint()).y() > submit->mapTo(bar, submit->rect().bottomLeft()).y(), width < 560)
                 << "on a line of its own below";
+            // Tab goes through the buttons as they stand: along the line, or the row first, then the link.
+            const auto nextStop = [](QWidget* from) {
+                QWidget* next = from->nextInFocusChain();
+                while (next != from && next->focusPolicy() == Qt::NoFocus)
+                    next = next->nextInFocusChain();
+                return next;
+            };
+            const QList<QWidget*> expected = width < 560 ? QList<QWidget*> { cancel, submit, generate }
+                                                         : QList<QWidget*> { cancel, generate, submit };
+            EXPECT_EQ(nextStop(expected[0]), expected[1]);
+            EXPECT_EQ(nextStop(expected[1]), expected[2]);
         }
     }
 }

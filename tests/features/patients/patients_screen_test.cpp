@@ -667,6 +667,19 @@ class PatientInlineEditTest : public PatientsScreenTest
 protected:
     QJsonObject firstRow(PatientsScreen* screen) const { return shownTable(screen)->model()->record(0); }
 
+    // Triggers the menu's entry with this text and closes the menu; false when it has none.
+    static bool chooseEntry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Clicks the cell, then the menu entry with this text.
     static bool chooseInCell(
         PatientsScreen* screen, const QJsonObject& patient, const QString& field, const QString& entry)
@@ -677,13 +690,8 @@ protected:
         QMenu* menu = nullptr;
         if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
             return false;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry) {
-                action->trigger();
-                menu->close();
-                return true;
-            }
-        }
+        if (chooseEntry(menu, entry))
+            return true;
         QStringList offered;
         for (const QAction* action : menu->actions())
             offered.append(action->text());
@@ -969,16 +977,6 @@ TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
             entries.append(action->isSeparator() ? QStringLiteral("|") : action->text());
         return entries;
     };
-    const auto choose = [](QMenu* menu, const QString& text) {
-        for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
-                action->trigger();
-                menu->close();
-                return true;
-            }
-        }
-        return false;
-    };
 
     QMenu* menu = spaceMenu();
     ASSERT_TRUE(menu);
@@ -986,13 +984,13 @@ TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
         (QStringList { QString::fromUtf8("Alterar convênio"), "Alterar status", "Editar tags",
             "Abrir conversa no WhatsApp", "|", "Editar", "Imprimir pulseira", "Inativar paciente",
             "Juntar com outro cadastro", "Excluir" }));
-    ASSERT_TRUE(choose(menu, QStringLiteral("Alterar status")));
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Alterar status")));
     QMenu* editor = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         editor = screen->findChild<QMenu*>(QStringLiteral("patientCellEditor"));
         return editor && editor->isVisible();
     }));
-    ASSERT_TRUE(choose(editor, QStringLiteral("Inativo")));
+    ASSERT_TRUE(chooseEntry(editor, QStringLiteral("Inativo")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
         (QJsonObject { { "status", "Inativo" } }));
@@ -1000,7 +998,7 @@ TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
 
     menu = spaceMenu();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(choose(menu, QStringLiteral("Editar tags")));
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Editar tags")));
     PatientTagsDialog* tags = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
     tags->reject();
@@ -1011,7 +1009,7 @@ TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
     menu = spaceMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(texts(menu), QStringList { "Abrir conversa no WhatsApp" });
-    ASSERT_TRUE(choose(menu, QStringLiteral("Abrir conversa no WhatsApp")));
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Abrir conversa no WhatsApp")));
     WhatsAppQuickChatDialog* chat = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
     EXPECT_EQ(chat->windowTitle(), QStringLiteral("Ana Souza"));
