@@ -34,6 +34,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
+#include "features/patients/form/patient_country_code_select.h"
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
 #include "features/patients/form/patient_file_field.h"
@@ -53,6 +54,7 @@
 
 #include "answered.h"
 #include "fake_cameras.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "restyle_counter.h"
@@ -390,6 +392,57 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         EXPECT_TRUE(side->frame()->errorText().isEmpty()) << c.text;
     }
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+// The clinic's own fields arrive after the form was built: Tab still reaches them where they stand, after
+// the fields above and before the form's buttons, also once a reload of the settings built them again.
+TEST_F(PatientFormScreenTest, TheClinicsOwnFieldsTakeTabWhereTheyStand)
+{
+    PatientFormDialog* dialog = openDialog();
+    PatientFormScreen* form = formOf(dialog);
+    const auto order = [&] {
+        QLineEdit* first = personalOf(form)->firstName();
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops { first };
+        stops.append(tabStops(dialog, 300));
+        return stops;
+    };
+    const auto check = [&] {
+        // Both are made again when their answers arrive and shown a turn later: wait until Tab can reach them.
+        QLineEdit* custom = nullptr;
+        QPushButton* vip = nullptr;
+        QList<QWidget*> stops;
+        ASSERT_TRUE(waitUntil([&] {
+            custom = customFieldsOf(form)->textInput(QStringLiteral("profissao"));
+            vip = form->findChild<QPushButton*>(QStringLiteral("patientTag-VIP"));
+            if (!custom || !custom->isVisible() || !vip || !vip->isVisible())
+                return false;
+            stops = order();
+            return stops.contains(custom) && stops.contains(vip);
+        }));
+        const qsizetype at = stops.indexOf(custom);
+        const qsizetype submit = stops.indexOf(form->findChild<QPushButton*>(QStringLiteral("patientFormSubmit")));
+        const qsizetype notes = stops.indexOf(formPart<RichTextEditor>(form, "patient-notes")->textEdit());
+        ASSERT_GE(at, 0) << "Tab reaches the clinic's field";
+        ASSERT_GE(submit, 0);
+        EXPECT_LT(notes, at) << "after the fields above it";
+        EXPECT_LT(at, submit) << "before the form's buttons";
+        // The tag chips, made again when the clinic's lists arrive, stand before the notes under them.
+        EXPECT_LT(stops.indexOf(vip), notes);
+        // A phone's country code stands before its number, and Tab reaches it first.
+        auto* phone = form->findChild<QLineEdit*>(QStringLiteral("patient-field-phone"));
+        EXPECT_EQ(stops.indexOf(phone->findChild<PatientCountryCodeSelect*>()) + 1, stops.indexOf(phone));
+        // The buttons in the order they stand: "Cancelar", the link, then the submit button.
+        const auto* actions = form->findChild<PatientFormActions*>();
+        EXPECT_LT(at, stops.indexOf(actions->cancelButton()));
+        EXPECT_LT(stops.indexOf(actions->cancelButton()), stops.indexOf(actions->linkButton()));
+        EXPECT_LT(stops.indexOf(actions->linkButton()), submit);
+    };
+    check();
+    // The settings read again (as after "Gerenciar campos do cadastro") build the fields anew.
+    const JsonList definitions = customFieldsOf(form)->definitions();
+    customFieldsOf(form)->setDefinitions(definitions);
+    check();
 }
 
 TEST_F(PatientFormScreenTest, ALongTextFieldIsFourLinesTallAndKeepsItsLineBreaks)
@@ -1436,6 +1489,14 @@ TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
     ASSERT_NE(chips.chip(QStringLiteral("Retorno")), nullptr);
     EXPECT_FALSE(chips.chip(QStringLiteral("Retorno"))->isChecked());
     EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
+
+    // A clinic's tag with "&" reads as written, with no letter made a shortcut, and is chosen as it is.
+    chips.setOptions({ QStringLiteral("P&D") });
+    QPushButton* research = chips.chip(QStringLiteral("P&D"));
+    ASSERT_NE(research, nullptr);
+    EXPECT_EQ(research->text(), QStringLiteral("P&&D"));
+    research->click();
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP", "P&D" }));
 }
 
 // Under the program's theme, where the three buttons need about 660 px side by side.
@@ -1486,6 +1547,17 @@ TEST_F(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
             EXPECT_EQ(
                 generate->mapTo(bar, QPoint()).y() > submit->mapTo(bar, submit->rect().bottomLeft()).y(), width < 560)
                 << "on a line of its own below";
+            // Tab goes through the buttons as they stand: along the line, or the row first, then the link.
+            const auto nextStop = [](QWidget* from) {
+                QWidget* next = from->nextInFocusChain();
+                while (next != from && next->focusPolicy() == Qt::NoFocus)
+                    next = next->nextInFocusChain();
+                return next;
+            };
+            const QList<QWidget*> expected = width < 560 ? QList<QWidget*> { cancel, submit, generate }
+                                                         : QList<QWidget*> { cancel, generate, submit };
+            EXPECT_EQ(nextStop(expected[0]), expected[1]);
+            EXPECT_EQ(nextStop(expected[1]), expected[2]);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "features/patients/widgets/patient_import_result_dialog.h"
 
 #include "data_folder.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
 #include "patient_settings_driver.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -87,6 +89,30 @@ TEST(PatientImportRules, TheResultHeadTicksOnlyWhenPatientsCameIn)
         EXPECT_EQ(icon->pixmap().toImage(), iconPixmap(QString::fromLatin1(c.icon), c.color, 22).toImage())
             << c.imported;
     }
+}
+
+// A sheet may bring many lines to check: Tab reaches their list, which shows it holds the keyboard, and End
+// scrolls it to the last line.
+TEST(PatientImportRules, TheKeyboardScrollsALongListOfLinesToCheck)
+{
+    QWidget context;
+    context.resize(1024, 700);
+    PatientImportResult result;
+    for (int row = 2; row < 202; ++row)
+        result.errors.append(QJsonObject { { "row", row }, { "message", QString::fromUtf8("CPF inválido.") } });
+    PatientImportResultDialog dialog(&context, result);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* lines = dialog.findChild<QListView*>(QStringLiteral("importErrorLines"));
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(tabTo(&dialog, lines)) << "the list of lines is a Tab stop";
+    EXPECT_TRUE(showsFocus(lines));
+    grabDialogToPng(&dialog, "patient_import_lines_focused");
+    QScrollBar* bar = lines->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(lines, Qt::Key_End);
+    EXPECT_TRUE(waitUntil([bar] { return bar->value() == bar->maximum(); }));
+    EXPECT_LE(dialog.height(), 520);
 }
 
 namespace {

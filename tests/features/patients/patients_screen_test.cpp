@@ -596,6 +596,34 @@ TEST_F(PatientsScreenTest, TheTableShowsThePatientsPictureNameAndTheirButtons)
     EXPECT_GT(pixelsNear(grabbed, QColor(0x25, 0xD3, 0x66)), 20) << "the WhatsApp button in its green";
 }
 
+// The chat button goes with the WhatsApp module: taken from the signed-in user while the page is open, it
+// leaves the table's row buttons and the narrow tiles.
+TEST_F(PatientsScreenTest, TheChatButtonFollowsTheUsersWhatsAppModule)
+{
+    PatientsScreen* screen = open();
+    DataTable* table = shownTable(screen);
+    const auto actionKeys = [table] {
+        QStringList keys;
+        for (const RecordAction& action : table->model()->columns().last().actions)
+            keys.append(action.key);
+        return keys;
+    };
+    EXPECT_EQ(actionKeys(), (QStringList { "whatsapp", "print_wristband", "menu" }));
+
+    changeUser({ { "modules", QJsonObject { { "whatsapp", false } } } });
+    ASSERT_TRUE(waitUntil([&] { return !actionKeys().contains(QStringLiteral("whatsapp")); }));
+    EXPECT_EQ(actionKeys(), (QStringList { "print_wristband", "menu" }));
+    resizeWindow(720, 800);
+    ASSERT_TRUE(waitUntil([&] { return tilesOf(screen)->isVisible(); }));
+    auto* delegate = static_cast<PatientTileDelegate*>(tilesOf(screen)->itemDelegate());
+    const QString id = jsonIdAsString(table->model()->record(0).value(u"id")).value_or(QString());
+    EXPECT_TRUE(delegate->whatsappRect(tileRect(screen, id)).isEmpty());
+
+    changeUser({ { "modules", QJsonObject { { "whatsapp", true } } } });
+    resizeWindow(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && actionKeys().contains(QStringLiteral("whatsapp")); }));
+}
+
 // In a 1024 px window beside the collapsed sidebar a patient's usual full name reads whole, not cut after the
 // first name, and the row's buttons stay inside the table.
 TEST_F(PatientsScreenTest, ANarrowWindowShowsTheUsualFullNameWholeAndTheButtons)
@@ -639,6 +667,19 @@ class PatientInlineEditTest : public PatientsScreenTest
 protected:
     QJsonObject firstRow(PatientsScreen* screen) const { return shownTable(screen)->model()->record(0); }
 
+    // Triggers the menu's entry with this text and closes the menu; false when it has none.
+    static bool chooseEntry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Clicks the cell, then the menu entry with this text.
     static bool chooseInCell(
         PatientsScreen* screen, const QJsonObject& patient, const QString& field, const QString& entry)
@@ -649,13 +690,8 @@ protected:
         QMenu* menu = nullptr;
         if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
             return false;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry) {
-                action->trigger();
-                menu->close();
-                return true;
-            }
-        }
+        if (chooseEntry(menu, entry))
+            return true;
         QStringList offered;
         for (const QAction* action : menu->actions())
             offered.append(action->text());
@@ -909,6 +945,76 @@ TEST_F(PatientInlineEditTest, TheNarrowTilesEditInsuranceStatusAndTags)
     ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
     tags->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+}
+
+// Space on the current tile lists what only the pointer reaches on the painted tile, then the row menu;
+// each part opens the editor or chat its click opens.
+TEST_F(PatientInlineEditTest, TheKeyboardReachesEveryPaintedPartOfANarrowTile)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" }, { "tags", QJsonArray { "VIP" } },
+            { "insurance_name", "Unimed" }, { "status", "Ativo" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 1 } }));
+    resizeWindow(720, 800);
+    PatientsScreen* screen = open();
+    QListView* tiles = tilesOf(screen);
+    ASSERT_TRUE(waitUntil([&] { return tiles->isVisible() && tiles->model()->rowCount() == 1; }));
+    const auto spaceMenu = [&] {
+        tiles->setFocus(Qt::TabFocusReason);
+        tiles->setCurrentIndex(tiles->model()->index(0, 0));
+        QTest::keyClick(tiles, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        waitUntil([&] {
+            menu = screen->findChild<QMenu*>(QStringLiteral("patientRowMenu"));
+            return menu && menu->isVisible();
+        });
+        return menu;
+    };
+    const auto texts = [](const QMenu* menu) {
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        return entries;
+    };
+
+    QMenu* menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(menu),
+        (QStringList { QString::fromUtf8("Alterar convênio"), "Alterar status", "Editar tags",
+            "Abrir conversa no WhatsApp", "|", "Editar", "Imprimir pulseira", "Inativar paciente",
+            "Juntar com outro cadastro", "Excluir" }));
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Alterar status")));
+    QMenu* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = screen->findChild<QMenu*>(QStringLiteral("patientCellEditor"));
+        return editor && editor->isVisible();
+    }));
+    ASSERT_TRUE(chooseEntry(editor, QStringLiteral("Inativo")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Editar tags")));
+    PatientTagsDialog* tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
+    tags->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+
+    // Someone who may only read has no row menu on a tile, yet the chat stays reachable.
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    menu = spaceMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(menu), QStringList { "Abrir conversa no WhatsApp" });
+    ASSERT_TRUE(chooseEntry(menu, QStringLiteral("Abrir conversa no WhatsApp")));
+    WhatsAppQuickChatDialog* chat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
+    EXPECT_EQ(chat->windowTitle(), QStringLiteral("Ana Souza"));
+    ASSERT_TRUE(waitUntil([&] { return !chat->loading(); }));
+    chat->reject();
 }
 
 TEST_F(PatientInlineEditTest, TheNarrowTilesInsuranceCarriesTheIdBadgeMark)

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/plain_button_text.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_file_field.h"
@@ -111,6 +112,8 @@ void PatientCustomFieldsSection::rebuild()
         addPair(inputs.at(i), inputs.value(i + 1, nullptr));
     }
     setHidden(inputs.isEmpty());
+    // Built after the form's buttons: the fields keep their place above them in the Tab order.
+    keepTabStopsInPlace(this);
 }
 
 QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)

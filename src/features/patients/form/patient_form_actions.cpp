@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -74,6 +75,8 @@ void PatientFormActions::arrange(bool singleLine)
         m_line->show();
         for (QPushButton* button : buttons)
             button->show();
+        // The submit button was made by the form before this bar: Tab follows the buttons as they stand.
+        chainTabOrder({ buttons.begin(), buttons.end() });
         return;
     }
     m_line->hide();
@@ -87,6 +90,10 @@ void PatientFormActions::arrange(bool singleLine)
         m_layout->addWidget(m_link, 0, Qt::AlignRight);
     for (QPushButton* button : buttons)
         button->show();
+    QList<QWidget*> order { m_cancel, m_submit };
+    if (m_link)
+        order.append(m_link);
+    chainTabOrder(order);
 }
 
 } // namespace oravela

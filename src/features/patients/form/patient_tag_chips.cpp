@@ -1,5 +1,8 @@
 #include "features/patients/form/patient_tag_chips.h"
 
+#include "core/widgets/foundation/plain_button_text.h"
+#include "core/widgets/foundation/tab_chain.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +52,7 @@ void PatientTagChips::setTags(const QStringList& tags)
 QPushButton* PatientTagChips::chip(const QString& text) const
 {
     for (QPushButton* button : m_chips) {
-        if (button->text() == text)
+        if (button->property("tag").toString() == text)
             return button;
     }
     return nullptr;
@@ -67,8 +70,10 @@ void PatientTagChips::rebuild()
             shown.append(tag);
     }
     for (const QString& text : std::as_const(shown)) {
-        auto* button = new QPushButton(text, m_row->parentWidget());
+        // A clinic's tag is shown as written: an "&" in it is no shortcut.
+        auto* button = new QPushButton(plainButtonText(text), m_row->parentWidget());
         button->setObjectName(QStringLiteral("patientTag-") + text);
+        button->setProperty("tag", text);
         button->setCheckable(true);
         button->setChecked(m_tags.contains(text));
         connect(button, &QPushButton::toggled, this, [this, text](bool on) { toggle(text, on); });
@@ -79,6 +84,8 @@ void PatientTagChips::rebuild()
     // Room for one line of chips and the sideways scroll bar under it.
     const int chipHeight = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
     m_scroll->setFixedHeight(chipHeight + m_scroll->horizontalScrollBar()->sizeHint().height() + 4);
+    // Chips made after the form's later fields keep their place between its neighbours in the Tab order.
+    keepTabStopsInPlace(this);
 }
 
 void PatientTagChips::toggle(const QString& tag, bool on)

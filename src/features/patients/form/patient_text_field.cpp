@@ -54,6 +54,8 @@ void PatientTextField::addInnerLeading(QWidget* widget)
     m_innerRow->setContentsMargins(margins);
     m_innerRow->insertWidget(0, widget, 0, Qt::AlignVCenter);
     m_innerLeading = widget;
+    // Drawn before the text: Tab reaches it first.
+    QWidget::setTabOrder(widget, m_edit);
     widget->installEventFilter(this);
     m_leadingWidth = widget->sizeHint().width();
     fitTextBetweenInnerWidgets();

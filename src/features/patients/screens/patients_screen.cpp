@@ -295,15 +295,31 @@ QWidget* PatientsScreen::buildTiles(QWidget* parent)
         [this, patientAt](const QModelIndex& index, const QRect& button) {
             openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(button.bottomRight()));
         });
-    // The keyboard does on the current tile what the pointer does: Enter opens the record, Space its menu.
+    // The keyboard does on the current tile what the pointer does: Enter opens the record, Space a menu of
+    // the tile's painted parts followed by the row menu.
     new ItemViewKeys(
         m_tiles, [this, patientAt](const QModelIndex& index) { m_actions->openPatient(patientAt(index)); },
         [this, patientAt](const QModelIndex& index) {
             const QRect tile = m_tiles->visualRect(index);
-            openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(tile.bottomLeft()));
+            openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(tile.bottomLeft()),
+                tileParts(patientAt(index), tile));
         });
     m_tiles->hide();
     return m_tiles;
+}
+
+QList<PatientRowMenuEntry> PatientsScreen::tileParts(const QJsonObject& patient, const QRect& tile)
+{
+    QList<PatientRowMenuEntry> entries;
+    for (const PatientTileDelegate::Part& part : m_tileDelegate->keyboardParts(tile, patient, m_tiles->font())) {
+        if (part.name == u"whatsapp") {
+            entries.append({ part.label, [this, patient] { m_actions->openQuickChat(patient); } });
+            continue;
+        }
+        const QPoint at = m_tiles->viewport()->mapToGlobal(part.area.bottomLeft());
+        entries.append({ part.label, [this, patient, field = part.name, at] { openCellEditor(patient, field, at); } });
+    }
+    return entries;
 }
 
 void PatientsScreen::applyTileOptions()
@@ -375,6 +391,7 @@ void PatientsScreen::updateSelectionBar()
 void PatientsScreen::redraw()
 {
     applyTileOptions();
+    applyColumnsForWidth();
     const LoadState<PatientPage>& page = m_state->page();
     const bool failed = page.status() == LoadStatus::failed;
     if (failed)
@@ -535,13 +552,18 @@ bool PatientsScreen::isCompact() const { return width() < AppBreakpoints::wideFr
 void PatientsScreen::applyColumnsForWidth()
 {
     const bool compact = isCompact();
-    if (m_shownCompact == compact)
+    // The chat button follows the signed-in user's modules, which may change while the page is open.
+    const bool whatsapp = patientsWhatsappAvailable();
+    if (m_shownCompact == compact && m_shownWhatsapp == whatsapp)
         return;
+    const bool layoutChanged = m_shownCompact != compact;
     m_shownCompact = compact;
+    m_shownWhatsapp = whatsapp;
     m_table->setVisible(!compact);
     m_tiles->setVisible(compact);
-    m_table->setColumns(patientColumns(compact, patientsWhatsappAvailable()));
-    m_table->clearSortMark();
+    m_table->setColumns(patientColumns(compact, whatsapp));
+    if (layoutChanged)
+        m_table->clearSortMark();
 }
 
 void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QPoint& at)
@@ -572,14 +594,19 @@ void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& f
     menu->popup(at);
 }
 
-void PatientsScreen::openRowMenu(const QJsonObject& patient, std::optional<QPoint> at)
+void PatientsScreen::openRowMenu(
+    const QJsonObject& patient, std::optional<QPoint> at, const QList<PatientRowMenuEntry>& leading)
 {
     const QList<PatientRowMenuEntry> entries = m_actions->rowMenu(patient, isCompact());
-    if (entries.isEmpty())
+    if (entries.isEmpty() && leading.isEmpty())
         return;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("patientRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const PatientRowMenuEntry& entry : leading)
+        connect(menu->addAction(entry.text), &QAction::triggered, m_actions, entry.run);
+    if (!leading.isEmpty() && !entries.isEmpty())
+        menu->addSeparator();
     for (const PatientRowMenuEntry& entry : entries)
         connect(menu->addAction(entry.text), &QAction::triggered, m_actions, entry.run);
     if (!at) {

@@ -2,9 +2,12 @@
 
 #include "core/utils/app_select_option.h"
 #include "features/patients/models/patients_page_state.h"
+#include "features/patients/screens/patients_page_actions.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <optional>
@@ -60,7 +63,10 @@ private:
     void applyColumnsForWidth();
     bool isCompact() const;
     void openCellEditor(const QJsonObject& patient, const QString& field, const QPoint& at);
-    void openRowMenu(const QJsonObject& patient, std::optional<QPoint> at = std::nullopt);
+    // `leading`: entries listed before the row's own, as the narrow tile's parts for the keyboard.
+    void openRowMenu(const QJsonObject& patient, std::optional<QPoint> at = std::nullopt,
+        const QList<PatientRowMenuEntry>& leading = {});
+    QList<PatientRowMenuEntry> tileParts(const QJsonObject& patient, const QRect& tile);
     QWidget* buildTiles(QWidget* parent);
     void applyTileOptions();
 
@@ -82,6 +88,7 @@ private:
     AppIconButton* m_settings = nullptr;
     QHash<QString, AppChipSelect*> m_chips;
     std::optional<bool> m_shownCompact;
+    std::optional<bool> m_shownWhatsapp;
     // What the header and the empty state were last built for: rebuilt only when it changes.
     QString m_shownHeaderKey;
     QString m_shownEmptyKey;

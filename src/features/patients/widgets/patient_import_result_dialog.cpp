@@ -76,12 +76,15 @@ QWidget* PatientImportResultDialog::buildErrors(const PatientImportResult& resul
     lines->setSpacing(2);
     lines->setSelectionMode(QAbstractItemView::NoSelection);
     lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lines->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, so the keyboard can scroll a long list with the arrows and Page Up and Down.
+    lines->setFocusPolicy(Qt::StrongFocus);
     lines->setFrameShape(QFrame::NoFrame);
     lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    lines->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; color: %1; }")
-                             .arg(appColors().danger.name()));
+    lines->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; border: 2px solid transparent; border-radius: 6px; "
+                       "color: %1; } QListView:focus { border-color: %2; }")
+            .arg(appColors().danger.name(), appColors().sage600.name()));
     column->addWidget(lines, 1);
     return box;
 }

@@ -141,6 +141,22 @@ QRect PatientTileDelegate::fieldRect(
     return {};
 }
 
+QList<PatientTileDelegate::Part> PatientTileDelegate::keyboardParts(
+    const QRect& tile, const QJsonObject& patient, const QFont& font) const
+{
+    QList<Part> parts;
+    const auto add = [&](const QString& field, const QString& label) {
+        if (const QRect area = fieldRect(tile, patient, field, font); !area.isEmpty())
+            parts.append({ field, label, area });
+    };
+    add(QStringLiteral("insurance_name"), QStringLiteral("Alterar convênio"));
+    add(QStringLiteral("status"), QStringLiteral("Alterar status"));
+    add(QStringLiteral("tags"), QStringLiteral("Editar tags"));
+    if (m_options.whatsapp)
+        parts.append({ QStringLiteral("whatsapp"), QStringLiteral("Abrir conversa no WhatsApp"), {} });
+    return parts;
+}
+
 void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();

@@ -2,6 +2,9 @@
 
 #include "features/patients/models/patient_tile_texts.h"
 
+#include <QList>
+#include <QRect>
+#include <QString>
 #include <QStyledItemDelegate>
 
 namespace oravela {
@@ -23,6 +26,14 @@ public:
         bool menu = false;
     };
 
+    // A painted part of a tile; `area` in the view's viewport coordinates, empty for the chat button.
+    struct Part
+    {
+        QString name; // "whatsapp" or a field as in fieldRect
+        QString label;
+        QRect area;
+    };
+
     explicit PatientTileDelegate(const ClinicClock& clock, QObject* parent);
 
     void setOptions(const Options& options) { m_options = options; }
@@ -32,6 +43,8 @@ public:
     QRect whatsappRect(const QRect& tile) const;
     // Where a tile's editable field ("insurance_name", "status", "tags") is drawn; empty when not editable.
     QRect fieldRect(const QRect& tile, const QJsonObject& patient, const QString& field, const QFont& font) const;
+    // The tile's painted buttons and editors, in the order they sit, for the menu the keyboard opens.
+    QList<Part> keyboardParts(const QRect& tile, const QJsonObject& patient, const QFont& font) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
