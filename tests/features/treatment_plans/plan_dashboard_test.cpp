@@ -1,6 +1,7 @@
 // A plan's summary under its card: figures, instalments received from it, the sessions, and handing the
 // plan's products over from a lot.
 
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/kpi_card.h"
@@ -21,9 +22,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -277,4 +283,88 @@ TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)
     EXPECT_TRUE(notices().back().contains(QStringLiteral("por entregar"))) << notices().back().toStdString();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").empty());
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Two products owed, one of them in a part unit: each line is checked in order and the first bad one stops
+// the delivery before anything is sent; both delivered give the plural text, and a reply without a summary
+// answers an empty one (the summary then reads itself again).
+TEST_F(PlanDashboardTest, TwoProductsAreCheckedLineByLineAndDeliveredTogether)
+{
+    session();
+    resizeWindow(1366, 768);
+    QWidget* host = show(new QWidget);
+    service().replace("GET", QStringLiteral("/v1/stock/items/{id}/lots"),
+        FakeAnswer::json(QJsonObject { { "lots", QJsonArray {} } }).after(std::chrono::milliseconds(3500)));
+    service().replace("POST", QStringLiteral("/v1/treatment-plans/{id}/deliveries"), FakeAnswer::json(QJsonObject {}));
+    const JsonList items {
+        QJsonObject { { "stock_item_id", "si1" }, { "deliverable", 2.5 }, { "label", "Gaze" }, { "unit", "pct" } },
+        QJsonObject { { "stock_item_id", "si2" }, { "deliverable", "1" } },
+    };
+    std::optional<std::optional<QJsonObject>> answered;
+    whileAlive(host, showPlanDeliveryDialog(host, items, QStringLiteral("1")),
+        [&answered](std::optional<QJsonObject> dashboard) { answered = std::move(dashboard); });
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Faltam 2 pct"))) << "whole units only";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Faltam 1 un")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Produto")));
+    const QList<QLineEdit*> quantities = dialog->findChildren<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
+    const QList<QCheckBox*> ticks = dialog->findChildren<QCheckBox*>();
+    const QList<AppSelectField*> lots = dialog->findChildren<AppSelectField*>(QStringLiteral("planDeliveryLot"));
+    ASSERT_EQ(quantities.size(), 2);
+    ASSERT_EQ(ticks.size(), 2);
+    ASSERT_EQ(lots.size(), 2);
+    EXPECT_EQ(quantities.at(0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(quantities.at(1)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Carregando lotes…"))) << "the lots are held back";
+    EXPECT_FALSE(lots.at(0)->isEnabled()) << "no lot can be chosen before they arrive";
+
+    const QString deliveries = QStringLiteral("/v1/treatment-plans/1/deliveries");
+    const struct
+    {
+        const char* name;
+        bool firstTicked;
+        bool secondTicked;
+        QString first;
+        QString second;
+        QString notice;
+    } refusals[] = {
+        { "nothing ticked", false, false, QStringLiteral("2"), QStringLiteral("1"),
+            QStringLiteral("Marque pelo menos um produto para entregar.") },
+        { "an emptied quantity after a good line", true, true, QStringLiteral("2"), QString(),
+            QStringLiteral("Produto: informe quantas unidades saem.") },
+        { "zero units", true, false, QStringLiteral("0"), QStringLiteral("1"),
+            QStringLiteral("Gaze: informe quantas unidades saem.") },
+        { "more than owed", true, true, QStringLiteral("3"), QStringLiteral("1"),
+            QStringLiteral("Gaze: o plano tem 2 pct por entregar.") },
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        if (ticks.at(0)->isChecked() != refusal.firstTicked)
+            QTest::mouseClick(ticks.at(0), Qt::LeftButton);
+        if (ticks.at(1)->isChecked() != refusal.secondTicked)
+            QTest::mouseClick(ticks.at(1), Qt::LeftButton);
+        EXPECT_EQ(quantities.at(1)->isEnabled(), refusal.secondTicked) << "only a ticked line's units are typed";
+        if (refusal.firstTicked)
+            retype(quantities.at(0), refusal.first);
+        if (refusal.secondTicked)
+            retype(quantities.at(1), refusal.second);
+        const int since = newestNoticeIdOn(*host);
+        click(dialog, QStringLiteral("Confirmar entrega"));
+        ASSERT_TRUE(waitUntil([&] { return noticesSinceOn(*host, since).contains(refusal.notice); }))
+            << noticesSinceOn(*host, since).join(" | ").toStdString();
+        EXPECT_TRUE(service().requestsTo("POST", deliveries).empty());
+    }
+    retype(quantities.at(0), QStringLiteral("2"));
+    retype(quantities.at(1), QStringLiteral("1"));
+    click(dialog, QStringLiteral("Confirmar entrega"));
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+    EXPECT_EQ(*answered, QJsonObject {}) << "no summary came back";
+    EXPECT_TRUE(notices().contains(QStringLiteral("Entrega registrada: 2 produtos baixaram do estoque.")))
+        << notices().join(" | ").toStdString();
+    ASSERT_EQ(service().requestsTo("POST", deliveries).size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", deliveries).back().json().toObject(),
+        (QJsonObject { { "deliveries",
+            QJsonArray { QJsonObject { { "stock_item_id", "si1" }, { "quantity", 2 } },
+                QJsonObject { { "stock_item_id", "si2" }, { "quantity", 1 } } } } }));
 }

@@ -61,9 +61,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -1047,4 +1049,26 @@ TEST_F(PlanFormScreenTest, TheScheduleDownloadStaysWhileEveryWeekIsHiddenByAShor
     EXPECT_EQ(hints,
         QStringList {
             QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar.") });
+}
+
+// A description emptied in an edited plan is taken away at the service, not left as it was stored.
+TEST_F(PlanFormScreenTest, AnEmptiedDescriptionIsTakenAwayFromTheStoredPlan)
+{
+    open({ .planId = "1" });
+    auto* description = findNamed<QPlainTextEdit>(screen, "planDescription");
+    ASSERT_TRUE(description);
+    ASSERT_FALSE(description->toPlainText().isEmpty());
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(description, Qt::Key_Backspace);
+    ASSERT_TRUE(description->toPlainText().isEmpty());
+    answers().answerNext(planJustificationDialogKey, QVariant(QStringLiteral("Descrição não vale mais")));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento atualizado")); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(lastBody("PUT", "/v1/treatment-plans/1").value("description").isNull());
+    const auto stored = devService().store().find(QStringLiteral("treatment_plans"), QStringLiteral("1"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->value(u"description").toString().isEmpty())
+        << stored->value(u"description").toString().toStdString();
 }

@@ -261,6 +261,14 @@ TEST(PlanDashboardRulesTest, MethodsInstalmentsLotsAndSessionLines)
         QJsonObject { { "item_mode", "stock" }, { "stock_item_id", "si2" }, { "deliverable", 0 } },
         QJsonObject { { "item_mode", "service" }, { "deliverable", 3 } } };
     EXPECT_EQ(planDeliverableGroups(groups).size(), 1);
+    EXPECT_EQ(planDeliverableUnits(QJsonObject { { "deliverable", 2.5 } }), 2) << "whole units";
+    EXPECT_EQ(planDeliverableUnits(QJsonObject { { "deliverable", "3" } }), 3);
+    EXPECT_EQ(planDeliverableUnits(QJsonObject { { "deliverable", -1 } }), 0);
+    EXPECT_EQ(planDeliverableUnits(QJsonObject {}), 0);
+    EXPECT_EQ(planDeliverableGroups(
+                  { QJsonObject { { "item_mode", "stock" }, { "stock_item_id", "si3" }, { "deliverable", 1.5 } } })
+                  .size(),
+        1);
 }
 
 TEST(PlanScheduleRulesTest, WhatAPlanHasToScheduleAndToBook)

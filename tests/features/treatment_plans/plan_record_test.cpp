@@ -160,6 +160,8 @@ TEST(PlanRecord, AnEditSendsWhatChangedWithItsStatusAndReason)
     const PlanCatalogues catalogues = recordCatalogues();
     PlanFormState state;
     state.title = QStringLiteral("Plano");
+    state.description = QStringLiteral("Dor lombar");
+    state.feeText = QStringLiteral("R$ 200,00");
     state.discountType = QStringLiteral("percentage");
     state.discountText = QStringLiteral("10");
     const PlanSaveContext editing { .editing = true };
@@ -176,9 +178,18 @@ TEST(PlanRecord, AnEditSendsWhatChangedWithItsStatusAndReason)
         (QJsonObject { { "discount_percentage", 15.0 } }));
 
     state.discountType.reset();
-    EXPECT_EQ(
-        planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)), (QJsonObject { { "title", "Plano" } }))
+    EXPECT_EQ(planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)),
+        (QJsonObject {
+            { "title", "Plano" }, { "discount_type", QJsonValue() }, { "discount_percentage", QJsonValue() } }))
         << "a discount taken away travels as a whole save says it";
+    state.discountType = QStringLiteral("percentage");
+    state.discountText = QStringLiteral("10");
+
+    // Left out, an emptied value would stay as it was stored.
+    state.description = QStringLiteral("  ");
+    state.feeText.clear();
+    EXPECT_EQ(planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)),
+        (QJsonObject { { "description", QJsonValue() }, { "fee_total_cents", QJsonValue() } }));
 }
 
 TEST(PlanRecord, ADraftComesBackAsItWasAndKeepsWhatOnlyTheRecordTells)

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -85,11 +87,18 @@ QString planGroupKey(const QJsonObject& group)
     return readText(group, u"label", QStringLiteral("Item"));
 }
 
+qint64 planDeliverableUnits(const QJsonObject& group)
+{
+    const std::optional<qint64> count = jsonIdAsInt(group.value(u"deliverable"));
+    const qint64 units = count ? *count : jsonWholePart(group.value(u"deliverable")).value_or(0);
+    return std::max<qint64>(units, 0);
+}
+
 JsonList planDeliverableGroups(const JsonList& groups)
 {
     JsonList deliverable;
     for (const QJsonObject& group : groups) {
-        if (readText(group, u"item_mode") == u"stock" && readInt(group, u"deliverable") > 0
+        if (readText(group, u"item_mode") == u"stock" && planDeliverableUnits(group) > 0
             && jsonIdAsString(group.value(u"stock_item_id")))
             deliverable.append(group);
     }

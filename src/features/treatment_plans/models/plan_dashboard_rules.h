@@ -23,6 +23,8 @@ std::pair<QString, BadgeTone> planInstallmentBadge(const QJsonObject& installmen
 bool planInstallmentReceivable(const QJsonObject& installment);
 // Which group a list entry is: its first session's id, else its label.
 QString planGroupKey(const QJsonObject& group);
+// Whole units of a group's product still owed: 2.5 owed gives 2, as only whole units are handed over.
+qint64 planDeliverableUnits(const QJsonObject& group);
 // Groups of products still owed to the patient (with their stock item).
 JsonList planDeliverableGroups(const JsonList& groups);
 // "Sessão 2 Realizada em 05/03/2025 · Dra. Ana" / "Unidade 3 A entregar".

@@ -126,6 +126,10 @@ QJsonObject buildPlanSaveBody(const PlanFormState& state, const PlanCatalogues& 
 QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited)
 {
     QJsonObject changed = changedEntries(opened, edited);
+    for (auto it = opened.begin(); it != opened.end(); ++it) {
+        if (!edited.contains(it.key()) && it.key() != u"status" && !it.value().isNull())
+            changed.insert(it.key(), QJsonValue::Null);
+    }
     for (const QString key : { QStringLiteral("status"), QStringLiteral("justification") }) {
         if (edited.contains(key))
             changed.insert(key, edited.value(key));

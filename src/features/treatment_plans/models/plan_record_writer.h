@@ -28,8 +28,9 @@ QJsonArray buildPlanItemsPayload(const PlanFormState& state, const PlanCatalogue
 QJsonObject buildPlanSaveBody(
     const PlanFormState& state, const PlanCatalogues& catalogues, const PlanSaveContext& save);
 // The save of an edited plan: the entries that differ from the plan as it opened, and always the status the
-// save asks for and its reason (what the service takes as the action, not as a field); a discount taken away
-// brings the title, which the service reads as a whole save of the pricing.
+// save asks for and its reason (what the service takes as the action, not as a field); a value emptied (a
+// description, a fee, a discount) goes as null, as leaving it out would keep what was stored; a discount
+// taken away also brings the title, which the service reads as a whole save of the pricing.
 QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited);
 // What the local draft keeps, in the record's own shape so that the pre-filling reads it back; empty when
 // there is nothing worth keeping (no title and no line with a reference).

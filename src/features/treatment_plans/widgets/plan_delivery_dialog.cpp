@@ -183,7 +183,7 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
         auto line = std::make_shared<DeliveryLine>();
         line->item = item;
         line->stockItemId = jsonIdAsString(item.value(u"stock_item_id")).value_or(QString());
-        line->deliverable = std::max<qint64>(readInt(item, u"deliverable"), 0);
+        line->deliverable = planDeliverableUnits(item);
         lines.push_back(line);
         dialog->fields()->addFullWidthField(deliveryRow(line));
     }

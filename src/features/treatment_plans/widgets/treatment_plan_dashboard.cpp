@@ -382,7 +382,7 @@ QWidget* TreatmentPlanDashboard::buildGroupTile(const QJsonObject& group, bool p
                                          .arg(readInt(group, u"sold"))
                                          .arg(product ? QStringLiteral("entregues") : QStringLiteral("realizadas")),
         tile, "caption"));
-    if (product && readInt(group, u"deliverable") > 0 && productMayGo) {
+    if (product && planDeliverableUnits(group) > 0 && productMayGo) {
         QPushButton* deliver = makePlanIconButton(QStringLiteral("Entregar"), QStringLiteral("outbox"), false, tile);
         deliver->setObjectName(QStringLiteral("planDashboardGroupDeliver"));
         connect(deliver, &QPushButton::clicked, this, &TreatmentPlanDashboard::openDelivery);
