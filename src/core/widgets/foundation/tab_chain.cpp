@@ -1,5 +1,6 @@
 #include "core/widgets/foundation/tab_chain.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 namespace oravela {
@@ -40,6 +41,40 @@ void keepTabStopsInPlace(QWidget* place, QWidget* parts)
     } while (next != place);
     // A place that comes first in its window has its parts start the order, the window's other stops after.
     chainTabOrder(first ? stops + others : QList<QWidget*> { anchor } + stops);
+}
+
+namespace {
+
+const QString buttonPart = QStringLiteral("button:");
+
+} // namespace
+
+QString focusedPartOf(const QWidget* holder)
+{
+    const QWidget* focused = holder ? holder->window()->focusWidget() : nullptr;
+    if (!focused || !holder->isAncestorOf(focused))
+        return {};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(focused))
+        return buttonPart + button->text();
+    return focused->objectName();
+}
+
+void refocusPart(QWidget* holder, const QString& part)
+{
+    if (!holder || part.isEmpty())
+        return;
+    QWidget* target = nullptr;
+    if (part.startsWith(buttonPart)) {
+        const QString text = part.mid(buttonPart.size());
+        for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
+            if (!target && button->text() == text)
+                target = button;
+        }
+    } else {
+        target = holder->findChild<QWidget*>(part);
+    }
+    if (target && target->isVisibleTo(holder->window()))
+        target->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -15,5 +16,11 @@ void chainTabOrder(const QList<QWidget*>& widgets);
 // made before them; parts shown elsewhere (floating over the page) are walked where their place is. A place that
 // takes the focus itself comes before its parts.
 void keepTabStopsInPlace(QWidget* place, QWidget* parts = nullptr);
+
+// The control under `holder` that holds its window's keyboard, named by its object name or, for a button, by
+// its text; empty when the keyboard is elsewhere. A holder that draws its parts anew (after a choice made from
+// the keyboard) hands the name to `refocusPart`, so the keyboard stays on that control instead of being dropped.
+QString focusedPartOf(const QWidget* holder);
+void refocusPart(QWidget* holder, const QString& part);
 
 } // namespace oravela
