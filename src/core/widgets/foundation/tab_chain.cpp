@@ -1,6 +1,6 @@
 #include "core/widgets/foundation/tab_chain.h"
 
-#include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 namespace oravela {
@@ -45,36 +45,38 @@ void keepTabStopsInPlace(QWidget* place, QWidget* parts)
 
 namespace {
 
-const QString buttonPart = QStringLiteral("button:");
+// The controls under `holder` of one kind and name, in the order they were made.
+QList<QWidget*> partsLike(const QWidget* holder, const char* kind, const QString& name)
+{
+    QList<QWidget*> parts;
+    for (QWidget* widget : holder->findChildren<QWidget*>()) {
+        if (widget->objectName() == name && qstrcmp(widget->metaObject()->className(), kind) == 0)
+            parts.append(widget);
+    }
+    return parts;
+}
 
 } // namespace
 
 QString focusedPartOf(const QWidget* holder)
 {
-    const QWidget* focused = holder ? holder->window()->focusWidget() : nullptr;
+    QWidget* focused = holder ? holder->window()->focusWidget() : nullptr;
     if (!focused || !holder->isAncestorOf(focused))
         return {};
-    if (const auto* button = qobject_cast<const QAbstractButton*>(focused))
-        return buttonPart + button->text();
-    return focused->objectName();
+    const char* kind = focused->metaObject()->className();
+    const qsizetype place = partsLike(holder, kind, focused->objectName()).indexOf(focused);
+    return QStringList { QString::fromLatin1(kind), focused->objectName(), QString::number(place) }.join(u'\x1f');
 }
 
 void refocusPart(QWidget* holder, const QString& part)
 {
-    if (!holder || part.isEmpty())
+    const QStringList fields = part.split(u'\x1f');
+    if (!holder || fields.size() != 3)
         return;
-    QWidget* target = nullptr;
-    if (part.startsWith(buttonPart)) {
-        const QString text = part.mid(buttonPart.size());
-        for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
-            if (!target && button->text() == text)
-                target = button;
-        }
-    } else {
-        target = holder->findChild<QWidget*>(part);
-    }
-    if (target && target->isVisibleTo(holder->window()))
-        target->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> parts = partsLike(holder, fields.at(0).toLatin1().constData(), fields.at(1));
+    const qsizetype place = fields.at(2).toLongLong();
+    if (place >= 0 && place < parts.size() && parts.at(place)->isVisibleTo(holder->window()))
+        parts.at(place)->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace oravela

@@ -17,9 +17,10 @@ void chainTabOrder(const QList<QWidget*>& widgets);
 // takes the focus itself comes before its parts.
 void keepTabStopsInPlace(QWidget* place, QWidget* parts = nullptr);
 
-// The control under `holder` that holds its window's keyboard, named by its object name or, for a button, by
-// its text; empty when the keyboard is elsewhere. A holder that draws its parts anew (after a choice made from
-// the keyboard) hands the name to `refocusPart`, so the keyboard stays on that control instead of being dropped.
+// The control under `holder` that holds its window's keyboard, told by its kind, its object name and its place
+// among the holder's controls of that kind and name; empty when the keyboard is elsewhere. A holder that draws
+// its parts anew in the same shape (after a choice made from the keyboard) hands it to `refocusPart` on the new
+// parts, so the keyboard stays on that control instead of being dropped.
 QString focusedPartOf(const QWidget* holder);
 void refocusPart(QWidget* holder, const QString& part);
 
