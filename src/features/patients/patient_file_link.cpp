@@ -68,7 +68,7 @@ void PatientFileLink::resizeEvent(QResizeEvent* event)
     // A name longer than the sheet's column takes two lines, the second ending in "…" rather than the name being
     // clipped mid-letter; the tooltip holds it whole. The room left beside the clip and the button's padding.
     const int room = std::max(1, width() - m_button->iconSize().width() - 40);
-    m_button->setText(patientFileLinkLines(m_name, m_button->font(), room));
+    m_button->setText(plainButtonText(patientFileLinkLines(m_name, m_button->font(), room)));
 }
 
 void PatientFileLink::open()

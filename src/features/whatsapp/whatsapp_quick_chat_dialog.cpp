@@ -20,6 +20,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
@@ -411,6 +412,8 @@ void WhatsAppQuickChatDialog::redrawBody()
         }
     }
     m_scroll->setWidget(content);
+    // A retry drawn after a failed load is reached above the composer, where it stands.
+    keepTabStopsInPlace(m_scroll);
 }
 
 void WhatsAppQuickChatDialog::scrollToBottom()

@@ -35,6 +35,7 @@
 #include "features/patients/widgets/patient_merge_dialog.h"
 
 #include "card_list_driver.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "patient_picker_driver.h"
 #include "restyle_counter.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -1138,4 +1140,31 @@ TEST_F(PatientDetailScreenTest, MoreActionsMergeAnotherRegistrationIntoThisOneAn
     openActions();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() != nullptr; }));
     EXPECT_FALSE(entries().contains(u"Juntar com outro cadastro")) << "only administrators merge";
+}
+
+// The reminder group dialog draws its content anew on every choice: Tab reads the rows and the select above
+// "Cancelar", before and after a choice, and a group chosen from the keyboard keeps the keyboard on the select.
+TEST_F(PatientDetailScreenTest, TheReminderGroupDialogReadsInOrderAndKeepsTheKeyboardOnItsChoice)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    const auto select = [dialog] {
+        auto* field = dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group"));
+        return field ? field->findChild<QComboBox*>() : nullptr;
+    };
+    const auto order = [&] {
+        return outOfTabOrder(tabStopsFrom(buttonWithTip(dialog, QStringLiteral("Fechar"))),
+            { button(dialog, QStringLiteral("Abrir")), button(dialog, QStringLiteral("Desvincular")), select(),
+                button(dialog, QStringLiteral("Cancelar")) });
+    };
+    EXPECT_TRUE(order().isEmpty()) << order().toStdString();
+    ASSERT_NE(select(), nullptr);
+    const int chosen = select()->currentIndex();
+    select()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(select(), chosen > 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return select() && select()->currentIndex() != chosen; }));
+    EXPECT_EQ(dialog->focusWidget(), select()) << "the keyboard stays on the select drawn anew";
+    EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    EXPECT_TRUE(order().isEmpty()) << order().toStdString();
 }

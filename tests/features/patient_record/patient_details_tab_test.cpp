@@ -103,6 +103,13 @@ TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShow
     EXPECT_LE(longLink.button()->geometry().right(), longLink.width() - 1);
     EXPECT_GE(longLink.button()->width(), longLink.button()->sizeHint().width()) << "no letter clipped";
     EXPECT_EQ(longLink.button()->toolTip(), longName);
+    // A name with "&" keeps it once laid out on the sheet's width, and makes no Alt shortcut.
+    PatientFileLink ampersand(
+        QJsonObject { { "original_name", "Exames & laudos.pdf" }, { "stored_file_id", 57 } }, nullptr);
+    ampersand.resize(320, 40);
+    ampersand.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ampersand.button()->text(), QStringLiteral("Exames && laudos.pdf"));
     auto* notes = tab->findChild<RichContentPreview*>(QStringLiteral("patientSheetRichValue"));
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->document()->toPlainText().contains(u"Alergia a dipirona\nRetorno em março"));

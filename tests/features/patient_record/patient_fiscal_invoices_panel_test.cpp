@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -170,6 +171,36 @@ TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWha
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/resend-email").back().json().toObject(),
         (QJsonObject { { "invoice_ids", QJsonArray { "c" } } }));
     ASSERT_TRUE(waitUntil([&] { return panel->selection().isEmpty(); }));
+}
+
+// Ticking an invoice or pressing the selection chip draws the list anew: from the keyboard, the keyboard stays on
+// that box or chip, so the next invoice is one Tab away instead of a walk from the window's top.
+TEST_F(PatientFiscalInvoicesPanelTest, ChoosingFromTheKeyboardKeepsTheKeyboardInPlace)
+{
+    serveInvoices({ invoicesPanelInvoice("a", "issued"), invoicesPanelInvoice("b", "issued"),
+        invoicesPanelInvoice("c", "issued") });
+    PatientFiscalInvoicesPanel* panel = open();
+    const auto checks = [panel] { return panel->findChildren<QCheckBox*>(QStringLiteral("patientInvoiceCheck")); };
+    ASSERT_EQ(checks().size(), 3);
+    QCheckBox* second = checks().at(1);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return panel->selection().ids() == QStringList { "b" }; }));
+    ASSERT_EQ(checks().size(), 3);
+    EXPECT_EQ(window().focusWidget(), checks().at(1)) << "the keyboard stays on the box just ticked";
+    EXPECT_TRUE(checks().at(1)->isChecked());
+    QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(window().focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return panel->selection().ids() == (QStringList { "b", "c" });
+    })) << "one Tab on, the next invoice";
+
+    auto* chip = panel->findChild<QWidget*>(QStringLiteral("patientInvoicesSelection"));
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return panel->selection().ids().size() == 3; }));
+    EXPECT_EQ(window().focusWidget(), panel->findChild<QWidget*>(QStringLiteral("patientInvoicesSelection")));
 }
 
 // A resend whose answer was lost may have mailed the patient: said as unknown with the choice kept, and sent

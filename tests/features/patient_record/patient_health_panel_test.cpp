@@ -12,6 +12,7 @@
 #include "features/patient_record/widgets/patient_health_panel.h"
 #include "features/patient_record/widgets/patient_record_vitals_card.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -244,4 +245,41 @@ TEST_F(PatientHealthPanelTest, ManyVitalsChoicesWrapAsChipsOnANarrowCard)
     ASSERT_TRUE(waitUntil([vitals] { return !vitals->findChild<QWidget*>(QStringLiteral("vitalsChoiceChips")); }));
     EXPECT_EQ(vitals->findChildren<AppSegmentedBar*>().size(), 1);
     EXPECT_EQ(vitals->choice(), u"pain");
+}
+
+// The shared data is drawn anew on each choice: a metric or period chosen from the keyboard keeps the keyboard
+// on the card or segment just pressed, so Tab goes on from there.
+TEST_F(PatientHealthPanelTest, AChoiceFromTheKeyboardKeepsTheFocusOnItAndTheReadingOrder)
+{
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    auto* sleep = panel->findChild<KpiCard*>(QStringLiteral("healthMetric_sleep"));
+    ASSERT_NE(sleep, nullptr);
+    sleep->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sleep, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return panel->metric() == u"sleep" && !panel->state().isLoading(); }));
+    QWidget* focused = window().focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), u"healthMetric_sleep");
+    EXPECT_NE(focused, sleep) << "a new card";
+
+    auto* week = button(panel, QStringLiteral("7 d"));
+    ASSERT_NE(week, nullptr);
+    pressFromKeyboard(week);
+    ASSERT_TRUE(waitUntil([&] { return panel->days() == 7 && !panel->state().isLoading(); }));
+    auto* focusedButton = qobject_cast<QAbstractButton*>(window().focusWidget());
+    ASSERT_NE(focusedButton, nullptr);
+    EXPECT_EQ(focusedButton->text(), u"7 d");
+
+    // The vitals card above draws itself anew too: the keyboard stays on its choice, and Tab still reads the
+    // card before the shared data drawn since.
+    auto* vitals = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
+    pressFromKeyboard(button(vitals, QStringLiteral("PA")));
+    ASSERT_TRUE(waitUntil([&] { return labelText(vitals, "vitalsSummary").startsWith(u"Última: 124/80 mmHg"); }));
+    focusedButton = qobject_cast<QAbstractButton*>(window().focusWidget());
+    ASSERT_NE(focusedButton, nullptr);
+    EXPECT_EQ(focusedButton->text(), u"PA");
+    const QString order = outOfTabOrder(tabStopsFrom(panel->findChild<QScrollArea*>()),
+        { button(vitals, QStringLiteral("Peso")), button(vitals, QStringLiteral("PA")),
+            panel->findChild<KpiCard*>(QStringLiteral("healthMetric_sleep")), button(panel, QStringLiteral("7 d")) });
+    EXPECT_TRUE(order.isEmpty()) << order.toStdString();
 }

@@ -13,6 +13,7 @@
 #include "features/patient_record/widgets/form_preview_placeholder.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -262,4 +263,28 @@ TEST_F(SendFormDialogTest, ACompactWindowStacksThePreviewAndPutsTheWaysAmongTheA
     EXPECT_LT(top(selector), top(preview)) << "the preview under the form's choice";
     grabToPng(dialog, "send_form_dialog_compact_light");
     dialog->reject();
+}
+
+// Tab goes through the dialog as it reads: in a wide window the preview after the ways to send it and before
+// "Cancelar" (the preview is made again on every choice); in a compact one the ways in their row after "Cancelar".
+TEST_F(SendFormDialogTest, TabReadsTheDialogInItsOrder)
+{
+    const QStringList ways { "Imprimir", "Abrir formulário", "Copiar link", "WhatsApp" };
+    SendFormDialog* wide = open();
+    QList<QWidget*> expected;
+    for (const QString& way : ways)
+        expected.append(button(wide, way));
+    expected << wide->findChild<QScrollArea*>(QStringLiteral("formPreviewScroll")) << button(wide, "Cancelar");
+    const QString wideOrder = outOfTabOrder(tabStopsFrom(buttonWithTip(wide, QStringLiteral("Fechar"))), expected);
+    EXPECT_TRUE(wideOrder.isEmpty()) << wideOrder.toStdString();
+    wide->close();
+
+    resizeWindow(800, 700);
+    SendFormDialog* compact = open();
+    expected = { button(compact, "Cancelar") };
+    for (const QString& way : ways)
+        expected.append(button(compact, way));
+    const QString compactOrder
+        = outOfTabOrder(tabStopsFrom(buttonWithTip(compact, QStringLiteral("Fechar"))), expected);
+    EXPECT_TRUE(compactOrder.isEmpty()) << compactOrder.toStdString();
 }

@@ -16,6 +16,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -255,6 +256,11 @@ TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
     WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"), QStringLiteral("Oi"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar a conversa.")));
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
+    // The retry, drawn after the load failed, is reached where it stands: above the composer.
+    const QString order = outOfTabOrder(tabStopsFrom(buttonWithTip(dialog, QStringLiteral("Abrir conversa completa"))),
+        { button(dialog, QStringLiteral("Tentar novamente")),
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")) });
+    EXPECT_TRUE(order.isEmpty()) << order.toStdString();
     QTest::keyClick(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), Qt::Key_Return);
     dialog->send();
     EXPECT_EQ(conversationsCreated(), 0U) << "a failed load must not lead to a second conversation";

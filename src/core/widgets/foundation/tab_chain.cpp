@@ -1,5 +1,6 @@
 #include "core/widgets/foundation/tab_chain.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace oravela {
@@ -56,6 +57,42 @@ void keepTabStopsInPlace(QWidget* place, QWidget* parts)
     } while (next != place);
     // A place that comes first in its window has its parts start the order, the window's other stops after.
     chainTabOrder(first ? stops + others : QList<QWidget*> { anchor } + stops);
+}
+
+namespace {
+
+// The controls under `holder` of one kind and name, in the order they were made.
+QList<QWidget*> partsLike(const QWidget* holder, const char* kind, const QString& name)
+{
+    QList<QWidget*> parts;
+    for (QWidget* widget : holder->findChildren<QWidget*>()) {
+        if (widget->objectName() == name && qstrcmp(widget->metaObject()->className(), kind) == 0)
+            parts.append(widget);
+    }
+    return parts;
+}
+
+} // namespace
+
+QString focusedPartOf(const QWidget* holder)
+{
+    QWidget* focused = holder ? holder->window()->focusWidget() : nullptr;
+    if (!focused || !holder->isAncestorOf(focused))
+        return {};
+    const char* kind = focused->metaObject()->className();
+    const qsizetype place = partsLike(holder, kind, focused->objectName()).indexOf(focused);
+    return QStringList { QString::fromLatin1(kind), focused->objectName(), QString::number(place) }.join(u'\x1f');
+}
+
+void refocusPart(QWidget* holder, const QString& part)
+{
+    const QStringList fields = part.split(u'\x1f');
+    if (!holder || fields.size() != 3)
+        return;
+    const QList<QWidget*> parts = partsLike(holder, fields.at(0).toLatin1().constData(), fields.at(1));
+    const qsizetype place = fields.at(2).toLongLong();
+    if (place >= 0 && place < parts.size() && parts.at(place)->isVisibleTo(holder->window()))
+        parts.at(place)->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -18,5 +19,12 @@ QList<QWidget*> tabStopsWithin(QWidget* widget);
 // made before them; parts shown elsewhere (floating over the page) are walked where their place is. A place that
 // takes the focus itself comes before its parts.
 void keepTabStopsInPlace(QWidget* place, QWidget* parts = nullptr);
+
+// The control under `holder` that holds its window's keyboard, told by its kind, its object name and its place
+// among the holder's controls of that kind and name; empty when the keyboard is elsewhere. A holder that draws
+// its parts anew in the same shape (after a choice made from the keyboard) hands it to `refocusPart` on the new
+// parts, so the keyboard stays on that control instead of being dropped.
+QString focusedPartOf(const QWidget* holder);
+void refocusPart(QWidget* holder, const QString& part);
 
 } // namespace oravela

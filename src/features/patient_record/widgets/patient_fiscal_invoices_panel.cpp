@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
@@ -155,6 +156,8 @@ void PatientFiscalInvoicesPanel::redraw()
         m_body->setStatus(PageStatus::loading);
         return;
     }
+    // A box ticked or a chip pressed from the keyboard is drawn anew: the keyboard stays on it.
+    const QString focused = focusedPartOf(m_body->content());
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("patientInvoicesList"));
     auto* column = new QVBoxLayout(content);
@@ -175,6 +178,7 @@ void PatientFiscalInvoicesPanel::redraw()
     column->addStretch(1);
     m_body->setContent(content);
     m_body->setStatus(PageStatus::data);
+    refocusPart(content, focused);
 }
 
 QWidget* PatientFiscalInvoicesPanel::buildEmpty(QWidget* parent)

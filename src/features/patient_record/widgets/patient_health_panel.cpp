@@ -9,6 +9,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
@@ -73,6 +74,8 @@ void PatientHealthPanel::chooseDays(int days)
 
 void PatientHealthPanel::redraw()
 {
+    // A card or period chosen from the keyboard is drawn anew: the keyboard stays on it, not at the window's start.
+    const QString focused = focusedPartOf(m_section);
     delete m_section;
     m_section = new QWidget;
     m_section->setObjectName(QStringLiteral("patientHealthAppData"));
@@ -98,6 +101,7 @@ void PatientHealthPanel::redraw()
     }
     m_column->insertWidget(1, m_section);
     m_section->show();
+    refocusPart(m_section, focused);
 }
 
 QWidget* PatientHealthPanel::buildCards(const QJsonObject& reply, QWidget* parent)

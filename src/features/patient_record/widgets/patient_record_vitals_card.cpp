@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "features/patient_record/models/vitals_summaries.h"
@@ -135,6 +136,8 @@ void PatientRecordVitalsCard::redraw()
         m_growth->hide();
         m_growth->setParent(this);
     }
+    // A choice made from the keyboard draws the card anew: the keyboard stays on that choice.
+    const QString focused = focusedPartOf(m_content);
     delete m_content;
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
@@ -144,6 +147,9 @@ void PatientRecordVitalsCard::redraw()
     column->addWidget(buildBody(m_content));
     m_column->insertWidget(0, m_content);
     m_content->show();
+    // The new parts are walked where the card stands, not after what was drawn below it since.
+    keepTabStopsInPlace(this);
+    refocusPart(m_content, focused);
 }
 
 QWidget* PatientRecordVitalsCard::buildHeader(QWidget* parent)

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -148,6 +149,8 @@ void PatientReminderGroupDialog::redrawActions()
 
 void PatientReminderGroupDialog::redraw()
 {
+    // A group chosen from the keyboard draws the content anew: the keyboard stays on the select.
+    const QString focused = focusedPartOf(m_scroll->widget());
     // The old content may hold the control whose signal led here: it goes after the event.
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
@@ -156,7 +159,10 @@ void PatientReminderGroupDialog::redraw()
     m_scroll->setWidget(content);
     // The rows sit on the dialog's own surface: setWidget() fills the content with the window colour.
     content->setAutoFillBackground(false);
+    // The new rows are read where they stand, above "Cancelar" and "Salvar".
+    keepTabStopsInPlace(m_scroll);
     redrawActions();
+    refocusPart(content, focused);
 }
 
 QWidget* PatientReminderGroupDialog::buildContent()

@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_record/models/send_form_rules.h"
@@ -109,6 +110,8 @@ SendFormDialog::SendFormDialog(QWidget* context, QString patientId, std::optiona
     if (!m_wide)
         actions << m_print << m_open << m_copy << m_whatsapp;
     column->addWidget(new DialogActions(actions, this));
+    // The ways to send were made in the content and moved under the actions: Tab takes them in their row.
+    chainTabOrder(QList<QWidget*>(actions.begin(), actions.end()));
     loadForms();
     if (formId)
         generateLink(*formId);
@@ -284,6 +287,8 @@ void SendFormDialog::redrawPreview()
     m_preview->layout()->addWidget(shown);
     // A layout only shows a new child after the event loop comes round; the preview shows at once.
     shown->show();
+    // A new preview's scroller is read where it stands, not after the dialog's actions.
+    keepTabStopsInPlace(m_preview);
 }
 
 QCoro::Task<> SendFormDialog::registerDelivery(QString channel)
