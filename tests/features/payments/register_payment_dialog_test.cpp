@@ -24,6 +24,7 @@
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screen_fixture.h"
@@ -609,6 +610,42 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMe
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, "pix.jpg"); }));
     EXPECT_TRUE(button(dialog, "Anexar comprovante (2/3)"));
+    leave(dialog);
+}
+
+// A receipt's line is made once the file is picked; Tab still reaches its remove button where it stands,
+// before the attach button and the notes, not after the dialog's buttons.
+TEST_F(RegisterPaymentDialogTest, AnAttachedReceiptKeepsItsPlaceInTheTabOrder)
+{
+    QTemporaryDir folder;
+    const QString receipt = folder.filePath(QStringLiteral("pix.jpg"));
+    QFile file(receipt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    const QStringList picked { receipt };
+    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+    });
+    RegisterPaymentDialog* dialog = open("fe8");
+    waitForAccounts(dialog);
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    QAbstractButton* attach = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &attach] {
+        attach = button(dialog, "Anexar comprovante (1/3)");
+        return attach && attach->isVisible();
+    }));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &remove] {
+        for (auto* candidate : part<QWidget>(dialog, "paymentReceipts")->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Remover" && candidate->isVisible())
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
+    auto* amount = part<PaymentSplitRow>(dialog, "paymentSplitRow")->amountInput();
+    const QList<QWidget*> expected { amount, remove, attach, part<QPlainTextEdit>(dialog, "paymentNotes") };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(amount, 120), expected).toStdString(), "");
     leave(dialog);
 }
 
