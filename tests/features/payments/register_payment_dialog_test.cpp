@@ -92,6 +92,16 @@ protected:
         EXPECT_TRUE(waitUntil([dialog] { return !dialog->draft().references.accounts.isEmpty(); }));
     }
 
+    // A file of `bytes` bytes in `folder`, as a receipt the picker hands over.
+    static QString writtenFile(const QTemporaryDir& folder, const char* name, qint64 bytes)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        return path;
+    }
+
     template <typename T> static T* part(QWidget* root, const char* name)
     {
         return root->findChild<T*>(QString::fromLatin1(name));
@@ -576,13 +586,7 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSave
 TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMegabytes)
 {
     QTemporaryDir folder;
-    const auto written = [&folder](const char* name, qint64 bytes) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
-        return path;
-    };
+    const auto written = [&folder](const char* name, qint64 bytes) { return writtenFile(folder, name, bytes); };
     QStringList picked = { written("grande.pdf", 10485761), written("limite.png", 10485760), written("pix.jpg", 10),
         written("quarto.pdf", 10) };
     scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
@@ -618,12 +622,7 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMe
 TEST_F(RegisterPaymentDialogTest, AnAttachedReceiptKeepsItsPlaceInTheTabOrder)
 {
     QTemporaryDir folder;
-    const QString receipt = folder.filePath(QStringLiteral("pix.jpg"));
-    QFile file(receipt);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-    file.close();
-    const QStringList picked { receipt };
+    const QStringList picked { writtenFile(folder, "pix.jpg", 1) };
     scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
         return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
     });
