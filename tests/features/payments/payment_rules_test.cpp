@@ -35,7 +35,8 @@ PaymentReferences rulesReferences()
                         "rates": [{"rate": 4.2}]})"),
             rulesJson(R"({"id": "m2", "name": "Cielo", "anticipates": true, "settlement_days": {"debit": 5},
                           "rates": [{"label": "Crédito à vista", "rate": 1}]})"),
-            rulesJson(R"({"id": "m3", "name": "Sem taxas", "pix_rate": 0.0})") } };
+            rulesJson(R"({"id": "m3", "name": "Sem taxas", "pix_rate": 0.0})"),
+            rulesJson(R"({"id": "m4", "name": "Rede", "rates": [{"label": null, "rate": 2}]})") } };
 }
 
 PaymentSplit rulesSplit(const char* method, std::optional<QString> machine, std::optional<QString> account = {})
@@ -76,6 +77,7 @@ TEST(PaymentRules, FeesAreWholeCentsOfExactRates)
         { "half a cent and more rounds up", visaDebit, 50, 1 },
         { "no rate for 7 instalments", visa7, 10000, std::nullopt },
         { "no brand chosen: the rate without label", rulesSplit("credit_card", "m1"), 1000, 42 },
+        { "a label sent as null is the rate without label", rulesSplit("credit_card", "m4"), 1000, 20 },
         { "1 % of 2,50 is 0,03", cieloCondition, 250, 3 },
         { "condition not chosen: no rate", rulesSplit("credit_card", "m2"), 250, std::nullopt },
         { "pix on a machine", rulesSplit("pix", "m1"), 10000, 99 },

@@ -24,6 +24,7 @@
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screen_fixture.h"
@@ -89,6 +90,16 @@ protected:
     static void waitForAccounts(RegisterPaymentDialog* dialog)
     {
         EXPECT_TRUE(waitUntil([dialog] { return !dialog->draft().references.accounts.isEmpty(); }));
+    }
+
+    // A file of `bytes` bytes in `folder`, as a receipt the picker hands over.
+    static QString writtenFile(const QTemporaryDir& folder, const char* name, qint64 bytes)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        return path;
     }
 
     template <typename T> static T* part(QWidget* root, const char* name)
@@ -575,13 +586,7 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSave
 TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMegabytes)
 {
     QTemporaryDir folder;
-    const auto written = [&folder](const char* name, qint64 bytes) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
-        return path;
-    };
+    const auto written = [&folder](const char* name, qint64 bytes) { return writtenFile(folder, name, bytes); };
     QStringList picked = { written("grande.pdf", 10485761), written("limite.png", 10485760), written("pix.jpg", 10),
         written("quarto.pdf", 10) };
     scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
@@ -609,6 +614,37 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMe
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, "pix.jpg"); }));
     EXPECT_TRUE(button(dialog, "Anexar comprovante (2/3)"));
+    leave(dialog);
+}
+
+// A receipt's line is made once the file is picked; Tab still reaches its remove button where it stands,
+// before the attach button and the notes, not after the dialog's buttons.
+TEST_F(RegisterPaymentDialogTest, AnAttachedReceiptKeepsItsPlaceInTheTabOrder)
+{
+    QTemporaryDir folder;
+    const QStringList picked { writtenFile(folder, "pix.jpg", 1) };
+    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+    });
+    RegisterPaymentDialog* dialog = open("fe8");
+    waitForAccounts(dialog);
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    QAbstractButton* attach = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &attach] {
+        attach = button(dialog, "Anexar comprovante (1/3)");
+        return attach && attach->isVisible();
+    }));
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &remove] {
+        for (auto* candidate : part<QWidget>(dialog, "paymentReceipts")->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Remover" && candidate->isVisible())
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
+    auto* amount = part<PaymentSplitRow>(dialog, "paymentSplitRow")->amountInput();
+    const QList<QWidget*> expected { amount, remove, attach, part<QPlainTextEdit>(dialog, "paymentNotes") };
+    EXPECT_EQ(outOfTabOrder(tabStopsFrom(amount, 120), expected).toStdString(), "");
     leave(dialog);
 }
 

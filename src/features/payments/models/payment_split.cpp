@@ -26,8 +26,10 @@ std::optional<Percent> conditionRate(const PaymentSplit& split, const QJsonObjec
 {
     for (const QJsonValue& value : machine.value(u"rates").toArray()) {
         const QJsonObject rate = value.toObject();
+        // A label sent as null is no label, like one left out.
+        const QJsonValue sent = rate.value(u"label");
         const std::optional<QString> label
-            = rate.contains(u"label") ? std::optional<QString>(readText(rate, u"label")) : std::nullopt;
+            = sent.isNull() || sent.isUndefined() ? std::nullopt : std::optional<QString>(readText(rate, u"label"));
         if (label == split.rateLabel)
             return percentFromJson(rate.value(u"rate"));
     }

@@ -8,6 +8,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ void PaymentReceiptsField::showFiles()
         row->addWidget(remove);
         m_listLayout->addWidget(line);
     }
+    keepTabStopsInPlace(m_list);
     m_list->setVisible(!m_files.isEmpty());
     m_attach->setVisible(m_files.size() < maxFiles);
     m_attach->setEnabled(!m_locked);
