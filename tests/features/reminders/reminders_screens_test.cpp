@@ -1696,6 +1696,17 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    // A name with "&" reads as written on the button, not as a shortcut mark.
+    ASSERT_TRUE(devService().store().update(
+        QStringLiteral("members"), QStringLiteral("3"), { { "display_name", "Carla & Equipe" } }));
+    auto* another = new ReminderRuleFormDialog(
+        &window(), QJsonObject { { "id", 6303 }, { "message", "Oi" }, { "professional_user_ids", QJsonArray { 3 } } });
+    another->show();
+    auto* named = another->findChild<QPushButton*>(QStringLiteral("reminder-professionals-button"));
+    ASSERT_TRUE(waitUntil([named] { return named->text() != QStringLiteral("Todos"); }));
+    EXPECT_EQ(named->text(), QStringLiteral("Carla && Equipe")) << "a button shows a doubled & as one";
+    another->reject();
+    delete another;
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))
                   ->json()
                   .toObject()
