@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -227,12 +228,54 @@ TEST_F(FiscalScreenTest, ADoubleClickApprovesTheDraftsOnce)
     FiscalScreen* screen = open();
     clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
     ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
-    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 3500ms });
 
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
     ASSERT_TRUE(noticeShown(QStringLiteral("1 nota enviada para emissão.")));
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), 1u);
+}
+
+// The painted cards answer the keyboard: Space ticks a draft, the menu key or Shift+F10 opens its menu, Enter its
+// detail.
+TEST_F(FiscalScreenTest, TheCardsAnswerTheKeyboard)
+{
+    FiscalScreen* screen = open();
+    QListView* view = cards(screen);
+    EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus);
+    view->setFocus(Qt::TabFocusReason);
+    const int draft = rowOf(screen, QStringLiteral("Limpeza (profilaxia)"));
+    ASSERT_GE(draft, 0);
+    view->setCurrentIndex(view->model()->index(draft, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts() == QStringList { "nf4" }; }));
+
+    for (const auto& [key, modifiers] : { std::pair { Qt::Key_Menu, Qt::KeyboardModifiers() },
+             std::pair { Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        ASSERT_TRUE(waitUntil([view] { return view->isVisible() && view->currentIndex().isValid(); }));
+        QTest::keyClick(view, key, modifiers);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        EXPECT_EQ(entries, (QStringList { "Ver detalhe", "Emitir", "Descartar" }));
+        menu->close();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+    }
+
+    // Space again on the same card: the last tick goes, and the selection row with it.
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([screen] { return !findNamed<QWidget>(screen, "nfseSelectionRow")->isVisible(); }));
+    EXPECT_EQ(view->currentIndex().row(), draft);
+    QTest::keyClick(view, Qt::Key_Return);
+    NfseDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<NfseDetailSheet>()) != nullptr; }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NfseDetailSheet>() == nullptr; }));
 }
 
 // An approval whose answer was lost is not told as refused: the notice says the outcome is unknown and the
