@@ -27,6 +27,7 @@
 #include "features/fiscal/widgets/nfse_invoice_list.h"
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "recording_desktop.h"
@@ -551,6 +552,41 @@ TEST_F(FiscalScreenTest, ADialogLeftAfterALostAnswerReadsTheListAgain)
     ASSERT_TRUE(click(emitting, QStringLiteral("Cancelar")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_FALSE(notices().contains(QStringLiteral("NFS-e enviada — processando emissão.")));
+}
+
+// The fields come once the emitters are read, yet Tab walks them before the dialog's buttons.
+TEST_F(FiscalScreenTest, TheEmitDialogsFieldsComeBeforeItsButtonsInTheTabOrder)
+{
+    FiscalScreen* screen = open();
+    auto* issue = findNamed<QAbstractButton>(screen, "fiscalEmit");
+    ASSERT_TRUE(waitUntil([issue] { return issue->isEnabled(); }));
+    issue->click();
+    EmitNfseDialog* emitting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (emitting = visibleDialog<EmitNfseDialog>()) && !emitting->isLoading(); }));
+    auto* description = findNamed<QLineEdit>(emitting, "emitNfseDescription");
+    ASSERT_TRUE(waitUntil([description] { return description->isVisible(); }));
+    QStringList order;
+    for (QWidget* stop : tabStops(emitting)) {
+        const QString name
+            = stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className()) : stop->objectName();
+        order.append(name);
+    }
+    const qsizetype described = order.indexOf(QStringLiteral("emitNfseDescription"));
+    const qsizetype valued = order.indexOf(QStringLiteral("emitNfseValue"));
+    const qsizetype submit = order.indexOf(QStringLiteral("emitNfseSubmit"));
+    ASSERT_GE(described, 0) << order.join(u' ').toStdString();
+    ASSERT_GE(valued, 0) << order.join(u' ').toStdString();
+    ASSERT_GE(submit, 0) << order.join(u' ').toStdString();
+    EXPECT_LT(described, valued) << order.join(u' ').toStdString();
+    // From the dialog's own scroll area the fields come first, then the buttons.
+    const qsizetype scroll = order.indexOf(QStringLiteral("appFormDialogScroll"));
+    ASSERT_GE(scroll, 0) << order.join(u' ').toStdString();
+    const auto after = [&](qsizetype index) { return (index - scroll + order.size()) % order.size(); };
+    const qsizetype notes = order.indexOf(QStringLiteral("emitNfseNotes"));
+    EXPECT_LT(after(notes), after(submit)) << order.join(u' ').toStdString();
+    EXPECT_LT(after(valued), after(submit)) << order.join(u' ').toStdString();
+    EXPECT_LT(after(order.indexOf(QStringLiteral("emitNfseServiceCode"))), after(submit))
+        << order.join(u' ').toStdString();
 }
 
 TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)
