@@ -474,6 +474,12 @@ TEST_F(FiscalScreenTest, CancellingNeedsFiveCharactersOfReason)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CancelNfseDialog>()) != nullptr; }));
     auto* reason = findNamed<QPlainTextEdit>(dialog, "cancelNfseReason");
     type(reason, QStringLiteral("  abcd  "));
+    // Tab leaves the justification for the buttons; it types no tab into it.
+    reason->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(reason, Qt::Key_Tab);
+    EXPECT_FALSE(reason->toPlainText().contains(u'\t'));
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(dialog->focusWidget()))
+        << (dialog->focusWidget() ? dialog->focusWidget()->metaObject()->className() : "nothing");
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar NFS-e")));
     EXPECT_EQ(fieldFrameOf(reason)->errorText(), u"Informe uma justificativa (mín. 5 caracteres)");
     settleLayouts();
