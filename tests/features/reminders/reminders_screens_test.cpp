@@ -495,12 +495,13 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
 {
     using namespace std::chrono_literals;
     service().replace("PUT", "/v1/agenda/reminder-rules/6303",
-        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(200ms));
+        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(3500ms));
     auto* screen = openRules();
     const auto toggles = screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive"));
     ASSERT_EQ(toggles.size(), 4);
     const std::size_t reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size();
     // A second click before the answer sends nothing more: the switch still shows the stored value.
+    const QPointer<AppSwitch> switched(toggles.at(2));
     toggles.at(2)->click();
     toggles.at(2)->click();
     EXPECT_FALSE(toggles.at(2)->isChecked());
@@ -511,9 +512,23 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303"))->json().toObject(),
         (QJsonObject { { "is_active", true } }));
 
+    // "Excluir" pressed again while the deletion travels asks nothing and sends nothing more. The cards are
+    // drawn again by the switch's reload first.
+    ASSERT_TRUE(waitUntil([switched] { return switched.isNull(); }));
+    service().injectFault("DELETE", "/v1/agenda/reminder-rules/{id}", { FakeFault::Kind::late, 3500ms });
+    AppIconButton* removeFirst = iconAction(screen, QStringLiteral("Excluir"));
+    ASSERT_TRUE(removeFirst);
+    const QString path = QStringLiteral("/v1/agenda/reminder-rules/6301");
     answers().answerNext(confirmDialogKey, true);
-    screen->remove(QJsonObject { { "id", 6302 } });
+    removeFirst->click();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path).empty(); }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(waitUntil([&] { return (removeFirst = iconAction(screen, QStringLiteral("Excluir"))) != nullptr; }));
+    removeFirst->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a regra.")));
     EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("3 regras"); }));
 }
 
