@@ -54,6 +54,7 @@
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/reminders/widgets/reschedule_list_view.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screen_fixture.h"
@@ -1361,6 +1362,45 @@ public:
     QList<QUrl> opened;
     bool opens = true;
 };
+
+// A holiday's remove button pressed twice takes only its own holiday; the rows stand before the add form and
+// the dialog's buttons in the Tab order, though they are made after them.
+TEST_F(RemindersTest, AHolidayIsRemovedOnceAndItsRowsKeepTheirTabPlace)
+{
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    QList<AppIconButton*> removes;
+    ASSERT_TRUE(waitUntil([&] {
+        removes.clear();
+        for (AppIconButton* candidate : holidays->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == QStringLiteral("Remover feriado") && candidate->isVisible())
+                removes.append(candidate);
+        }
+        return removes.size() == 3;
+    }));
+    QStringList order;
+    for (QWidget* stop : tabStops(holidays)) {
+        order.append(
+            stop->toolTip() == QStringLiteral("Remover feriado") ? QStringLiteral("remove") : stop->objectName());
+    }
+    const qsizetype name = order.indexOf(QStringLiteral("holiday-name"));
+    const qsizetype save = order.indexOf(QStringLiteral("holidaysSave"));
+    const qsizetype firstRemove = order.indexOf(QStringLiteral("remove"));
+    ASSERT_TRUE(name >= 0 && save >= 0 && firstRemove >= 0) << order.join(u' ').toStdString();
+    EXPECT_LT(firstRemove, name) << order.join(u' ').toStdString();
+    EXPECT_LT(order.lastIndexOf(QStringLiteral("remove")), name) << order.join(u' ').toStdString();
+    EXPECT_LT(name, save) << order.join(u' ').toStdString();
+
+    const JsonList before = holidays->holidays();
+    QAbstractButton* first = removes.first();
+    first->click();
+    first->click();
+    ASSERT_EQ(holidays->holidays().size(), 2) << "a second press took another holiday";
+    EXPECT_EQ(holidays->holidays(), before.mid(1));
+    holidays->reject();
+    delete holidays;
+}
 
 // The list goes out as it stood when "Salvar feriados" was clicked: nothing can be removed or typed while it
 // travels, or the dialog would close away the change unsent.
