@@ -26,6 +26,7 @@
 #include "features/print_templates/widgets/record_tag_dialog.h"
 #include "features/print_templates/widgets/record_tags_tab.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -120,6 +121,24 @@ protected:
         return waitUntil([this, loads] { return writes("GET", "/v1/patients/1/notes").size() > loads; });
     }
 };
+
+// The colours are chosen from the keyboard too: each circle is a Tab stop that shows when it holds the focus,
+// chosen or not, and Space picks it.
+TEST_F(PatientNotesTabTest, TheColoursAnswerTheKeyboard)
+{
+    PatientNotesTab* tab = open();
+    for (const auto& [key, colour] : teamNotePalette()) {
+        QToolButton* swatch = tab->composerColors()->swatch(key);
+        ASSERT_TRUE(swatch) << key.toStdString();
+        EXPECT_TRUE(swatch->focusPolicy() & Qt::TabFocus) << key.toStdString();
+        EXPECT_TRUE(showsFocus(swatch)) << key.toStdString() << ": under the keyboard it looks as without it";
+    }
+    QToolButton* blue = tab->composerColors()->swatch("azul");
+    blue->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(blue, Qt::Key_Space);
+    EXPECT_EQ(tab->composerColors()->color(), std::optional<QString>("azul"));
+    EXPECT_TRUE(showsFocus(blue)) << "a chosen circle under the keyboard looks as without it";
+}
 
 TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 {
