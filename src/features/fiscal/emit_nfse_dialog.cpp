@@ -16,6 +16,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/fiscal/models/emissor_choice.h"
@@ -171,6 +172,8 @@ void EmitNfseDialog::buildFields()
     // Fields added to a form already on screen come up hidden; they show once placed.
     for (QWidget* field : fields()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         field->show();
+    // Made after the dialog's buttons: the fields keep their place above them in the Tab order.
+    keepTabStopsInPlace(fields());
 }
 
 void EmitNfseDialog::addEmissorField()
@@ -261,6 +264,8 @@ void EmitNfseDialog::addNotesField()
 {
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("emitNfseNotes"));
+    // Tab leaves the notes for the buttons rather than typing a tab into the invoice.
+    m_notes->setTabChangesFocus(true);
     keepTextAreaLines(m_notes, 1, 3);
     emitKeepNotesShort(m_notes);
     m_notesFrame = new AppFieldFrame(QStringLiteral("Informações complementares (opcional)"), m_notes);

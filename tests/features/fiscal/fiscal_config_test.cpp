@@ -406,6 +406,35 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     EXPECT_TRUE(passwordAfter->text().isEmpty());
 }
 
+// A second file replaces the first: the button names the last one, "&" as written, and its bytes are sent.
+TEST_F(FiscalConfigTest, ASecondCertificateFileReplacesTheFirst)
+{
+    FiscalScreen* screen = openConfiguration();
+    FiscalConfigTab* tab = screen->configTab();
+    QTemporaryDir folder;
+    const auto choose = [&](const QString& name, const QByteArray& bytes) {
+        m_chosen = folder.filePath(name);
+        QFile file(m_chosen);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(bytes);
+        file.close();
+        QAbstractButton* chooser = findNamed<QPushButton>(tab, "fiscalCertificateChoose");
+        chooser->click();
+        return waitUntil([&] { return chooser->text() != u"Selecionar certificado (.pfx/.p12)"; });
+    };
+    ASSERT_TRUE(choose(QStringLiteral("clinica.pfx"), QByteArray("first")));
+    auto* chooser = findNamed<QPushButton>(tab, "fiscalCertificateChoose");
+    ASSERT_TRUE(choose(QStringLiteral("Silva & Souza.p12"), QByteArray("second")));
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->text().contains(u"Souza"); }));
+    EXPECT_EQ(chooser->text(), u"Silva && Souza.p12") << "a button shows a doubled & as one";
+    type(findNamed<QLineEdit>(tab, "fiscalCertificatePassword"), QStringLiteral("s3nha"));
+    findNamed<QPushButton>(tab, "fiscalCertificateSend")->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado enviado.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/emissores/em1/certificate").back().json()["pfx_base64"],
+        QString::fromLatin1(QByteArray("second").toBase64()));
+}
+
 // A certificate whose answer was lost may be on file already: that is what is said, the file and the
 // password stay, and the try again goes under the first send's key, so the service stores it once.
 TEST_F(FiscalConfigTest, ACertificateWhoseAnswerWasLostIsSentAgainUnderItsKey)

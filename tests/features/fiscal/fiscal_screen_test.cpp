@@ -27,6 +27,7 @@
 #include "features/fiscal/widgets/nfse_invoice_list.h"
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "recording_desktop.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -227,12 +229,54 @@ TEST_F(FiscalScreenTest, ADoubleClickApprovesTheDraftsOnce)
     FiscalScreen* screen = open();
     clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
     ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
-    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 3500ms });
 
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
     ASSERT_TRUE(noticeShown(QStringLiteral("1 nota enviada para emissão.")));
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), 1u);
+}
+
+// The painted cards answer the keyboard: Space ticks a draft, the menu key or Shift+F10 opens its menu, Enter its
+// detail.
+TEST_F(FiscalScreenTest, TheCardsAnswerTheKeyboard)
+{
+    FiscalScreen* screen = open();
+    QListView* view = cards(screen);
+    EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus);
+    view->setFocus(Qt::TabFocusReason);
+    const int draft = rowOf(screen, QStringLiteral("Limpeza (profilaxia)"));
+    ASSERT_GE(draft, 0);
+    view->setCurrentIndex(view->model()->index(draft, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts() == QStringList { "nf4" }; }));
+
+    for (const auto& [key, modifiers] : { std::pair { Qt::Key_Menu, Qt::KeyboardModifiers() },
+             std::pair { Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        ASSERT_TRUE(waitUntil([view] { return view->isVisible() && view->currentIndex().isValid(); }));
+        QTest::keyClick(view, key, modifiers);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        EXPECT_EQ(entries, (QStringList { "Ver detalhe", "Emitir", "Descartar" }));
+        menu->close();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+    }
+
+    // Space again on the same card: the last tick goes, and the selection row with it.
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([screen] { return !findNamed<QWidget>(screen, "nfseSelectionRow")->isVisible(); }));
+    EXPECT_EQ(view->currentIndex().row(), draft);
+    QTest::keyClick(view, Qt::Key_Return);
+    NfseDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<NfseDetailSheet>()) != nullptr; }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NfseDetailSheet>() == nullptr; }));
 }
 
 // An approval whose answer was lost is not told as refused: the notice says the outcome is unknown and the
@@ -430,6 +474,12 @@ TEST_F(FiscalScreenTest, CancellingNeedsFiveCharactersOfReason)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CancelNfseDialog>()) != nullptr; }));
     auto* reason = findNamed<QPlainTextEdit>(dialog, "cancelNfseReason");
     type(reason, QStringLiteral("  abcd  "));
+    // Tab leaves the justification for the buttons; it types no tab into it.
+    reason->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(reason, Qt::Key_Tab);
+    EXPECT_FALSE(reason->toPlainText().contains(u'\t'));
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(dialog->focusWidget()))
+        << (dialog->focusWidget() ? dialog->focusWidget()->metaObject()->className() : "nothing");
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar NFS-e")));
     EXPECT_EQ(fieldFrameOf(reason)->errorText(), u"Informe uma justificativa (mín. 5 caracteres)");
     settleLayouts();
@@ -508,6 +558,41 @@ TEST_F(FiscalScreenTest, ADialogLeftAfterALostAnswerReadsTheListAgain)
     ASSERT_TRUE(click(emitting, QStringLiteral("Cancelar")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_FALSE(notices().contains(QStringLiteral("NFS-e enviada — processando emissão.")));
+}
+
+// The fields come once the emitters are read, yet Tab walks them before the dialog's buttons.
+TEST_F(FiscalScreenTest, TheEmitDialogsFieldsComeBeforeItsButtonsInTheTabOrder)
+{
+    FiscalScreen* screen = open();
+    auto* issue = findNamed<QAbstractButton>(screen, "fiscalEmit");
+    ASSERT_TRUE(waitUntil([issue] { return issue->isEnabled(); }));
+    issue->click();
+    EmitNfseDialog* emitting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (emitting = visibleDialog<EmitNfseDialog>()) && !emitting->isLoading(); }));
+    auto* description = findNamed<QLineEdit>(emitting, "emitNfseDescription");
+    ASSERT_TRUE(waitUntil([description] { return description->isVisible(); }));
+    QStringList order;
+    for (QWidget* stop : tabStops(emitting)) {
+        const QString name
+            = stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className()) : stop->objectName();
+        order.append(name);
+    }
+    const qsizetype described = order.indexOf(QStringLiteral("emitNfseDescription"));
+    const qsizetype valued = order.indexOf(QStringLiteral("emitNfseValue"));
+    const qsizetype submit = order.indexOf(QStringLiteral("emitNfseSubmit"));
+    ASSERT_GE(described, 0) << order.join(u' ').toStdString();
+    ASSERT_GE(valued, 0) << order.join(u' ').toStdString();
+    ASSERT_GE(submit, 0) << order.join(u' ').toStdString();
+    EXPECT_LT(described, valued) << order.join(u' ').toStdString();
+    // From the dialog's own scroll area the fields come first, then the buttons.
+    const qsizetype scroll = order.indexOf(QStringLiteral("appFormDialogScroll"));
+    ASSERT_GE(scroll, 0) << order.join(u' ').toStdString();
+    const auto after = [&](qsizetype index) { return (index - scroll + order.size()) % order.size(); };
+    const qsizetype notes = order.indexOf(QStringLiteral("emitNfseNotes"));
+    EXPECT_LT(after(notes), after(submit)) << order.join(u' ').toStdString();
+    EXPECT_LT(after(valued), after(submit)) << order.join(u' ').toStdString();
+    EXPECT_LT(after(order.indexOf(QStringLiteral("emitNfseServiceCode"))), after(submit))
+        << order.join(u' ').toStdString();
 }
 
 TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)

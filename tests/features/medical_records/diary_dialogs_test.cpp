@@ -140,6 +140,7 @@ TEST(DiaryFinancialRules, TheCollectionTaskTellsTheDebtItCanSee)
         = record({ { "id", "b" }, { "status", "pending" }, { "due_date", "2027-01-10" }, { "amount_cents", 8000 } });
     QJsonObject hidden = later;
     hidden.remove(QStringLiteral("amount_cents"));
+    const QJsonObject paidHidden = record({ { "id", "c" }, { "status", "paid" }, { "due_date", "2026-11-01" } });
     const struct
     {
         const char* name;
@@ -151,6 +152,9 @@ TEST(DiaryFinancialRules, TheCollectionTaskTellsTheDebtItCanSee)
         { "overdue first", { overdue, later }, "Ana", "de " + formatCents(10000), "Ana" },
         { "else what falls due", { later }, "Ana", "de " + formatCents(8000), "Ana" },
         { "a hidden value", { overdue, hidden }, "", "em aberto", "responsável" },
+        { "nothing open", {}, "Ana", "de " + formatCents(0), "Ana" },
+        // A settled entry whose value is hidden still hides what the patient owes.
+        { "a hidden value on a paid entry", { overdue, paidHidden }, "Ana", "em aberto", "Ana" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@
 #include "features/print_templates/widgets/record_tag_dialog.h"
 #include "features/print_templates/widgets/record_tags_tab.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -71,6 +72,15 @@ protected:
         return tab;
     }
 
+    // The tab of a patient whose record gives the templates a name to fill in, its notes read.
+    PatientNotesTab* openForMaria()
+    {
+        auto* tab = show(new PatientNotesTab({ .patientId = "1",
+            .canEdit = true,
+            .patient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } }));
+        return waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }) ? tab : nullptr;
+    }
+
     static QStringList shownBodies(const PatientNotesTab* tab)
     {
         QStringList bodies;
@@ -111,6 +121,24 @@ protected:
         return waitUntil([this, loads] { return writes("GET", "/v1/patients/1/notes").size() > loads; });
     }
 };
+
+// The colours are chosen from the keyboard too: each circle is a Tab stop that shows when it holds the focus,
+// chosen or not, and Space picks it.
+TEST_F(PatientNotesTabTest, TheColoursAnswerTheKeyboard)
+{
+    PatientNotesTab* tab = open();
+    for (const auto& [key, colour] : teamNotePalette()) {
+        QToolButton* swatch = tab->composerColors()->swatch(key);
+        ASSERT_TRUE(swatch) << key.toStdString();
+        EXPECT_TRUE(swatch->focusPolicy() & Qt::TabFocus) << key.toStdString();
+        EXPECT_TRUE(showsFocus(swatch)) << key.toStdString() << ": under the keyboard it looks as without it";
+    }
+    QToolButton* blue = tab->composerColors()->swatch("azul");
+    blue->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(blue, Qt::Key_Space);
+    EXPECT_EQ(tab->composerColors()->color(), std::optional<QString>("azul"));
+    EXPECT_TRUE(showsFocus(blue)) << "a chosen circle under the keyboard looks as without it";
+}
 
 TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 {
@@ -778,10 +806,8 @@ namespace {
 
 TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
 {
-    auto* tab = show(new PatientNotesTab({ .patientId = "1",
-        .canEdit = true,
-        .patient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } }));
-    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }));
+    PatientNotesTab* tab = openForMaria();
+    ASSERT_TRUE(tab);
     auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
     ASSERT_TRUE(insert);
     // Each published template is offered with a document's icon.
@@ -810,6 +836,51 @@ TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos."); }));
     EXPECT_EQ(visibleDialog<QMenu>(), nullptr);
+}
+
+// A template stored as plain text goes in with its variables filled; one that fills to nothing adds nothing and
+// says nothing. A name with "&" is offered as written, without a shortcut letter.
+TEST_F(PatientNotesTabTest, PlainTextTemplatesAndNamesWithAnAmpersand)
+{
+    QStringList paths;
+    for (const auto& [title, body] :
+        { std::pair { "Retorno & alta", "Alta de {{nome_paciente}}" }, std::pair { "Em branco", "   " } }) {
+        const QJsonObject stored = devService().store().create("documents",
+            { { "title", title }, { "status", "published" }, { "patient_id", QJsonValue() }, { "body", body },
+                { "body_delta", "não é um delta" } });
+        paths.append("/v1/documents/" + jsonIdAsString(stored.value(u"id")).value_or(QString()));
+    }
+    PatientNotesTab* tab = openForMaria();
+    ASSERT_TRUE(tab);
+    auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
+    ASSERT_TRUE(insert);
+    const auto chooseShown = [insert](const QString& shown) {
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->iconText() == shown) {
+                menu->close();
+                action->trigger();
+                return true;
+            }
+        }
+        menu->close();
+        return false;
+    };
+    ASSERT_TRUE(chooseShown("Retorno & alta")) << "the entry does not read as the template's name";
+    const auto composed = [tab] { return RichTextEditor::plainTextFromController(*tab->composer()->controller()); };
+    ASSERT_TRUE(waitUntil([&] { return composed().contains("Alta de Maria Aparecida da Silva"); }))
+        << composed().toStdString();
+
+    const QString before = composed();
+    ASSERT_TRUE(chooseShown("Em branco"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", paths.last()).empty(); }));
+    settleLayouts();
+    EXPECT_EQ(composed(), before);
+    EXPECT_TRUE(notices().filter("Erro ao inserir modelo").isEmpty());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/notes").empty());
 }
 
 } // namespace

@@ -889,6 +889,7 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     ASSERT_TRUE(description && amount);
     EXPECT_EQ(description->text(), "Ajuste de aparelho - 12/12/2026");
     EXPECT_TRUE(amount->text().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == amount; })) << "a value to type: the focus is there";
     EXPECT_EQ(dialog->findChild<AppDateField*>("chargeDue")->value(), QDate(2026, 12, 16));
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
     EXPECT_EQ(drawn(dialog->findChild<QAbstractButton*>("chargeAndSend")->icon()),

@@ -54,6 +54,7 @@
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/reminders/widgets/reschedule_list_view.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "lost_save_retry.h"
 #include "screen_fixture.h"
@@ -495,12 +496,13 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
 {
     using namespace std::chrono_literals;
     service().replace("PUT", "/v1/agenda/reminder-rules/6303",
-        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(200ms));
+        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(3500ms));
     auto* screen = openRules();
     const auto toggles = screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive"));
     ASSERT_EQ(toggles.size(), 4);
     const std::size_t reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size();
     // A second click before the answer sends nothing more: the switch still shows the stored value.
+    const QPointer<AppSwitch> switched(toggles.at(2));
     toggles.at(2)->click();
     toggles.at(2)->click();
     EXPECT_FALSE(toggles.at(2)->isChecked());
@@ -511,9 +513,23 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303"))->json().toObject(),
         (QJsonObject { { "is_active", true } }));
 
+    // "Excluir" pressed again while the deletion travels asks nothing and sends nothing more. The cards are
+    // drawn again by the switch's reload first.
+    ASSERT_TRUE(waitUntil([switched] { return switched.isNull(); }));
+    service().injectFault("DELETE", "/v1/agenda/reminder-rules/{id}", { FakeFault::Kind::late, 3500ms });
+    AppIconButton* removeFirst = iconAction(screen, QStringLiteral("Excluir"));
+    ASSERT_TRUE(removeFirst);
+    const QString path = QStringLiteral("/v1/agenda/reminder-rules/6301");
     answers().answerNext(confirmDialogKey, true);
-    screen->remove(QJsonObject { { "id", 6302 } });
+    removeFirst->click();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path).empty(); }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(waitUntil([&] { return (removeFirst = iconAction(screen, QStringLiteral("Excluir"))) != nullptr; }));
+    removeFirst->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asked again";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a regra.")));
     EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("3 regras"); }));
 }
 
@@ -1347,6 +1363,45 @@ public:
     bool opens = true;
 };
 
+// A holiday's remove button pressed twice takes only its own holiday; the rows stand before the add form and
+// the dialog's buttons in the Tab order, though they are made after them.
+TEST_F(RemindersTest, AHolidayIsRemovedOnceAndItsRowsKeepTheirTabPlace)
+{
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    QList<AppIconButton*> removes;
+    ASSERT_TRUE(waitUntil([&] {
+        removes.clear();
+        for (AppIconButton* candidate : holidays->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == QStringLiteral("Remover feriado") && candidate->isVisible())
+                removes.append(candidate);
+        }
+        return removes.size() == 3;
+    }));
+    QStringList order;
+    for (QWidget* stop : tabStops(holidays)) {
+        order.append(
+            stop->toolTip() == QStringLiteral("Remover feriado") ? QStringLiteral("remove") : stop->objectName());
+    }
+    const qsizetype name = order.indexOf(QStringLiteral("holiday-name"));
+    const qsizetype save = order.indexOf(QStringLiteral("holidaysSave"));
+    const qsizetype firstRemove = order.indexOf(QStringLiteral("remove"));
+    ASSERT_TRUE(name >= 0 && save >= 0 && firstRemove >= 0) << order.join(u' ').toStdString();
+    EXPECT_LT(firstRemove, name) << order.join(u' ').toStdString();
+    EXPECT_LT(order.lastIndexOf(QStringLiteral("remove")), name) << order.join(u' ').toStdString();
+    EXPECT_LT(name, save) << order.join(u' ').toStdString();
+
+    const JsonList before = holidays->holidays();
+    QAbstractButton* first = removes.first();
+    first->click();
+    first->click();
+    ASSERT_EQ(holidays->holidays().size(), 2) << "a second press took another holiday";
+    EXPECT_EQ(holidays->holidays(), before.mid(1));
+    holidays->reject();
+    delete holidays;
+}
+
 // The list goes out as it stood when "Salvar feriados" was clicked: nothing can be removed or typed while it
 // travels, or the dialog would close away the change unsent.
 TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
@@ -1696,6 +1751,17 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    // A name with "&" reads as written on the button, not as a shortcut mark.
+    ASSERT_TRUE(devService().store().update(
+        QStringLiteral("members"), QStringLiteral("3"), { { "display_name", "Carla & Equipe" } }));
+    auto* another = new ReminderRuleFormDialog(
+        &window(), QJsonObject { { "id", 6303 }, { "message", "Oi" }, { "professional_user_ids", QJsonArray { 3 } } });
+    another->show();
+    auto* named = another->findChild<QPushButton*>(QStringLiteral("reminder-professionals-button"));
+    ASSERT_TRUE(waitUntil([named] { return named->text() != QStringLiteral("Todos"); }));
+    EXPECT_EQ(named->text(), QStringLiteral("Carla && Equipe")) << "a button shows a doubled & as one";
+    another->reject();
+    delete another;
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))
                   ->json()
                   .toObject()

@@ -35,6 +35,8 @@ CancelNfseDialog::CancelNfseDialog(QWidget* context, NfseInvoice invoice)
     intro->setProperty("textRole", QStringLiteral("caption"));
     fields()->addFullWidthField(intro);
     m_reason->setObjectName(QStringLiteral("cancelNfseReason"));
+    // Tab goes on to the buttons rather than typing a tab into the justification.
+    m_reason->setTabChangesFocus(true);
     keepTextAreaLines(m_reason, 3, 5);
     auto* frame = new AppFieldFrame(QStringLiteral("Justificativa"), m_reason);
     frame->setValidator([reason = m_reason]() -> std::optional<QString> {

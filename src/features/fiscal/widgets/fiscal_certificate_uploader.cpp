@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/fiscal/widgets/fiscal_certificate_badge.h"
 
@@ -122,7 +123,7 @@ void FiscalCertificateUploader::pickFile()
             m_writes.renew();
             m_pfxBase64 = QString::fromLatin1(files->first().bytes.toBase64());
             m_fileName = files->first().name;
-            m_choose->setText(m_fileName);
+            m_choose->setText(plainButtonText(m_fileName));
         });
 }
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace oravela {
 
 NfseInvoiceList::NfseInvoiceList(QWidget* parent)
@@ -43,8 +45,14 @@ NfseInvoiceList::NfseInvoiceList(QWidget* parent)
 
 void NfseInvoiceList::setInvoices(QList<NfseInvoice> invoices, QStringList selectedDrafts)
 {
+    // The keyboard keeps its card through a tick or a reload that still lists it.
+    const QModelIndex current = m_view->currentIndex();
+    const std::optional<QString> currentId
+        = current.isValid() ? std::optional(m_model->invoice(current.row()).id) : std::nullopt;
     m_model->setSelectedDrafts(std::move(selectedDrafts));
     m_model->setInvoices(std::move(invoices));
+    if (const int row = currentId ? m_model->rowOf(*currentId) : -1; row >= 0)
+        m_view->setCurrentIndex(m_model->index(row));
     m_fit->refit();
 }
 
@@ -96,7 +104,10 @@ bool NfseInvoiceList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const QModelIndex current = m_view->currentIndex();
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        // The menu key, or Shift+F10 on keyboards without one, as on the kit's painted cards.
+        const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier);
         if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             Q_EMIT actionChosen(m_model->invoice(current.row()), NfseCardAction::detail);
             return true;
@@ -105,7 +116,7 @@ bool NfseInvoiceList::eventFilter(QObject* watched, QEvent* event)
             toggle(current.row());
             return true;
         }
-        if (current.isValid() && key == Qt::Key_Menu) {
+        if (current.isValid() && menuKey) {
             openMenu(current.row(), m_view->viewport()->mapToGlobal(menuButtonRect(current.row()).bottomLeft()));
             return true;
         }

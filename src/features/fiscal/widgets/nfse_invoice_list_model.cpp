@@ -26,6 +26,15 @@ bool NfseInvoiceListModel::isSelected(int row) const
     return shown.status == NfseStatus::draft && m_selected.contains(shown.id);
 }
 
+int NfseInvoiceListModel::rowOf(const QString& id) const
+{
+    for (int row = 0; row < m_invoices.size(); ++row) {
+        if (m_invoices.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
 int NfseInvoiceListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_invoices.size());

@@ -20,6 +20,8 @@ public:
     void setSelectedDrafts(QStringList ids);
     const NfseInvoice& invoice(int row) const { return m_invoices.at(row); }
     bool isSelected(int row) const;
+    // The row of the invoice with `id`, or -1.
+    int rowOf(const QString& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

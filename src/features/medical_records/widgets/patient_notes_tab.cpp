@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -213,8 +214,8 @@ QCoro::Task<> PatientNotesTab::insertTemplate()
     menu->setObjectName(QStringLiteral("teamNoteTemplates"));
     for (const QJsonObject& document : templates) {
         const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
-        QAction* action = menu->addAction(
-            themedIcon(u"description", appColors().ink), readText(document, u"title", QStringLiteral("Sem título")));
+        QAction* action = menu->addAction(themedIcon(u"description", appColors().ink),
+            plainButtonText(readText(document, u"title", QStringLiteral("Sem título"))));
         connect(action, &QAction::triggered, this, [this, id] { whileAlive(this, appendTemplate(id), [] {}); });
     }
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);

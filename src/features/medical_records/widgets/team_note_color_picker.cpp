@@ -1,5 +1,6 @@
 #include "features/medical_records/widgets/team_note_color_picker.h"
 
+#include "core/theme/accent_palette.h"
 #include "features/medical_records/models/team_note_rules.h"
 
 #include <QHBoxLayout>
@@ -27,10 +28,12 @@ TeamNoteColorPicker::TeamNoteColorPicker(QWidget* parent)
         swatch->setToolTip(key);
         swatch->setFixedSize(swatchSize, swatchSize);
         swatch->setCheckable(true);
+        // The keyboard's circle wears the accent ring, chosen or not; the chosen one keeps its check mark.
         swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: none; "
                                              "color: white; font-weight: bold; }"
-                                             "QToolButton:checked { border: 2px solid #222222; }")
-                                  .arg(color.name()));
+                                             "QToolButton:checked { border: 2px solid #222222; }"
+                                             "QToolButton:focus { border: 2px solid %2; }")
+                                  .arg(color.name(), currentAccent().primary.name()));
         connect(swatch, &QToolButton::clicked, this, [this, key] {
             setColor(m_color == key ? std::nullopt : std::optional<QString>(key));
             emit colorChanged();

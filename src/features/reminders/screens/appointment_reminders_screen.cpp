@@ -344,9 +344,14 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
         const ConfirmOptions question { QStringLiteral("Excluir regra"),
             QStringLiteral("Tem certeza que deseja excluir esta regra de lembrete?"), QStringLiteral("Excluir"),
             QStringLiteral("Cancelar"), true };
-        const bool confirmed = co_await confirmAction(screen.data(), question);
-        if (!screen || !confirmed)
+        if (id && screen->m_deleting.contains(*id))
             co_return;
+        const bool confirmed = co_await confirmAction(screen.data(), question);
+        // A second press confirmed while the first deletion travels sends nothing more.
+        if (!screen || !confirmed || (id && screen->m_deleting.contains(*id)))
+            co_return;
+        if (id)
+            screen->m_deleting.insert(*id);
         try {
             if (!id)
                 throw std::runtime_error("rule without id");
@@ -355,6 +360,8 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
             const std::exception_ptr error = std::current_exception();
             if (!screen)
                 co_return;
+            if (id)
+                screen->m_deleting.remove(*id);
             AppNotice::error(screen, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover a regra.")));
             // The rule may be gone though the answer was lost: the list shows what is stored.
             if (isOutcomeUnknown(error))

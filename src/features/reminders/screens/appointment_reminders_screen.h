@@ -53,6 +53,8 @@ private:
     PoweredBySwitch* m_poweredBy;
     // Rules whose switch was sent and not answered yet.
     QSet<QString> m_switching;
+    // Rules whose deletion was sent; a deleted one stays until the list read again drops its card.
+    QSet<QString> m_deleting;
     // The sending report is being read or is open.
     bool m_coverageOpen = false;
 };

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/reminders/models/reminder_advance.h"
@@ -171,7 +172,7 @@ void ClinicHolidaysDialog::redraw()
     if (m_holidays.isEmpty())
         m_listColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhum feriado cadastrado."), m_list, "muted"));
     for (qsizetype i = 0; i < m_holidays.size(); ++i) {
-        const QJsonObject& holiday = m_holidays.at(i);
+        const QJsonObject holiday = m_holidays.at(i);
         auto* row = new QWidget(m_list);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -184,15 +185,20 @@ void ClinicHolidaysDialog::redraw()
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover feriado"), row);
         remove->setIconName(QStringLiteral("delete"));
         remove->setEnabled(!m_saveAction->isSaving());
-        // By place: two holidays the service holds on one date are two rows, removed one at a time.
-        connect(remove, &QAbstractButton::clicked, this, [this, i] {
-            if (i < m_holidays.size())
-                m_holidays.removeAt(i);
+        // The row's own holiday, the first equal one: two the service holds on one date go one at a time, and a
+        // second press on a row already removed takes no other holiday with it.
+        connect(remove, &QAbstractButton::clicked, this, [this, holiday] {
+            const qsizetype at = m_holidays.indexOf(holiday);
+            if (at < 0)
+                return;
+            m_holidays.removeAt(at);
             redraw();
         });
         layout->addWidget(remove);
         m_listColumn->addWidget(row);
     }
+    // The rows are made after the form and the dialog's buttons: they keep their place above them for Tab.
+    keepTabStopsInPlace(m_list);
 }
 
 void ClinicHolidaysDialog::save()

@@ -355,7 +355,7 @@ void ReminderRuleFormDialog::redrawProfessionals()
     const QList<ReminderProfessional> professionals = reminderProfessionals(m_members);
     m_professionalsRow->setVisible(!professionals.isEmpty());
     const QString label = reminderProfessionalsLabel(professionals, m_draft.professionalIds);
-    m_professionals->setText(m_professionals->fontMetrics().elidedText(label, Qt::ElideRight, 360));
+    m_professionals->setText(plainButtonText(m_professionals->fontMetrics().elidedText(label, Qt::ElideRight, 360)));
     m_professionals->setToolTip(label);
 }
 
