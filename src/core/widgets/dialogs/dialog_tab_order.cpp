@@ -25,16 +25,14 @@ QList<QWidget*> tabStopsOf(QWidget* dialog)
     return stops;
 }
 
-// The shown action buttons of the dialog's own action rows (a dialog opened from it holds its own).
-QList<QWidget*> actionButtonsOf(QWidget* dialog, int& actionsTop)
+// The shown action rows of the dialog itself (a dialog opened from it holds its own) and their buttons.
+QList<QWidget*> actionButtonsOf(QWidget* dialog, QList<QWidget*>& rows)
 {
     QList<QWidget*> buttons;
-    actionsTop = -1;
     for (DialogActions* actions : dialog->findChildren<DialogActions*>()) {
         if (actions->window() != dialog || !actions->isVisible())
             continue;
-        const int top = actions->mapTo(dialog, QPoint()).y();
-        actionsTop = actionsTop < 0 ? top : std::min(actionsTop, top);
+        rows.append(actions);
         for (QPushButton* button : actions->actions())
             buttons.append(button);
     }
@@ -50,20 +48,42 @@ bool inTitle(const QWidget* widget)
     return false;
 }
 
-// A shown stop of the dialog's body standing wholly above the action row.
-bool standsAbove(QWidget* dialog, QWidget* stop, int actionsTop)
+// The child of `ancestor` that holds `widget`.
+QWidget* branchUnder(const QWidget* ancestor, QWidget* widget)
+{
+    while (widget->parentWidget() != ancestor)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+// A shown stop of the dialog's body whose part of the dialog lies wholly above an action row. The parts are
+// compared where they branch apart, so a stop scrolled out of a list's view still counts by its list.
+bool standsAbove(QWidget* stop, const QList<QWidget*>& rows)
 {
     if (!stop->isVisible() || inTitle(stop))
         return false;
-    return stop->mapTo(dialog, QPoint(0, stop->height())).y() <= actionsTop;
+    for (QWidget* row : rows) {
+        if (row->isAncestorOf(stop))
+            return false;
+        const QWidget* common = row->parentWidget();
+        while (common && !common->isAncestorOf(stop))
+            common = common->parentWidget();
+        if (!common)
+            continue;
+        const QWidget* stopPart = branchUnder(common, stop);
+        const QWidget* rowPart = branchUnder(common, row);
+        if (stopPart->geometry().bottom() < rowPart->geometry().top())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 void keepActionsLastInTabOrder(QWidget* dialog)
 {
-    int actionsTop = -1;
-    const QList<QWidget*> buttons = actionButtonsOf(dialog, actionsTop);
+    QList<QWidget*> rows;
+    const QList<QWidget*> buttons = actionButtonsOf(dialog, rows);
     if (buttons.isEmpty())
         return;
     const QList<QWidget*> stops = tabStopsOf(dialog);
@@ -74,7 +94,7 @@ void keepActionsLastInTabOrder(QWidget* dialog)
         if (buttons.contains(stops[i])) {
             if (firstButton < 0)
                 firstButton = i;
-        } else if (firstButton >= 0 && standsAbove(dialog, stops[i], actionsTop)) {
+        } else if (firstButton >= 0 && standsAbove(stops[i], rows)) {
             lastAbove = i;
         }
     }
