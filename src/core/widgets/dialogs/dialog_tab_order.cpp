@@ -100,16 +100,13 @@ void keepActionsLastInTabOrder(QWidget* dialog)
     }
     if (firstButton < 0 || lastAbove < 0)
         return;
-    QList<QWidget*> order;
-    for (qsizetype i = 0; i <= lastAbove; ++i) {
-        if (!buttons.contains(stops[i]))
-            order.append(stops[i]);
-    }
+    // Only the buttons move (plain buttons, no parts of their own): a whole chain set again would cut
+    // fields that hand their focus to an inner editor out of the order.
+    QList<QWidget*> order { stops[lastAbove] };
     for (QWidget* button : buttons) {
         if (stops.contains(button))
             order.append(button);
     }
-    order += stops.mid(lastAbove + 1);
     chainTabOrder(order);
 }
 
