@@ -1208,3 +1208,40 @@ TEST_F(FormDialogTest, AColumnOfManyCardsScrollsInALowWindowAndKeepsEachCardWhol
     QTest::mouseClick(open->cards().last(), Qt::LeftButton);
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(7));
 }
+
+// A field the dialog builds once it is open (a load's answer, a row added) is walked before its buttons, and the
+// title's close button keeps its own turn.
+TEST_F(FormDialogTest, TabReachesAFieldBuiltAfterOpeningBeforeTheButtons)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Nova tarefa"));
+    auto* title = new QLineEdit;
+    dialog->fields()->addField(title);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    dialog->setActions({ cancel, save });
+    QPointer<AppFormDialog> guard(dialog);
+    dialog->open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* late = new QLineEdit;
+    dialog->fields()->addField(late);
+    ASSERT_TRUE(waitUntil([late] { return late->isVisible(); }));
+    settleLayouts();
+    title->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walked { title };
+    for (int step = 0; step < 6 && walked.size() < 8; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(QApplication::focusWidget());
+    }
+
+    const qsizetype lateAt = walked.indexOf(late);
+    const qsizetype cancelAt = walked.indexOf(cancel);
+    const qsizetype saveAt = walked.indexOf(save);
+    EXPECT_TRUE(lateAt == 1 && cancelAt == 2 && saveAt == 3) << lateAt << " " << cancelAt << " " << saveAt;
+    const QList<AppDialogTitle*> heads = dialog->findChildren<AppDialogTitle*>();
+    for (QAbstractButton* close :
+        heads.isEmpty() ? QList<QAbstractButton*> {} : heads.first()->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(walked.indexOf(close) > 0 && walked.indexOf(close) < saveAt)
+            << "the title's close stays out of the body's turn";
+    delete guard.data();
+}

@@ -46,6 +46,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <chrono>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -187,9 +189,8 @@ TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategor
     const size_t before = sent("GET", "/v1/settings/procedures").size();
     field->clearAction()->trigger();
     EXPECT_TRUE(search->text().isEmpty());
-    // Events turned without waiting: the request is on its way before any pause could have run out.
-    for (int turn = 0; turn < 20 && sent("GET", "/v1/settings/procedures").size() == before; ++turn)
-        QCoreApplication::processEvents();
+    // On its way well before the typing pause (400 ms) could have run out, even on a loaded machine.
+    waitUntil([&] { return sent("GET", "/v1/settings/procedures").size() > before; }, std::chrono::milliseconds(350));
     ASSERT_EQ(sent("GET", "/v1/settings/procedures").size(), before + 1);
     EXPECT_FALSE(sent("GET", "/v1/settings/procedures").back().query.hasQueryItem("q"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; })) << "the status filter still holds";

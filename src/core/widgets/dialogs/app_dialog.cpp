@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/dialog_result.h"
+#include "core/widgets/dialogs/dialog_tab_order.h"
 #include "core/widgets/dialogs/focused_field_in_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -112,6 +113,13 @@ bool AppDialog::event(QEvent* event)
     if (event->type() == QEvent::LayoutRequest)
         growToWrappedContent();
     return handled;
+}
+
+// What the dialog built after it opened is walked before its buttons, whenever Tab moves on.
+bool AppDialog::focusNextPrevChild(bool next)
+{
+    keepActionsLastInTabOrder(this);
+    return QDialog::focusNextPrevChild(next);
 }
 
 void AppDialog::growToWrappedContent()
