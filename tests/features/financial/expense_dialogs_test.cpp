@@ -719,6 +719,23 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
 }
 
+// A refusal's reason is the service's text: it shows as written, never as markup.
+TEST_F(ExpenseDialogsTest, PayingSeveralShowsARefusalReasonAsPlainText)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Conta <b>bloqueada</b> & revisada" } }, 422));
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    QLabel* note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = part<QLabel>(dialog, "bulkRowNote");
+        return note && note->isVisible() && note->text().contains(u"bloqueada");
+    }));
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Conta <b>bloqueada</b> & revisada")));
+}
+
 // Leaving with Esc after part of the batch went through still tells the page, which then reloads instead of
 // offering the paid expense as open.
 TEST_F(ExpenseDialogsTest, PayingSeveralAndLeavingWithEscapeAfterSomeWentThroughTellsThePage)
@@ -784,7 +801,7 @@ TEST_F(ExpenseDialogsTest, PayingSeveralLeftAfterOnlyLostAnswersTellsThePage)
 TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment",
-        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(3500)));
     const JsonList entries { demoEntry("fe52"), demoEntry("fe53") };
     auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
     ASSERT_TRUE(dialog);
