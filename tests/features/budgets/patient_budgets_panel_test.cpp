@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -672,5 +673,26 @@ TEST_F(PatientBudgetsPanelTest, TheEditHistoryShowsEachEditOnceWhateverThePresse
         dialogs += qobject_cast<AppFormDialog*>(top) && top->isVisible() ? 1 : 0;
     EXPECT_EQ(dialogs, 1);
     grabDialogToPng(dialog, "budget_history");
+    dialog->reject();
+}
+
+// An item added while the dialog is open is walked by Tab where it stands: after the item above it and before
+// "Adicionar item", not after the dialog's buttons.
+TEST_F(PatientBudgetsPanelTest, AnAddedItemKeepsItsPlaceInTheTabOrder)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("3"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar primeiro orçamento")));
+    auto* dialog = waitDialog<BudgetCreateDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->itemEditors().size() == 2; }));
+    const QList<QWidget*> stops = tabStopsWithin(dialog);
+    const auto at = [&stops](QWidget* widget) { return stops.indexOf(widget); };
+    BudgetItemEditor* first = dialog->itemEditors().first();
+    BudgetItemEditor* second = dialog->itemEditors().last();
+    EXPECT_LT(at(dialog->nameField()), at(first->nameField()));
+    EXPECT_LT(at(first->valueField()), at(second->nameField()));
+    EXPECT_LT(at(second->valueField()), at(button(dialog, QStringLiteral("Adicionar item"))));
+    EXPECT_LT(at(second->valueField()), at(button(dialog, QStringLiteral("Criar"))));
     dialog->reject();
 }
