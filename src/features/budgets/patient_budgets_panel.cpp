@@ -449,6 +449,9 @@ void PatientBudgetsPanel::view(const QJsonObject& budget)
 
 QCoro::Task<> PatientBudgetsPanel::showHistory(QJsonObject budget)
 {
+    std::optional<HeldKeys::Hold> reading = m_historyReads.take(budgetIdOf(budget));
+    if (!reading)
+        co_return;
     QPointer<PatientBudgetsPanel> self(this);
     JsonList history;
     try {

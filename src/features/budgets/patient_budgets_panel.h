@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/retried_write.h"
+#include "core/async/held_keys.h"
 #include "core/json/json_read.h"
 
 #include <QWidget>
@@ -89,6 +90,8 @@ private:
     int m_generation = 0;
     // The card actions' writes: one press again after a lost answer is its retry.
     RetriedWrite<QString> m_writes;
+    // A budget's history on its way: a second press opens no second dialog.
+    HeldKeys m_historyReads;
     QString m_search;
     std::optional<QString> m_statusFilter;
     PageHeader* m_header = nullptr;

@@ -147,7 +147,6 @@ void FinancialScheduleTable::buildWide()
     connect(m_cellDelegate, &ScheduleCellDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
     watchRowKeys(m_view);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
-    connect(m_view, &QTableView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_header, &ScheduleHeaderRow::sortClicked, this, [this](ScheduleSortKey key) {
         m_sort = m_sort.toggled(key);
         refresh();
@@ -197,7 +196,6 @@ void FinancialScheduleTable::buildCompact()
     connect(m_cardDelegate, &ScheduleCardDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
     watchRowKeys(m_list);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_compactCheck, &ScheduleCheckBox::clicked, this, &FinancialScheduleTable::toggleAll);
     connect(m_compactSearch, &QLineEdit::textEdited, this, &FinancialScheduleTable::setSearch);
     connect(m_filtersButton, &QPushButton::clicked, this, &FinancialScheduleTable::openCompactFilters);
@@ -571,7 +569,7 @@ void FinancialScheduleTable::watchRowKeys(QAbstractItemView* view)
         const QRect button = partRect(shown.id.value_or(QString()), ScheduleHit::menu);
         showRowMenu(shown, button.isEmpty() ? view->visualRect(m_model->index(row, 0)) : button, true);
     };
-    new ScheduleRowKeys(view, space, menu);
+    new ScheduleRowKeys(view, space, menu, [this](int row) { rowClicked(row); });
 }
 
 void FinancialScheduleTable::showRowMenu(const ScheduleRowView& row, const QRect& zone, bool fromKeyboard)

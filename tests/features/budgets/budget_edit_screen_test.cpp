@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/screens/budget_edit_screen.h"
@@ -292,6 +293,22 @@ TEST_F(BudgetEditScreenTest, ASaveAgainAfterALostAnswerKeepsItsKeyUntilTheChange
 }
 
 // A date cleared shows the day's pattern it takes; one chosen keeps its calendar beside "Limpar".
+// An item added on the page is walked by Tab after the items above it, not after the page's buttons.
+TEST_F(BudgetEditScreenTest, AnAddedItemKeepsItsPlaceInTheTabOrder)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"), 1);
+    const int before = int(screen->itemEditors().size());
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    ASSERT_TRUE(waitUntil([&] { return screen->itemEditors().size() == before + 1; }));
+    const QList<QWidget*> stops = tabStopsWithin(screen->window());
+    const auto at = [&stops](QWidget* widget) { return stops.indexOf(widget); };
+    QWidget* added = screen->itemEditors().last()->nameField();
+    ASSERT_GE(at(added), 0);
+    EXPECT_LT(at(screen->itemEditors().at(before - 1)->valueField()), at(added));
+    EXPECT_LT(at(added), at(button(screen, QStringLiteral("Adicionar item"))));
+    EXPECT_LT(at(added), at(screen->findChild<QPushButton*>(QStringLiteral("budgetEditForward"))));
+}
+
 TEST_F(BudgetEditScreenTest, AClearedValidityShowsItsPattern)
 {
     BudgetEditScreen* screen = open(QStringLiteral("1"));

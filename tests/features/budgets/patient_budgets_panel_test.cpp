@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -633,4 +635,64 @@ TEST_F(PatientBudgetsPanelTest, ACardActionRetriedAfterALostAnswerKeepsItsKey)
         EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
         EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
     }
+}
+
+// The history dialog lists each edit with who and when, its changes (a value not sent reads null) and the
+// reason when one was given; pressed twice while its answer travels it opens once.
+TEST_F(PatientBudgetsPanelTest, TheEditHistoryShowsEachEditOnceWhateverThePresses)
+{
+    const QJsonArray history {
+        QJsonObject { { "performed_at", "2026-03-10T13:30:00Z" }, { "user_name", "Dra. Ana Souza" },
+            { "justification", "Desconto combinado" },
+            { "changes", QJsonObject { { "status", QJsonObject { { "depois", "approved" } } } } } },
+        QJsonObject { { "user_name", "Carla" }, { "justification", "" },
+            { "changes",
+                QJsonObject { { "final_value_cents", QJsonObject { { "antes", 130000 }, { "depois", 120000 } } } } } },
+    };
+    const QString path = QStringLiteral("/v1/patients/2/budgets/5201/edit-history");
+    service().replace(
+        "GET", path, FakeAnswer::json(QJsonObject { { "history", history } }).after(std::chrono::milliseconds(3500)));
+    PatientBudgetsPanel* panel = open(QStringLiteral("2"));
+    QWidget* pending = card(panel, QStringLiteral("5201"));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(click(pending, QStringLiteral("Histórico")));
+    ASSERT_TRUE(click(pending, QStringLiteral("Histórico")));
+    AppFormDialog* dialog = waitInfoDialog(QStringLiteral("Justificativa: Desconto combinado"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(service().requestsTo("GET", path).size(), 1U);
+    for (const QString& line : { QStringLiteral("Dra. Ana Souza"), QStringLiteral("status: null → approved"),
+             QStringLiteral(" · Carla"), QStringLiteral("final_value_cents: 130000 → 120000") })
+        EXPECT_TRUE(shows(dialog, line)) << line.toStdString();
+    int reasons = 0;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        reasons += label->text().startsWith(u"Justificativa") ? 1 : 0;
+    EXPECT_EQ(reasons, 1) << "an empty reason gets no line";
+    EXPECT_EQ(dialog->findChildren<DividerLine*>().size(), 1);
+    int dialogs = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        dialogs += qobject_cast<AppFormDialog*>(top) && top->isVisible() ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    grabDialogToPng(dialog, "budget_history");
+    dialog->reject();
+}
+
+// An item added while the dialog is open is walked by Tab where it stands: after the item above it and before
+// "Adicionar item", not after the dialog's buttons.
+TEST_F(PatientBudgetsPanelTest, AnAddedItemKeepsItsPlaceInTheTabOrder)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("3"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar primeiro orçamento")));
+    auto* dialog = waitDialog<BudgetCreateDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->itemEditors().size() == 2; }));
+    const QList<QWidget*> stops = tabStopsWithin(dialog);
+    const auto at = [&stops](QWidget* widget) { return stops.indexOf(widget); };
+    BudgetItemEditor* first = dialog->itemEditors().first();
+    BudgetItemEditor* second = dialog->itemEditors().last();
+    EXPECT_LT(at(dialog->nameField()), at(first->nameField()));
+    EXPECT_LT(at(first->valueField()), at(second->nameField()));
+    EXPECT_LT(at(second->valueField()), at(button(dialog, QStringLiteral("Adicionar item"))));
+    EXPECT_LT(at(second->valueField()), at(button(dialog, QStringLiteral("Criar"))));
+    dialog->reject();
 }

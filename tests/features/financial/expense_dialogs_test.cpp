@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/widgets/bulk_pay_expenses_dialog.h"
@@ -256,6 +257,38 @@ TEST_F(ExpenseDialogsTest, AMonthlyRecurrenceFromTheThirtyFirstRepeatsUntilStopp
     EXPECT_TRUE(notices().contains(QStringLiteral("Despesa recorrente criada — repete até você encerrar.")));
     ASSERT_TRUE(*formResult);
     EXPECT_TRUE(jsonIdAsString((*formResult)->entry.value(u"recurrence_id")).has_value());
+}
+
+// Chips of attached files and the instalment rows are made after the dialog's buttons; Tab still walks them
+// where they stand, before the reminder and the buttons.
+TEST_F(ExpenseDialogsTest, AttachedFilesAndInstalmentRowsKeepTheirPlaceInTheTabOrder)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Compra de luvas"), QStringLiteral("30000"), QStringLiteral("10022027"));
+    nextFiles({ { QStringLiteral("nota.pdf"), 100 } });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Anexar")));
+    QAbstractButton* removeFile = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* chip = dialog->findChild<QWidget*>(QStringLiteral("receiptChip"));
+        removeFile = chip ? chip->findChild<QAbstractButton*>() : nullptr;
+        return removeFile && removeFile->isVisible();
+    }));
+    tick(part<QCheckBox>(dialog, "expenseInstallmentsSwitch"));
+    QLineEdit* firstRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        firstRow = part<QLineEdit>(dialog, "expensePlanAmount");
+        return firstRow && firstRow->isVisible();
+    }));
+    const QList<QWidget*> stops = tabStopsWithin(dialog);
+    const auto at = [&stops](QWidget* widget) { return stops.indexOf(widget); };
+    ASSERT_GE(at(removeFile), 0);
+    ASSERT_GE(at(firstRow), 0);
+    EXPECT_LT(at(button(dialog, QStringLiteral("Anexar"))), at(removeFile));
+    EXPECT_LT(at(removeFile), at(part<QCheckBox>(dialog, "expenseInstallmentsSwitch")));
+    EXPECT_LT(at(part<QCheckBox>(dialog, "expenseInstallmentsSwitch")), at(firstRow));
+    EXPECT_LT(at(firstRow), at(part<QCheckBox>(dialog, "expenseReminder")));
+    EXPECT_LT(at(firstRow), at(button(dialog, QStringLiteral("Salvar"))));
 }
 
 TEST_F(ExpenseDialogsTest, APlanEditedByHandThatMissesTheTotalIsRefusedWithEverythingKept)
@@ -719,6 +752,23 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
 }
 
+// A refusal's reason is the service's text: it shows as written, never as markup.
+TEST_F(ExpenseDialogsTest, PayingSeveralShowsARefusalReasonAsPlainText)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Conta <b>bloqueada</b> & revisada" } }, 422));
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    QLabel* note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = part<QLabel>(dialog, "bulkRowNote");
+        return note && note->isVisible() && note->text().contains(u"bloqueada");
+    }));
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Conta <b>bloqueada</b> & revisada")));
+}
+
 // Leaving with Esc after part of the batch went through still tells the page, which then reloads instead of
 // offering the paid expense as open.
 TEST_F(ExpenseDialogsTest, PayingSeveralAndLeavingWithEscapeAfterSomeWentThroughTellsThePage)
@@ -784,7 +834,7 @@ TEST_F(ExpenseDialogsTest, PayingSeveralLeftAfterOnlyLostAnswersTellsThePage)
 TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment",
-        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(300)));
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(3500)));
     const JsonList entries { demoEntry("fe52"), demoEntry("fe53") };
     auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
     ASSERT_TRUE(dialog);

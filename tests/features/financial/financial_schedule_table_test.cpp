@@ -671,3 +671,32 @@ TEST_F(ScheduleTableTest, TheCardsTakeTheSameKeysAndTheirMenuOffersTheLinks)
     settleLayouts();
     grabToPng(&window(), "financial_schedule_keyboard_1024");
 }
+
+// A double click on a row, or on its pay button, does its work once: the page would open two dialogs.
+TEST_F(ScheduleTableTest, ADoubleClickOnARowOrItsButtonActsOnce)
+{
+    FinancialScheduleTable* table = openPayables();
+    const QRect due = table->tableView()->visualRect(table->tableView()->model()->index(0, 1));
+    doubleClickAt(table->rowsViewport(), due.center());
+    ASSERT_TRUE(waitUntil([&] { return !called.isEmpty(); }));
+    EXPECT_FALSE(waitUntil([&] { return called.size() > 1; }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(called, QStringList({ "edit:e3" }));
+
+    called.clear();
+    const QRect pay = table->partRect("e1", ScheduleHit::primary);
+    ASSERT_FALSE(pay.isEmpty());
+    doubleClickAt(table->rowsViewport(), pay.center());
+    ASSERT_TRUE(waitUntil([&] { return !called.isEmpty(); }));
+    EXPECT_FALSE(waitUntil([&] { return called.size() > 1; }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(called, QStringList({ "pay:e1" }));
+
+    // From the keyboard, Enter edits the current row, once.
+    called.clear();
+    QTableView* view = table->tableView();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !called.isEmpty(); }));
+    EXPECT_FALSE(waitUntil([&] { return called.size() > 1; }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(called, QStringList({ "edit:e3" }));
+}

@@ -28,6 +28,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -364,6 +365,8 @@ void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
     m_items.append(editor);
     m_itemsColumn->addWidget(editor);
     editor->show();
+    // An item added later would otherwise be walked after the page's buttons.
+    keepTabStopsInPlace(m_itemsColumn->parentWidget());
     refresh();
 }
 

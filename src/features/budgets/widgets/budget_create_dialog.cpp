@@ -16,6 +16,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
@@ -134,6 +135,8 @@ void BudgetCreateDialog::addItem(const BudgetItemDraft& draft)
     m_items.append(editor);
     m_itemsColumn->addWidget(editor);
     editor->show();
+    // An item added later would otherwise be walked after the page's buttons.
+    keepTabStopsInPlace(m_itemsColumn->parentWidget());
     refresh();
 }
 

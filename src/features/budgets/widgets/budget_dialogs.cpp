@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/link_or_notice.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -142,8 +144,11 @@ void showBudgetHistoryDialog(QWidget* context, const QJsonObject& budget, const 
     column->setContentsMargins(0, 0, 0, 0);
     if (history.isEmpty())
         column->addWidget(budgetLabel(QStringLiteral("Nenhuma edição registrada.")));
-    for (const QJsonObject& entry : history)
-        column->addWidget(historyEntry(entry));
+    for (qsizetype index = 0; index < history.size(); ++index) {
+        if (index > 0)
+            column->addWidget(new DividerLine);
+        column->addWidget(historyEntry(history.at(index)));
+    }
     showBudgetInfoDialog(context, QStringLiteral("Histórico — ") + readText(budget, u"budget_name"), content, 480);
 }
 

@@ -65,6 +65,8 @@ BulkPayRow::BulkPayRow(QJsonObject entry, bool compact, QWidget* parent)
     setMethod(m_method);
     setMaskedText(m_total, bulkMoney(m_baseCents));
     m_note->setWordWrap(true);
+    // The note may carry the service's reason for a refusal.
+    m_note->setTextFormat(Qt::PlainText);
     m_note->setObjectName(QStringLiteral("bulkRowNote"));
     if (compact)
         buildCompact();

@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/financial/widgets/financial_fields.h"
 
 #include <QCheckBox>
@@ -143,6 +144,8 @@ void ExpensePlanSection::rebuild()
     const QList<ExpenseInstallment> plan = proposeExpenseInstallments(m_total, count(), m_firstDue);
     for (int index = 0; index < plan.size(); ++index)
         addRow(index, plan.at(index));
+    // Rows made now would otherwise be walked after the dialog's buttons.
+    keepTabStopsInPlace(m_rowsBox);
     m_hint->setVisible(m_rows.isEmpty());
     m_rowsBox->setVisible(!m_rows.isEmpty());
     showSum();

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
@@ -114,6 +115,8 @@ void ReceiptAttachmentsField::showFiles()
         chip->layout()->addWidget(remove);
         m_chipLayout->addWidget(chip);
     }
+    // Chips made now would otherwise be walked after the dialog's buttons.
+    keepTabStopsInPlace(m_chips);
     m_chips->setVisible(!m_files.isEmpty());
     m_attach->setEnabled(!m_locked && m_files.size() < maxFiles);
 }

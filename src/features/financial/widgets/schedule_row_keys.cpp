@@ -7,12 +7,13 @@
 
 namespace oravela {
 
-ScheduleRowKeys::ScheduleRowKeys(
-    QAbstractItemView* view, std::function<bool(int row)> space, std::function<void(int row)> menu)
+ScheduleRowKeys::ScheduleRowKeys(QAbstractItemView* view, std::function<bool(int row)> space,
+    std::function<void(int row)> menu, std::function<void(int row)> open)
     : QObject(view)
     , m_view(view)
     , m_space(std::move(space))
     , m_menu(std::move(menu))
+    , m_open(std::move(open))
 {
     view->installEventFilter(this);
     connect(
@@ -31,6 +32,10 @@ bool ScheduleRowKeys::eventFilter(QObject* watched, QEvent* event)
     const auto* press = static_cast<QKeyEvent*>(event);
     if (press->key() == Qt::Key_Menu || (press->key() == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
         m_menu(current.row());
+        return true;
+    }
+    if ((press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) && press->modifiers() == Qt::NoModifier) {
+        m_open(current.row());
         return true;
     }
     return press->key() == Qt::Key_Space && press->modifiers() == Qt::NoModifier && m_space(current.row());
