@@ -58,6 +58,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -942,6 +943,27 @@ TEST_F(InsuranceBillingTest, TheReturnTakesNoTypingWhileItIsSent)
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/tiss/batches/b77/return").front().json().toObject().value(u"guides"),
         (QJsonArray { QJsonObject { { "id", "g1" }, { "paid_cents", 10000 } } }));
+}
+
+// A patient's name reaches the guide's tick box as written: its "&" is neither dropped nor a shortcut letter.
+TEST_F(InsuranceBillingTest, AGuideOfTheReturnShowsItsPatientsNameAsWritten)
+{
+    session();
+    auto* lots = show(new TissBatchesSection);
+    service().replace("GET", "/v1/tiss/batches/b79",
+        FakeAnswer::json(QJsonObject { { "id", "b79" },
+            { "guides",
+                QJsonArray { QJsonObject { { "id", "g1" }, { "provider_guide_number", "12" },
+                    { "patient_name", "Ana & Bia" }, { "total_cents", 10000 } } } } }));
+    lots->registerReturn(QJsonObject { { "id", "b79" }, { "number", 79 }, { "status", "sent" } });
+    TissBatchReturnDialog* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
+    const QCheckBox* box = back->includedBox(0);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Guia 12 · Ana && Bia · —")) << "a box shows a doubled & as one";
+    EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty()) << "no shortcut letter";
+    click(back, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
 }
 
 // A batch whose guides an earlier return all covered: each is one small muted line, and there is nothing left to

@@ -14,6 +14,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/plain_button_text.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/convenios/models/tiss_vocabulary.h"
@@ -160,7 +161,8 @@ void TissBatchReturnDialog::addRow(int index)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    row.included = new QCheckBox(tissReturnGuideTitle(entry.guide), box);
+    // The title holds the patient's name: an "&" in it is shown, not taken for a shortcut.
+    row.included = new QCheckBox(plainButtonText(tissReturnGuideTitle(entry.guide)), box);
     row.included->setChecked(true);
     row.included->setStyleSheet(QStringLiteral("font-weight: 600;"));
     connect(row.included, &QCheckBox::toggled, this, [this, index](bool on) {
