@@ -1201,6 +1201,13 @@ TEST_F(ExecuteDialogTest, AnEmptyCompositionOpensOnControleWithNoMaterials)
     EXPECT_NEAR(textLeft + textWidth / 2, materials->width() / 2, 24);
     EXPECT_TRUE(dialog->findChildren<ExecutionSupplyRow*>().isEmpty());
     grabToPng(dialog, "execute_materials_empty");
+
+    // A page of a visit stays on "Execução": the visit moves between its services' tabs itself.
+    auto* page
+        = new ExecuteAppointmentDialog(&window(), appointment("47"), {}, ExecutionEmbedding { .embedded = true });
+    ASSERT_TRUE(waitUntil([page] { return page->isLoaded(); }));
+    EXPECT_EQ(page->currentTabIndex(), ExecuteAppointmentDialog::execution);
+    delete page;
 }
 
 // Over a wide window the dialog keeps a margin and takes at most 900 by 92 % of the height; over a
