@@ -133,7 +133,34 @@ protected:
         return waitUntil([&] { return notices().contains(text); });
     }
 
+    // The file picker hands out the file last written by pickFile.
+    void pickFromFolder()
+    {
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(pickedPath));
+        });
+    }
+    // Writes `name` and picks it as a plain file through `attach`; true once its chip stands.
+    bool pickFile(QAbstractButton* attach, const QString& name)
+    {
+        QFile file(pickFolder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("conteúdo");
+        file.close();
+        pickedPath = file.fileName();
+        const qsizetype before = composer->findChildren<QWidget*>("evolutionAttachmentChip").size();
+        answers().answerNext(attachmentKindDialogKey, QString("other"));
+        QTest::mouseClick(attach, Qt::LeftButton);
+        return waitUntil([&] {
+            return composer->findChildren<QWidget*>("evolutionAttachmentChip").size() == before + 1
+                && !answers().hasPending(attachmentKindDialogKey);
+        });
+    }
+
     ManualClock clock;
+    QTemporaryDir pickFolder;
+    QString pickedPath;
     QPointer<QWidget> host;
     QPointer<EvolutionComposer> composer;
 };
@@ -745,26 +772,13 @@ namespace {
 // tag was refused is attached without it, and a removed chip is not sent.
 TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
 {
-    QTemporaryDir folder;
-    QString picked;
-    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
-        return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(picked));
-    });
+    pickFromFolder();
     open();
     auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(attach->text(), "Anexar arquivos");
-    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" }) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("conteúdo");
-        file.close();
-        picked = file.fileName();
-        answers().answerNext(attachmentKindDialogKey, QString("other"));
-        QTest::mouseClick(attach, Qt::LeftButton);
-        ASSERT_TRUE(
-            waitUntil([&] { return attach->text().contains(u'(') && !answers().hasPending(attachmentKindDialogKey); }));
-    }
+    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" })
+        ASSERT_TRUE(pickFile(attach, QString::fromLatin1(name)));
     EXPECT_EQ(attach->text(), "Anexar mais (3)");
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
     ASSERT_EQ(chips.size(), 3);
@@ -822,31 +836,15 @@ TEST_F(EvolutionComposerTest, AnOlderReadOfTheTagsArrivingLateDoesNotReplaceTheN
 // the composer.
 TEST_F(EvolutionComposerTest, TabReachesThePickedFilesRightAfterTheText)
 {
-    QTemporaryDir folder;
-    QString picked;
-    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
-        return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(picked));
-    });
+    pickFromFolder();
     open();
     auto* below = new QPushButton(QStringLiteral("Abaixo do registro"), host);
     host->layout()->addWidget(below);
     below->show();
     auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
     ASSERT_NE(attach, nullptr);
-    const QStringList names { QStringLiteral("laudo.pdf"), QStringLiteral("foto.png") };
-    for (qsizetype index = 0; index < names.size(); ++index) {
-        QFile file(folder.filePath(names.at(index)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("conteúdo");
-        file.close();
-        picked = file.fileName();
-        answers().answerNext(attachmentKindDialogKey, QString("other"));
-        QTest::mouseClick(attach, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] {
-            return composer->findChildren<QWidget*>("evolutionAttachmentChip").size() == index + 1
-                && !answers().hasPending(attachmentKindDialogKey);
-        }));
-    }
+    ASSERT_TRUE(pickFile(attach, QStringLiteral("laudo.pdf")));
+    ASSERT_TRUE(pickFile(attach, QStringLiteral("foto.png")));
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
     ASSERT_EQ(chips.size(), 2);
     ASSERT_TRUE(waitUntil([&] { return chips.at(0)->isVisible() && chips.at(1)->isVisible(); }));
