@@ -26,6 +26,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_form_screen.h"
@@ -131,7 +132,7 @@ void ExecuteAppointmentDialog::setPerformer(std::optional<qint64> userId)
 {
     m_form.setPerformer(userId);
     if (m_control)
-        m_control->rebuild();
+        rebuildControl();
 }
 
 void ExecuteAppointmentDialog::showEvent(QShowEvent* event)
@@ -256,9 +257,10 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* strip = new QHBoxLayout;
+    // Made in the order they stand, which is the order Tab walks them.
     m_previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"), page);
-    m_next = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Próximo"), page);
     m_tabs = new AppTabBar({}, page);
+    m_next = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Próximo"), page);
     strip->addWidget(m_previous);
     strip->addWidget(m_tabs, 1);
     strip->addWidget(m_next);
@@ -281,7 +283,7 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
         m_pages->setCurrentIndex(index);
         if (index == control && m_control)
-            m_control->rebuild();
+            rebuildControl();
         refresh();
     });
     return page;
@@ -325,7 +327,7 @@ QCoro::Task<> ExecuteAppointmentDialog::loadMembers()
             co_return;
         m_form.setMembers(std::move(members));
         if (m_control)
-            m_control->rebuild();
+            rebuildControl();
         if (m_history)
             m_history->setMembers(m_form.members());
         if (m_control)
@@ -344,6 +346,7 @@ void ExecuteAppointmentDialog::showComposition(const ExecutionComposition& compo
     if (composition.draft)
         m_saver->setStatus(executionDraftStatusOf(*composition.draft, std::nullopt));
     buildTabs();
+    keepPagesInTabOrder();
     m_loaded = true;
     m_states->setCurrentIndex(stateWorking);
     m_services->showTexts();
@@ -417,8 +420,18 @@ void ExecuteAppointmentDialog::connectTabs()
     connect(m_materials, &ExecutionMaterialsTab::doseChanged, m_main, &ExecutionMainTab::showTexts);
     connect(m_materials, &ExecutionMaterialsTab::addRequested, this, [this] { addMaterials(); });
     connect(m_materials, &ExecutionMaterialsTab::structureChanged, this, [this] {
+        keepPagesInTabOrder();
         m_tabs->tabBar()->setTabText(materials, QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()));
     });
+}
+
+// The pages and the rows they rebuild are made after the action bar: Tab still walks them before it.
+void ExecuteAppointmentDialog::keepPagesInTabOrder() { keepTabStopsInPlace(m_pages); }
+
+void ExecuteAppointmentDialog::rebuildControl()
+{
+    m_control->rebuild();
+    keepPagesInTabOrder();
 }
 
 void ExecuteAppointmentDialog::edited()
@@ -495,6 +508,7 @@ QCoro::Task<> ExecuteAppointmentDialog::addMaterials()
     for (const PickedExecutionMaterial& material : picked)
         m_form.supplies.append(material.supply, material.quantity);
     m_materials->rebuild();
+    keepPagesInTabOrder();
     m_tabs->tabBar()->setTabText(materials, QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()));
     edited();
 }

@@ -92,6 +92,8 @@ private:
     void showComposition(const ExecutionComposition& composition);
     void buildTabs();
     void connectTabs();
+    void keepPagesInTabOrder();
+    void rebuildControl();
     void edited();
     void refresh();
     void refreshStatus();

@@ -153,7 +153,10 @@ QCoro::Task<bool> RecordingButton::storageEnabled()
     }
 }
 
-QCoro::Task<void> RecordingButton::stopRecording() { return stopRecordingAndTell(m_controller, this); }
+QCoro::Task<void> RecordingButton::stopRecording()
+{
+    return stopRecordingAndTell(m_controller, this, {}, AppNoticeType::info);
+}
 
 } // namespace oravela
 

@@ -31,9 +31,11 @@
 #include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
+#include "features/clinical_notes/widgets/evolution_tag_select.h"
 #include "features/medical_records/medical_record_signals.h"
 
 #include "chosen_file_picker.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -131,7 +133,34 @@ protected:
         return waitUntil([&] { return notices().contains(text); });
     }
 
+    // The file picker hands out the file last written by pickFile.
+    void pickFromFolder()
+    {
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(pickedPath));
+        });
+    }
+    // Writes `name` and picks it as a plain file through `attach`; true once its chip stands.
+    bool pickFile(QAbstractButton* attach, const QString& name)
+    {
+        QFile file(pickFolder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("conteúdo");
+        file.close();
+        pickedPath = file.fileName();
+        const qsizetype before = composer->findChildren<QWidget*>("evolutionAttachmentChip").size();
+        answers().answerNext(attachmentKindDialogKey, QString("other"));
+        QTest::mouseClick(attach, Qt::LeftButton);
+        return waitUntil([&] {
+            return composer->findChildren<QWidget*>("evolutionAttachmentChip").size() == before + 1
+                && !answers().hasPending(attachmentKindDialogKey);
+        });
+    }
+
     ManualClock clock;
+    QTemporaryDir pickFolder;
+    QString pickedPath;
     QPointer<QWidget> host;
     QPointer<EvolutionComposer> composer;
 };
@@ -743,26 +772,13 @@ namespace {
 // tag was refused is attached without it, and a removed chip is not sent.
 TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
 {
-    QTemporaryDir folder;
-    QString picked;
-    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
-        return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(picked));
-    });
+    pickFromFolder();
     open();
     auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(attach->text(), "Anexar arquivos");
-    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" }) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("conteúdo");
-        file.close();
-        picked = file.fileName();
-        answers().answerNext(attachmentKindDialogKey, QString("other"));
-        QTest::mouseClick(attach, Qt::LeftButton);
-        ASSERT_TRUE(
-            waitUntil([&] { return attach->text().contains(u'(') && !answers().hasPending(attachmentKindDialogKey); }));
-    }
+    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" })
+        ASSERT_TRUE(pickFile(attach, QString::fromLatin1(name)));
     EXPECT_EQ(attach->text(), "Anexar mais (3)");
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
     ASSERT_EQ(chips.size(), 3);
@@ -791,6 +807,52 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     EXPECT_FALSE(sent.front().json().toObject().value("medical_record_id").toString().isEmpty());
     EXPECT_EQ(attach->text(), "Anexar arquivos");
     EXPECT_TRUE(composer->findChildren<QWidget*>("evolutionAttachmentChip").isEmpty());
+}
+
+// The tags read again after "Gerenciar tags" stay, even when the first read answers after them.
+TEST_F(EvolutionComposerTest, AnOlderReadOfTheTagsArrivingLateDoesNotReplaceTheNewerOne)
+{
+    using namespace std::chrono_literals;
+    open();
+    const QJsonObject older { { "id", "t-old" }, { "name", "Antiga" }, { "record_type", "note" } };
+    const QJsonObject newer { { "id", "t-new" }, { "name", "Nova" }, { "record_type", "evolution" } };
+    auto reads = std::make_shared<int>(0);
+    service().replace("GET", "/v1/settings/medical-record-tags", [reads, older, newer](const RecordedRequest&) {
+        if (++*reads == 1)
+            return FakeAnswer::json(QJsonObject { { "tags", QJsonArray { older } } }).after(3500ms);
+        return FakeAnswer::json(QJsonObject { { "tags", QJsonArray { older, newer } } });
+    });
+    auto* select = composer->findChild<EvolutionTagSelect*>();
+    ASSERT_NE(select, nullptr);
+    QCoro::Task<> first = select->load();
+    ASSERT_TRUE(waitUntil([&] { return *reads == 1; }));
+    waitForTask(select->load());
+    ASSERT_EQ(composer->tags().size(), 2);
+    waitForTask(std::move(first));
+    EXPECT_EQ(composer->tags().size(), 2);
+}
+
+// The picked files' chips come after the note's text as Tab walks them, not after what the page holds below
+// the composer.
+TEST_F(EvolutionComposerTest, TabReachesThePickedFilesRightAfterTheText)
+{
+    pickFromFolder();
+    open();
+    auto* below = new QPushButton(QStringLiteral("Abaixo do registro"), host);
+    host->layout()->addWidget(below);
+    below->show();
+    auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
+    ASSERT_NE(attach, nullptr);
+    ASSERT_TRUE(pickFile(attach, QStringLiteral("laudo.pdf")));
+    ASSERT_TRUE(pickFile(attach, QStringLiteral("foto.png")));
+    const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
+    ASSERT_EQ(chips.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return chips.at(0)->isVisible() && chips.at(1)->isVisible(); }));
+    QWidget* text = composer->findChild<RichTextEditor*>("evolutionBody")->textEdit();
+    const QList<QWidget*> stops = tabStopsFrom(text);
+    const QString outOfTurn = outOfTabOrder(
+        stops, { text, chips.at(0)->findChild<AppIconButton*>(), chips.at(1)->findChild<AppIconButton*>(), below });
+    EXPECT_TRUE(outOfTurn.isEmpty()) << outOfTurn.toStdString();
 }
 
 } // namespace

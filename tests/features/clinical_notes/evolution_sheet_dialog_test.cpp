@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/expandable_text_cell_delegate.h"
@@ -291,6 +292,25 @@ int shownRowOf(const DataTable* table, const QString& title)
 }
 
 } // namespace
+
+// The title row counts the rows now shown in a badge, one "linha", none or several "linhas".
+TEST_F(EvolutionSheetDialogTest, TheCountBadgeFollowsTheShownRows)
+{
+    service().replace("GET", sheetPath,
+        FakeAnswer::json(QJsonObject { { "rows",
+            QJsonArray { sheetNote(1, "Dor ao mastigar", "Dor leve."), sheetNote(2, "Retorno", "Sem queixas.") } } }));
+    EvolutionSheetDialog* dialog = open();
+    auto* count = dialog->findChild<CountBadge*>("sheetCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->label(), "2 linhas");
+    auto* search = dialog->findChild<QLineEdit*>("sheetSearch");
+    type(search, "queixas");
+    ASSERT_EQ(dialog->shownRows().size(), 1);
+    EXPECT_EQ(count->label(), "1 linha");
+    retype(search, "nada assim no historico");
+    EXPECT_EQ(count->label(), "0 linhas");
+    EXPECT_TRUE(shows(dialog, "Nenhuma linha corresponde aos filtros."));
+}
 
 // A long note's content opens to more lines with "Ver mais" and closes with "Recolher", row by row; the row
 // grows in every view of the table, stays open through a sort and a search, and follows the sheet's width.

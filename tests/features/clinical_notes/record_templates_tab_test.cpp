@@ -11,13 +11,16 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_notes/widgets/record_template_form.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -266,4 +269,78 @@ TEST_F(RecordTemplatesTabTest, AnOlderListArrivingLateDoesNotReplaceTheNewerOne)
     EXPECT_EQ(count(), "2 modelos");
     EXPECT_FALSE(shows(tab, "Antigo"));
     EXPECT_FALSE(tab->isLoading());
+}
+
+// Opened in the manage dialog, the rows made once the list arrives (and again after a deletion) come between
+// "Criar modelo" and the dialog's "Fechar" as Tab walks them.
+TEST_F(RecordTemplatesTabTest, TabReachesTheRowsBeforeTheManageDialogsClose)
+{
+    auto* page = new RecordTemplatesTab;
+    QCoro::Task<> shown = showAppManageDialog(tab, page);
+    ASSERT_TRUE(waitUntil([page] { return page->isVisible() && !page->isLoading() && !page->templates().isEmpty(); }));
+    const auto rowButton = [page](int row, const QString& tip) {
+        return buttonWithTip(page->findChildren<QWidget*>("recordTemplateRow").at(row), tip);
+    };
+    for (const bool afterDeletion : { false, true }) {
+        SCOPED_TRACE(afterDeletion ? "after a deletion" : "first load");
+        if (afterDeletion) {
+            answers().answerNext(confirmDialogKey, true);
+            waitForTask(page->remove(page->templates().first()));
+            ASSERT_TRUE(waitUntil([page] { return !page->isLoading() && page->templates().size() == 3; }));
+        }
+        QWidget* create = page->findChild<QPushButton*>("createRecordTemplate");
+        QWidget* close = buttonWithTip(page->window(), QStringLiteral("Fechar"));
+        ASSERT_TRUE(waitUntil([&] { return rowButton(1, QStringLiteral("Editar")) != nullptr; }));
+        ASSERT_NE(close, nullptr);
+        const QList<QWidget*> stops = tabStopsFrom(create);
+        EXPECT_EQ(outOfTabOrder(stops,
+                      { create, rowButton(1, QStringLiteral("Editar")), rowButton(1, QStringLiteral("Excluir")),
+                          rowButton(2, QStringLiteral("Editar")), close }),
+            QString());
+    }
+    QTest::mouseClick(buttonWithTip(page->window(), QStringLiteral("Fechar")), Qt::LeftButton);
+    waitForTask(std::move(shown));
+}
+
+// A read that failed after a change leaves the list stored on the page: "Tentar novamente" puts it back on
+// screen while the list is read again, and the error goes away.
+TEST_F(RecordTemplatesTabTest, RetryingAFailedReadShowsTheListWhileItIsReadAgain)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    answers().answerNext(confirmDialogKey, true);
+    waitForTask(tab->remove(tab->templates().first()));
+    auto* error = tab->findChild<ErrorState*>();
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_TRUE(error->message().startsWith(QStringLiteral("Erro ao carregar modelos")))
+        << error->message().toStdString();
+
+    service().replace("GET", "/v1/documents",
+        FakeAnswer::json(QJsonObject { { "documents", QJsonArray { tab->templates().at(1) } } }).after(3500ms));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/v1/documents").empty() && !error->isVisible(); }));
+    EXPECT_TRUE(shows(tab, readText(tab->templates().first(), u"title")));
+    EXPECT_TRUE(tab->isLoading());
+    EXPECT_TRUE(waitUntil([this] { return !tab->isLoading() && count() == "2 modelos"; }));
+}
+
+// The edit of a listed template stays an edit when the fetched copy does not name its id: saved with PUT to
+// the listed id, never stored again as a new one.
+TEST_F(RecordTemplatesTabTest, AFetchedCopyWithoutItsIdIsSavedOverTheListedTemplate)
+{
+    const QString id = tab->templates().first().value("id").toVariant().toString();
+    const QString path = u"/v1/documents/" + id;
+    service().replace("GET", path,
+        FakeAnswer::json(
+            QJsonObject { { "document", QJsonObject { { "title", "Retorno" }, { "body", "Retorno em 30 dias." } } } }));
+    QAbstractButton* edit = firstStoredRowButton(QStringLiteral("Editar"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    RecordTemplateForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<RecordTemplateForm>()) != nullptr; }));
+    EXPECT_TRUE(shows(form, "Editar modelo"));
+    form->save();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", path).empty(); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents").empty());
 }

@@ -36,6 +36,7 @@
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -1201,6 +1202,40 @@ TEST_F(ExecuteDialogTest, AnEmptyCompositionOpensOnControleWithNoMaterials)
     EXPECT_NEAR(textLeft + textWidth / 2, materials->width() / 2, 24);
     EXPECT_TRUE(dialog->findChildren<ExecutionSupplyRow*>().isEmpty());
     grabToPng(dialog, "execute_materials_empty");
+
+    // A page of a visit stays on "Execução": the visit moves between its services' tabs itself.
+    auto* page
+        = new ExecuteAppointmentDialog(&window(), appointment("47"), {}, ExecutionEmbedding { .embedded = true });
+    ASSERT_TRUE(waitUntil([page] { return page->isLoaded(); }));
+    EXPECT_EQ(page->currentTabIndex(), ExecuteAppointmentDialog::execution);
+    delete page;
+}
+
+// The pages arrive with the composition, after the frame was built: Tab still walks from the tab strip into the
+// page shown and only then to the action bar, also after a material was added.
+TEST_F(ExecuteDialogTest, TabWalksThePageBeforeTheActionBar)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    QWidget* next = buttonWithTip(dialog, QStringLiteral("Próximo"));
+    ASSERT_NE(next, nullptr);
+    QWidget* triage = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (ExecutionNotesTab* page : dialog->findChildren<ExecutionNotesTab*>())
+            if (page->isVisible())
+                triage = page->editor();
+        return triage && button(dialog, "Avançar");
+    }));
+    const QString outOfTurn = outOfTabOrder(tabStopsFrom(next), { next, triage, button(dialog, "Avançar") });
+    EXPECT_TRUE(outOfTurn.isEmpty()) << outOfTurn.toStdString();
+
+    // "Controle" is drawn again when it opens: its guide button still comes before the execute buttons.
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Visualizar guia") && button(dialog, "Executar serviço"); }));
+    const QString controlOutOfTurn = outOfTabOrder(
+        tabStopsFrom(next), { next, button(dialog, "Visualizar guia"), button(dialog, "Executar serviço") });
+    EXPECT_TRUE(controlOutOfTurn.isEmpty()) << controlOutOfTurn.toStdString();
 }
 
 // Over a wide window the dialog keeps a margin and takes at most 900 by 92 % of the height; over a

@@ -193,6 +193,57 @@ TEST(ExecutionDose, SuggestionJustificationAndTheLinkWithTheMaterial)
     EXPECT_FALSE(form.setDose("9"));
 }
 
+// How a composition becomes the form: quantities and lots as listed, the dose from the history only with a
+// step, a draft over it by stock item, photos from the composition alone.
+TEST(ExecutionComposition, WhatTheFormStartsWith)
+{
+    QJsonObject bare = supply("s1", 0);
+    bare.remove("quantity");
+    bare.insert("lots", QJsonArray { lot("a", {}), QJsonObject { { "id", 7 }, { "is_default", true } } });
+    const ExecutionForm listed
+        = formWith({ { "supplies", QJsonArray { bare, supply("s2", 1.5, { lot("b", {}, true) }) } },
+            { "procedure", QJsonObject { { "track_dosage", true } } },
+            { "dosage_history", QJsonArray { QJsonObject { { "dosage_amount", 2 }, { "dosage_unit", "UI" } } } } });
+    EXPECT_EQ(listed.supplies.line(0).quantityText, "") << "no quantity, an empty field";
+    EXPECT_EQ(listed.supplies.line(0).lotId, std::nullopt) << "a default lot without a text id is not chosen";
+    EXPECT_EQ(listed.supplies.line(1).lotId, "b");
+    EXPECT_EQ(listed.texts.doseUnit, "UI") << "the unit comes from the history";
+    EXPECT_EQ(listed.texts.dose, "") << "no step, no suggested dose";
+    EXPECT_FALSE(listed.suggestion());
+
+    const QJsonObject drafted { { "supplies", QJsonArray { supply("s1", 1), supply("s1", 3), supply("s2", 4) } },
+        { "execution_draft",
+            QJsonObject { { "payload",
+                QJsonObject {
+                    { "dosage_amount", 2.0 }, { "quantities", QJsonObject { { "s1", 2.0 }, { "s9", 5 } } } } } } },
+        { "execution_photos",
+            QJsonArray { QJsonObject { { "file_id", "f1" }, { "url", "u1" } },
+                QJsonObject { { "file_id", 3 }, { "moment", "after" } },
+                QJsonObject { { "file_id", "f2" }, { "moment", "after" } } } } };
+    const ExecutionForm restored = formWith(drafted);
+    EXPECT_EQ(restored.texts.dose, "2");
+    EXPECT_EQ(restored.supplies.size(), 3) << "a drafted item no material has is not added";
+    EXPECT_EQ(restored.supplies.line(0).quantityText, "2");
+    EXPECT_EQ(restored.supplies.line(1).quantityText, "2") << "both rows of one stock item take its quantity";
+    EXPECT_EQ(restored.supplies.line(2).quantityText, "4");
+    ASSERT_EQ(restored.photos.size(), 2);
+    EXPECT_EQ(restored.photos.at(0).value("moment"), "before");
+    EXPECT_EQ(restored.photos.at(1).value("file_id"), "f2");
+
+    QJsonObject withoutDraft = drafted;
+    withoutDraft.remove("execution_draft");
+    EXPECT_EQ(formWith(withoutDraft).photos.size(), 2) << "photos come from the composition, draft or not";
+}
+
+TEST(ExecutionPerformer, TheSignedInUsersIdAsAUserId)
+{
+    EXPECT_EQ(executionUserId(QJsonValue(12)), 12);
+    EXPECT_EQ(executionUserId(QJsonValue(12.9)), 12);
+    EXPECT_EQ(executionUserId(QJsonValue("34")), 34);
+    EXPECT_EQ(executionUserId(QJsonValue("u-34")), std::nullopt);
+    EXPECT_EQ(executionUserId(QJsonValue()), std::nullopt);
+}
+
 TEST(ExecutionDraft, LotsAndAddedMaterialsSurviveARoundTripThroughTheDraft)
 {
     const QJsonObject composition { { "supplies",

@@ -341,4 +341,19 @@ TEST_F(FloatingRecordingIndicatorTest, TheComposerButtonFollowsWhoIsRecorded)
     EXPECT_EQ(other->text(), QStringLiteral("Gravar com IA"));
 }
 
+// A take without audio is told by the note's recording button as information.
+TEST_F(FloatingRecordingIndicatorTest, AStopWithoutAudioIsToldAsInformationByTheComposerButton)
+{
+    auto* button = new RecordingButton(QStringLiteral("1"), QStringLiteral("Ana Souza"), page);
+    page->layout() ? void() : void(new QVBoxLayout(page));
+    page->layout()->addWidget(button);
+    const QString empty = QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente.");
+    microphone.nextTake.clear();
+    startRecording();
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled() && button->text().startsWith(u"Parar"); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(empty); }));
+    EXPECT_EQ(noticeTypeOf(window(), empty), AppNoticeType::info);
+}
+
 } // namespace oravela::tests

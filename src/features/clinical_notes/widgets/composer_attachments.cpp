@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/clinical_media/exam_result_upload.h"
 
 #include <QHBoxLayout>
@@ -114,6 +115,8 @@ void ComposerAttachments::refresh()
         addChip(m_picked.files.at(index).name, false, index);
     for (int index = 0; index < m_picked.exams.size(); ++index)
         addChip(m_picked.exams.at(index).file.name, true, index);
+    // The chips are made after the bar was placed: without this Tab would reach them after the whole page.
+    keepTabStopsInPlace(this);
     setVisible(count() > 0);
 }
 

@@ -101,7 +101,8 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(m_params.floatingSessionId ? 0 : 16, 12, 16, 12);
     column->setSpacing(8);
-    m_attachments = new ComposerAttachments(m_params.patientId, this);
+    // Placed by the layout below, after the editor: the chips it makes later keep that place in the Tab order.
+    m_attachments = new ComposerAttachments(m_params.patientId);
     column->addWidget(buildHeader());
     m_dateLine = new EvolutionDateLine(this);
     connect(m_dateLine, &EvolutionDateLine::todayChosen, this, &EvolutionComposer::useTodayDate);

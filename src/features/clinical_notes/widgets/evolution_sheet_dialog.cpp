@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
@@ -175,18 +176,10 @@ QWidget* EvolutionSheetDialog::buildHeader()
     auto* title = new QLabel(QStringLiteral("Histórico do paciente"), header);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(title);
-    m_count = new QLabel(header);
+    m_count = new CountBadge(0, QStringLiteral("linha"), QStringLiteral("linhas"), BadgeTone::neutral, {}, header);
     m_count->setObjectName(QStringLiteral("sheetCount"));
-    m_count->setProperty("textRole", QStringLiteral("muted"));
     row->addWidget(m_count);
     row->addStretch(1);
-    auto* exporter = makeTextButton(QStringLiteral("Exportar"), header);
-    exporter->setObjectName(QStringLiteral("sheetExport"));
-    auto* menu = new QMenu(exporter);
-    for (const QString& format : { QStringLiteral("CSV"), QStringLiteral("JSON") })
-        connect(menu->addAction(format), &QAction::triggered, this, [this, format] { exportAs(format.toLower()); });
-    exporter->setMenu(menu);
-    row->addWidget(exporter);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
     connect(close, &AppIconButton::clicked, this, &EvolutionSheetDialog::reject);
     row->addWidget(close);
@@ -248,6 +241,13 @@ QWidget* EvolutionSheetDialog::buildFilters()
     m_clear->setObjectName(QStringLiteral("sheetClearFilters"));
     connect(m_clear, &QPushButton::clicked, this, &EvolutionSheetDialog::clearFilters);
     flow->addWidget(m_clear);
+    auto* exporter = makeTextButton(QStringLiteral("Exportar"), strip);
+    exporter->setObjectName(QStringLiteral("sheetExport"));
+    auto* menu = new QMenu(exporter);
+    for (const QString& format : { QStringLiteral("CSV"), QStringLiteral("JSON") })
+        connect(menu->addAction(format), &QAction::triggered, this, [this, format] { exportAs(format.toLower()); });
+    exporter->setMenu(menu);
+    flow->addWidget(exporter);
     return strip;
 }
 
@@ -424,7 +424,7 @@ void EvolutionSheetDialog::refreshOptions()
 void EvolutionSheetDialog::redraw()
 {
     const JsonList shown = shownRows();
-    m_count->setText(evolution_sheet::countLabel(int(shown.size())));
+    m_count->setLabel(evolution_sheet::countLabel(int(shown.size())));
     m_mode->setItems({ { QStringLiteral("Simples"), !m_advanced, [this] { setAdvanced(false); } },
         { QStringLiteral("Avançado"), m_advanced, [this] { setAdvanced(true); } } });
     m_sourcePick->setVisible(m_advanced);

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace oravela {
 
 class ConversationFilterChip;
+class CountBadge;
 class AppSegmentedBar;
 class AppMultiChipSelect;
 class BusySpinner;
@@ -65,7 +66,7 @@ private:
     int m_generation = 0;
     // Notes whose archiving is on its way: a second press waits for the answer.
     QSet<QString> m_archiving;
-    QLabel* m_count = nullptr;
+    CountBadge* m_count = nullptr;
     AppSegmentedBar* m_mode = nullptr;
     AppMultiChipSelect* m_sourcePick = nullptr;
     QLineEdit* m_search = nullptr;

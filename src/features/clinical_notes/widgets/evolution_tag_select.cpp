@@ -39,6 +39,7 @@ QCoro::Task<> EvolutionTagSelect::manage()
 QCoro::Task<> EvolutionTagSelect::load()
 {
     QPointer<EvolutionTagSelect> self(this);
+    const quint64 ticket = ++m_readTicket;
     JsonList tags;
     try {
         auto awaitedTags = co_await readProvider(printSettingsApiProvider).getMedicalRecordTags();
@@ -46,7 +47,7 @@ QCoro::Task<> EvolutionTagSelect::load()
     } catch (...) {
         co_return;
     }
-    if (!self)
+    if (!self || ticket != m_readTicket)
         co_return;
     m_tags = evolution_note::noteTags(tags);
     emit tagsLoaded();

@@ -33,6 +33,8 @@ private:
     QCoro::Task<> manage();
 
     JsonList m_tags;
+    // Only the newest read is shown: the one after "Gerenciar tags" may answer before the first.
+    quint64 m_readTicket = 0;
 };
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/form_dialog_end.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -106,8 +107,8 @@ RecordTemplatesTab::RecordTemplatesTab(QWidget* parent)
 QCoro::Task<> RecordTemplatesTab::load()
 {
     m_loading = true;
-    if (m_templates.isEmpty())
-        m_pages->setCurrentIndex(0);
+    // A read again keeps the list on screen, an error shown before included.
+    m_pages->setCurrentIndex(m_templates.isEmpty() ? 0 : 2);
     QPointer<RecordTemplatesTab> self(this);
     const quint64 ticket = ++m_loadTicket;
     try {
@@ -142,6 +143,8 @@ void RecordTemplatesTab::showList()
     const qsizetype count = m_templates.size() + 1;
     m_count->setLabel(CountBadge::countLabel(int(count), QStringLiteral("modelo"), QStringLiteral("modelos")));
     m_pages->setCurrentIndex(2);
+    // The rows are made after the page was placed (in a manage dialog, after its close button).
+    keepTabStopsInPlace(m_rows->parentWidget());
 }
 
 QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
@@ -197,6 +200,9 @@ QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)
         }
         if (!self)
             co_return;
+        // The edit stays an edit of the listed template even if the fetched copy does not name its id.
+        if (!stored.contains(u"id"))
+            stored.insert(QStringLiteral("id"), listed.value(u"id"));
     }
     auto* form = new RecordTemplateForm(this, stored);
     const std::shared_ptr<const bool> lost = form->answerLost();

@@ -9,7 +9,8 @@
 
 namespace oravela {
 
-QCoro::Task<void> stopRecordingAndTell(RecordingController& controller, QWidget* context, QString finishedText)
+QCoro::Task<void> stopRecordingAndTell(
+    RecordingController& controller, QWidget* context, QString finishedText, AppNoticeType emptyKind)
 {
     const QPointer<QWidget> self(context);
     try {
@@ -18,8 +19,8 @@ QCoro::Task<void> stopRecordingAndTell(RecordingController& controller, QWidget*
             AppNotice::success(self, finishedText);
     } catch (const RecordingEmptyException&) {
         if (self)
-            AppNotice::warning(
-                self, QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."));
+            AppNotice::show(
+                self, QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."), emptyKind);
     } catch (...) {
         if (self)
             AppNotice::error(self, errorNotice(QStringLiteral("Erro ao finalizar gravação"), std::current_exception()));

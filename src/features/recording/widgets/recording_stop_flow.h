@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/notices/app_notice.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -10,7 +12,9 @@ namespace oravela {
 class RecordingController;
 
 // Stops the recording and says how it went on `context`: `finishedText` after a save (none: nothing), a
-// warning when no audio was captured, the error otherwise.
-QCoro::Task<void> stopRecordingAndTell(RecordingController& controller, QWidget* context, QString finishedText = {});
+// notice of `emptyKind` when no audio was captured (the floating panel warns, the note's button informs), the
+// error otherwise.
+QCoro::Task<void> stopRecordingAndTell(RecordingController& controller, QWidget* context, QString finishedText = {},
+    AppNoticeType emptyKind = AppNoticeType::warning);
 
 } // namespace oravela
