@@ -17,6 +17,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/appointment_detail/agenda_status_chip_view.h"
@@ -1381,6 +1382,47 @@ TEST_F(DashboardScreenTest, TheKeyboardReachesAndOpensTheKeyFiguresAndARoutedDri
     QTest::keyClick(tile, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("drilldownItemsDialog")); }));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
+    settle();
+}
+
+// The rows are drawn after the dialog's buttons, and again after each search: Tab still walks them between the
+// search field and "Fechar".
+TEST_F(DashboardScreenTest, TabWalksADrilldownsRowsBeforeItsButtonsAfterASearchToo)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/dashboard/kpis/open_tasks", [](const RecordedRequest& request) {
+        const QJsonObject send { { "kind", "send_confirmation" }, { "button", "text" }, { "label", "Enviar" },
+            { "appointment_id", 7 } };
+        const QString label
+            = request.queryValue("q").isEmpty() ? QStringLiteral("Repor luvas") : QStringLiteral("Zeca");
+        return FakeAnswer::json(QJsonObject {
+            { "items", QJsonArray { QJsonObject { { "label", label }, { "actions", QJsonArray { send } } } } } });
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+    auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+    const auto rowsComeBetween = [&](const QString& label) {
+        QAbstractButton* send = nullptr;
+        if (!waitUntil([&] {
+                send = shows(dialog, label) ? button(dialog, QStringLiteral("Enviar")) : nullptr;
+                return send && send->isVisible();
+            }))
+            return testing::AssertionFailure() << "no row " << label.toStdString();
+        const QList<QWidget*> stops = tabStopsWithin(dialog);
+        const auto at = [&stops](QWidget* w) { return stops.indexOf(w); };
+        QWidget* close = button(dialog, QStringLiteral("Fechar"));
+        if (!(at(search) >= 0 && at(search) < at(send) && at(send) < at(close)))
+            return testing::AssertionFailure()
+                << "search " << at(search) << ", row " << at(send) << ", Fechar " << at(close);
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(rowsComeBetween(QStringLiteral("Repor luvas")));
+    type(search, QStringLiteral("Zeca"));
+    clock.advance(400ms);
+    EXPECT_TRUE(rowsComeBetween(QStringLiteral("Zeca")));
+    dialog->reject();
     settle();
 }
 
