@@ -405,6 +405,25 @@ TEST_F(WhatsAppConfigScreenTest, ANumberFormLeftAfterALostAnswerReadsTheListAgai
     ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("Oficial")) != nullptr; }));
 }
 
+// A validation whose answer is lost may have gone through: it says the outcome is unknown, never that it
+// failed, and the list read again shows the number as the service holds it.
+TEST_F(WhatsAppConfigScreenTest, AnOfficialValidationWhoseAnswerIsLostSaysSoAndReadsTheListAgain)
+{
+    auto* screen = openScreen();
+    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    ASSERT_TRUE(form);
+    service().injectFault("POST", "/v1/whatsapp/instances/{id}/connect", { FakeFault::Kind::dropAfterWork });
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível validar o número agora (Meta API Oficial).")));
+    ASSERT_TRUE(waitUntil([&] {
+        WhatsAppInstanceCard* added = card(screen, QStringLiteral("Oficial"));
+        return added && added->button(QStringLiteral("Atualizar status"));
+    })) << "the validation the service did shows";
+    EXPECT_FALSE(screen->state().busyInstanceId());
+}
+
 // The same for a team and a ready message: left after a lost answer, their lists are read again.
 TEST_F(WhatsAppConfigScreenTest, ATeamFormLeftAfterALostAnswerReadsTheListAgain)
 {
