@@ -23,6 +23,7 @@
 #include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/services/dashboard_layout_notifier.h"
 #include "features/dashboard/services/quick_access_notifier.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
@@ -57,6 +58,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -162,6 +167,25 @@ StatusDrilldown openStatusDrilldown(QWidget* screen)
     if (opened.dialog)
         opened.chip = opened.dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
     return opened;
+}
+
+// Stores the layout it is sent and answers it, as the user's, 3 s later.
+void storeLayoutSavesLate(FakeService& service, std::shared_ptr<QJsonObject> stored)
+{
+    service.replace("PUT", "/v1/dashboard/layout", [stored](const RecordedRequest& request) {
+        *stored = request.json().toObject();
+        QJsonObject layout = *stored;
+        layout.insert("source", "user");
+        return FakeAnswer::json(layout).after(std::chrono::milliseconds(3000));
+    });
+}
+
+// Two cards hidden one after the other, so the second save waits behind the first, then a reset.
+QCoro::Task<> hideTwoThenReset(DashboardLayoutNotifier& notifier)
+{
+    notifier.hide(QStringLiteral("alerts"));
+    notifier.hide(QStringLiteral("quick_access"));
+    return notifier.resetToDefault();
 }
 
 } // namespace
@@ -354,6 +378,52 @@ TEST_F(DashboardScreenTest, AResetWhoseAnswerIsLostIsToldAsUnknownAndTheLayoutIs
         waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/layout").size() > reads; }));
     ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty() && layout().state().source != u"user"; }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/dashboard/layout").size(), 1u);
+}
+
+// Changes saved one after the other while a reset travels: the one still waiting is not sent after the reset,
+// so the service ends on the default layout the page shows.
+TEST_F(DashboardScreenTest, AChangeWaitingToBeSavedDoesNotUndoAResetSentAfterIt)
+{
+    using namespace std::chrono_literals;
+    session();
+    auto stored = std::make_shared<QJsonObject>();
+    storeLayoutSavesLate(service(), stored);
+    service().replace("DELETE", "/v1/dashboard/layout", [stored](const RecordedRequest&) {
+        *stored = QJsonObject();
+        return FakeAnswer::json(
+            QJsonObject { { "order", QJsonArray() }, { "hidden", QJsonArray() }, { "source", "default" } })
+            .after(4000ms);
+    });
+    DashboardLayoutNotifier& notifier = layout();
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().loaded; }));
+    auto reset = hideTwoThenReset(notifier);
+    const QString path = QStringLiteral("/v1/dashboard/layout");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path).empty(); }));
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().hidden.isEmpty(); })) << "the reset is shown";
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "PUT", path));
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1u) << "the waiting change is not sent after the reset";
+    EXPECT_TRUE(stored->isEmpty()) << "the service keeps the reset";
+}
+
+// A refused reset leaves the layout as it was: the change that waited for it is still sent.
+TEST_F(DashboardScreenTest, AChangeWaitingBehindARefusedResetIsStillSaved)
+{
+    using namespace std::chrono_literals;
+    session();
+    storeLayoutSavesLate(service(), std::make_shared<QJsonObject>());
+    service().replace(
+        "DELETE", "/v1/dashboard/layout", FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500).after(4000ms));
+    DashboardLayoutNotifier& notifier = layout();
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().loaded; }));
+    auto reset = hideTwoThenReset(notifier);
+    const QString path = QStringLiteral("/v1/dashboard/layout");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2; }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "PUT", path));
+    const QStringList hidden
+        = dashboardTexts(service().requestsTo("PUT", path).back().json().toObject().value(u"hidden"));
+    EXPECT_EQ(QSet<QString>(hidden.begin(), hidden.end()), QSet<QString>({ "alerts", "quick_access" }));
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().source == u"user"; }));
+    EXPECT_EQ(notifier.state().hidden, QSet<QString>({ "alerts", "quick_access" }));
 }
 
 TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
