@@ -17,11 +17,13 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/services/dashboard_layout_notifier.h"
 #include "features/dashboard/services/quick_access_notifier.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
@@ -56,6 +58,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -161,6 +167,25 @@ StatusDrilldown openStatusDrilldown(QWidget* screen)
     if (opened.dialog)
         opened.chip = opened.dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
     return opened;
+}
+
+// Stores the layout it is sent and answers it, as the user's, 3 s later.
+void storeLayoutSavesLate(FakeService& service, std::shared_ptr<QJsonObject> stored)
+{
+    service.replace("PUT", "/v1/dashboard/layout", [stored](const RecordedRequest& request) {
+        *stored = request.json().toObject();
+        QJsonObject layout = *stored;
+        layout.insert("source", "user");
+        return FakeAnswer::json(layout).after(std::chrono::milliseconds(3000));
+    });
+}
+
+// Two cards hidden one after the other, so the second save waits behind the first, then a reset.
+QCoro::Task<> hideTwoThenReset(DashboardLayoutNotifier& notifier)
+{
+    notifier.hide(QStringLiteral("alerts"));
+    notifier.hide(QStringLiteral("quick_access"));
+    return notifier.resetToDefault();
 }
 
 } // namespace
@@ -353,6 +378,52 @@ TEST_F(DashboardScreenTest, AResetWhoseAnswerIsLostIsToldAsUnknownAndTheLayoutIs
         waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/layout").size() > reads; }));
     ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty() && layout().state().source != u"user"; }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/dashboard/layout").size(), 1u);
+}
+
+// Changes saved one after the other while a reset travels: the one still waiting is not sent after the reset,
+// so the service ends on the default layout the page shows.
+TEST_F(DashboardScreenTest, AChangeWaitingToBeSavedDoesNotUndoAResetSentAfterIt)
+{
+    using namespace std::chrono_literals;
+    session();
+    auto stored = std::make_shared<QJsonObject>();
+    storeLayoutSavesLate(service(), stored);
+    service().replace("DELETE", "/v1/dashboard/layout", [stored](const RecordedRequest&) {
+        *stored = QJsonObject();
+        return FakeAnswer::json(
+            QJsonObject { { "order", QJsonArray() }, { "hidden", QJsonArray() }, { "source", "default" } })
+            .after(4000ms);
+    });
+    DashboardLayoutNotifier& notifier = layout();
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().loaded; }));
+    auto reset = hideTwoThenReset(notifier);
+    const QString path = QStringLiteral("/v1/dashboard/layout");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path).empty(); }));
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().hidden.isEmpty(); })) << "the reset is shown";
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "PUT", path));
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1u) << "the waiting change is not sent after the reset";
+    EXPECT_TRUE(stored->isEmpty()) << "the service keeps the reset";
+}
+
+// A refused reset leaves the layout as it was: the change that waited for it is still sent.
+TEST_F(DashboardScreenTest, AChangeWaitingBehindARefusedResetIsStillSaved)
+{
+    using namespace std::chrono_literals;
+    session();
+    storeLayoutSavesLate(service(), std::make_shared<QJsonObject>());
+    service().replace(
+        "DELETE", "/v1/dashboard/layout", FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500).after(4000ms));
+    DashboardLayoutNotifier& notifier = layout();
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().loaded; }));
+    auto reset = hideTwoThenReset(notifier);
+    const QString path = QStringLiteral("/v1/dashboard/layout");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2; }));
+    ASSERT_TRUE(waitUntilAllAnswered(service(), "PUT", path));
+    const QStringList hidden
+        = dashboardTexts(service().requestsTo("PUT", path).back().json().toObject().value(u"hidden"));
+    EXPECT_EQ(QSet<QString>(hidden.begin(), hidden.end()), QSet<QString>({ "alerts", "quick_access" }));
+    ASSERT_TRUE(waitUntil([&notifier] { return notifier.state().source == u"user"; }));
+    EXPECT_EQ(notifier.state().hidden, QSet<QString>({ "alerts", "quick_access" }));
 }
 
 TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
@@ -1381,6 +1452,47 @@ TEST_F(DashboardScreenTest, TheKeyboardReachesAndOpensTheKeyFiguresAndARoutedDri
     QTest::keyClick(tile, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("drilldownItemsDialog")); }));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
+    settle();
+}
+
+// The rows are drawn after the dialog's buttons, and again after each search: Tab still walks them between the
+// search field and "Fechar".
+TEST_F(DashboardScreenTest, TabWalksADrilldownsRowsBeforeItsButtonsAfterASearchToo)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/dashboard/kpis/open_tasks", [](const RecordedRequest& request) {
+        const QJsonObject send { { "kind", "send_confirmation" }, { "button", "text" }, { "label", "Enviar" },
+            { "appointment_id", 7 } };
+        const QString label
+            = request.queryValue("q").isEmpty() ? QStringLiteral("Repor luvas") : QStringLiteral("Zeca");
+        return FakeAnswer::json(QJsonObject {
+            { "items", QJsonArray { QJsonObject { { "label", label }, { "actions", QJsonArray { send } } } } } });
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+    auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+    const auto rowsComeBetween = [&](const QString& label) {
+        QAbstractButton* send = nullptr;
+        if (!waitUntil([&] {
+                send = shows(dialog, label) ? button(dialog, QStringLiteral("Enviar")) : nullptr;
+                return send && send->isVisible();
+            }))
+            return testing::AssertionFailure() << "no row " << label.toStdString();
+        const QList<QWidget*> stops = tabStopsWithin(dialog);
+        const auto at = [&stops](QWidget* w) { return stops.indexOf(w); };
+        QWidget* close = button(dialog, QStringLiteral("Fechar"));
+        if (!(at(search) >= 0 && at(search) < at(send) && at(send) < at(close)))
+            return testing::AssertionFailure()
+                << "search " << at(search) << ", row " << at(send) << ", Fechar " << at(close);
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(rowsComeBetween(QStringLiteral("Repor luvas")));
+    type(search, QStringLiteral("Zeca"));
+    clock.advance(400ms);
+    EXPECT_TRUE(rowsComeBetween(QStringLiteral("Zeca")));
+    dialog->reject();
     settle();
 }
 

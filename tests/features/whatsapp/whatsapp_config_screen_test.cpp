@@ -104,6 +104,18 @@ protected:
         return form;
     }
 
+    // The official number's form filled in and saved, with the first answer of `lostPath` lost once the work is
+    // done (null when no form came).
+    WhatsAppInstanceFormDialog* saveMetaFormLosingAnswerOf(WhatsAppConfigScreen* screen, const QString& lostPath)
+    {
+        WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+        if (!form)
+            return nullptr;
+        service().injectFault("POST", lostPath, { FakeFault::Kind::dropAfterWork });
+        form->saveButton()->click();
+        return form;
+    }
+
     void demoSwitch(const char* key, const QJsonValue& value)
     {
         devService().store().update(
@@ -394,15 +406,29 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
 TEST_F(WhatsAppConfigScreenTest, ANumberFormLeftAfterALostAnswerReadsTheListAgain)
 {
     auto* screen = openScreen();
-    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    WhatsAppInstanceFormDialog* form = saveMetaFormLosingAnswerOf(screen, QStringLiteral("/v1/whatsapp/instances"));
     ASSERT_TRUE(form);
-    service().injectFault("POST", "/v1/whatsapp/instances", { FakeFault::Kind::dropAfterWork });
-    form->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*form).contains(ErrorTexts::unconfirmedSave); }))
         << noticesOn(*form).join(u'|').toStdString();
     EXPECT_FALSE(card(screen, QStringLiteral("Oficial")));
     ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("Oficial")) != nullptr; }));
+}
+
+// A validation whose answer is lost may have gone through: it says the outcome is unknown, never that it
+// failed, and the list read again shows the number as the service holds it.
+TEST_F(WhatsAppConfigScreenTest, AnOfficialValidationWhoseAnswerIsLostSaysSoAndReadsTheListAgain)
+{
+    auto* screen = openScreen();
+    ASSERT_TRUE(saveMetaFormLosingAnswerOf(screen, QStringLiteral("/v1/whatsapp/instances/{id}/connect")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível validar o número agora (Meta API Oficial).")));
+    ASSERT_TRUE(waitUntil([&] {
+        WhatsAppInstanceCard* added = card(screen, QStringLiteral("Oficial"));
+        return added && added->button(QStringLiteral("Atualizar status"));
+    })) << "the validation the service did shows";
+    EXPECT_FALSE(screen->state().busyInstanceId());
 }
 
 // The same for a team and a ready message: left after a lost answer, their lists are read again.

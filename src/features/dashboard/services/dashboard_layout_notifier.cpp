@@ -128,6 +128,11 @@ void DashboardLayoutNotifier::reorderBlocks(int oldIndex, int newIndex, const QL
 QCoro::Task<> DashboardLayoutNotifier::resetToDefault()
 {
     QPointer<DashboardLayoutNotifier> self(this);
+    // A save still waiting would reach the service after the reset and hand the old layout back; one on its way
+    // is answered for a layout the reset replaces. Both are sent again only if the reset is refused.
+    const bool unsent = m_saving || m_saveQueued;
+    ++m_saveEpoch;
+    m_saveQueued = false;
     std::exception_ptr failure;
     try {
         auto reset = m_api.resetDashboardLayout();
@@ -146,6 +151,8 @@ QCoro::Task<> DashboardLayoutNotifier::resetToDefault()
     if (self && isOutcomeUnknown(failure)) {
         forgetUnsentSaves();
         load();
+    } else if (self && unsent) {
+        persist();
     }
     std::rethrow_exception(failure);
 }

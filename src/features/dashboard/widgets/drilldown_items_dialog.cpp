@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -194,6 +195,8 @@ void DrilldownItemsDialog::rebuild()
     }
     if (m_inputs.tabs.isEmpty()) {
         m_listLayout->addWidget(buildList(m_inputs.items, m_listHost));
+        // Rows drawn after the buttons, or again after a search, are walked before "Fechar".
+        keepTabStopsInPlace(m_listHost);
         return;
     }
     auto* tabs = new QTabWidget(m_listHost);
@@ -212,6 +215,7 @@ void DrilldownItemsDialog::rebuild()
     tabs->setCurrentIndex(firstTabWithItems(m_inputs.tabs));
     tabs->setMaximumHeight(420);
     m_listLayout->addWidget(tabs);
+    keepTabStopsInPlace(m_listHost);
 }
 
 QWidget* DrilldownItemsDialog::buildSpinner(QWidget* parent)

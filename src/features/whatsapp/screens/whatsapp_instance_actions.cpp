@@ -196,6 +196,8 @@ QCoro::Task<> WhatsAppInstanceActions::refreshConnectionStatus(QJsonObject insta
 
 QString WhatsAppInstanceActions::validationFailureText(std::exception_ptr error, const QString& providerLabel)
 {
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {
@@ -213,6 +215,7 @@ QCoro::Task<> WhatsAppInstanceActions::validateOfficialInstance(QJsonObject inst
     const QString id = whatsAppInstanceId(instance);
     m_state.setBusyInstance(id);
     std::exception_ptr unexpected;
+    std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<QJsonObject>> validating;
         {
@@ -236,11 +239,17 @@ QCoro::Task<> WhatsAppInstanceActions::validateOfficialInstance(QJsonObject inst
                           : QStringLiteral("Não foi possível validar o número (") + label + QStringLiteral(")."));
         }
     } catch (const RequestFailure&) {
-        if (self && m_view)
-            AppNotice::show(m_view, validationFailureText(std::current_exception(), label));
+        failure = std::current_exception();
     } catch (...) {
         unexpected = std::current_exception();
     }
+    // A validation whose answer was lost may have gone through: the list is read again to show where it stands.
+    if (failure && isOutcomeUnknown(failure) && self && m_view) {
+        QCoro::Task<> reloading = m_state.load();
+        co_await std::move(reloading);
+    }
+    if (failure && self && m_view)
+        AppNotice::show(m_view, validationFailureText(failure, label));
     if (self)
         clearBusy(id);
     if (unexpected)
