@@ -710,13 +710,33 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     retype(card->quantityField(), QStringLiteral("2"));
     EXPECT_EQ(wizard->form().items.first().frequency, QStringLiteral("weekly"));
     EXPECT_EQ(wizard->form().finalCents(), 64000);
+    EXPECT_EQ(outOfTabOrder(tabChain(wizard), { card->quantityField(), wizard->backButton(), wizard->nextButton() })
+                  .toStdString(),
+        "")
+        << "an item added later is walked before the wizard's buttons";
     QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
     EXPECT_TRUE(
         waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")); }));
     EXPECT_FALSE(wizard->submitButton()->isEnabled());
+    auto* pendency = wizard->reviewPage()->findChild<QPushButton*>(QStringLiteral("planPendency"));
+    ASSERT_TRUE(pendency);
+    ASSERT_TRUE(waitUntil([pendency] { return pendency->isVisible(); }));
+    EXPECT_EQ(outOfTabOrder(tabChain(wizard), { pendency, wizard->backButton() }).toStdString(), "")
+        << "the pending lines are walked before the wizard's buttons";
     ASSERT_TRUE(click(wizard->reviewPage(), QStringLiteral("• Método de pagamento não selecionado")));
     ASSERT_TRUE(waitUntil([&] { return wizard->currentStep() == 3; }));
     ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Boleto")));
+    RevenuePaymentStepCard* payment = wizard->paymentStep();
+    QTest::mouseClick(payment->modeSwitch(), Qt::LeftButton);
+    ASSERT_EQ(payment->splitCards().size(), 1);
+    ASSERT_TRUE(waitUntil([payment] { return payment->splitCards().constFirst()->isVisible(); }));
+    auto* amount = payment->splitCards().constFirst()->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount"));
+    EXPECT_EQ(outOfTabOrder(
+                  tabChain(wizard), { payment->modeSwitch(), amount, payment->addSplitButton(), wizard->backButton() })
+                  .toStdString(),
+        "")
+        << "a payment form is walked between the mode and its add button";
+    QTest::mouseClick(payment->modeSwitch(), Qt::LeftButton);
     QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pagamento")); }));
     EXPECT_FALSE(shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")));

@@ -336,8 +336,12 @@ void RevenuePaymentStepCard::rebuildSplits()
         m_splitColumn->addWidget(card);
         m_splitCards.append(card);
     }
-    // Forms built again come before the add button and the wizard's buttons, not after them.
-    keepTabStopsInPlace(m_splitsPlace);
+    // Forms built again are walked between the mode switch and the add button, not after everything else.
+    QList<QWidget*> order { m_mode };
+    for (QWidget* card : std::as_const(m_splitCards))
+        order += tabStopsWithin(card);
+    order.append(m_addSplit);
+    chainTabOrder(order);
 }
 
 void RevenuePaymentStepCard::setBankAccounts(const JsonList& accounts)
@@ -438,7 +442,11 @@ void RevenuePaymentStepCard::refreshSchedule()
         m_scheduleRows->addWidget(row);
         m_scheduleDates.append(date);
     }
-    keepTabStopsInPlace(m_schedule);
+    const QList<QWidget*> firstDue = tabStopsWithin(m_firstDue);
+    QList<QWidget*> order { firstDue.isEmpty() ? m_firstDue : firstDue.last() };
+    for (AppPickerField* date : std::as_const(m_scheduleDates))
+        order += tabStopsWithin(date);
+    chainTabOrder(order);
 }
 
 void RevenuePaymentStepCard::refreshTotals()
