@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_screens.h"
@@ -29,6 +30,7 @@
 #include "features/revenue/widgets/standalone_revenue_wizard_dialog.h"
 
 #include "answered.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -41,6 +43,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -707,13 +710,33 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     retype(card->quantityField(), QStringLiteral("2"));
     EXPECT_EQ(wizard->form().items.first().frequency, QStringLiteral("weekly"));
     EXPECT_EQ(wizard->form().finalCents(), 64000);
+    EXPECT_EQ(outOfTabOrder(tabChain(wizard), { card->quantityField(), wizard->backButton(), wizard->nextButton() })
+                  .toStdString(),
+        "")
+        << "an item added later is walked before the wizard's buttons";
     QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
     EXPECT_TRUE(
         waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")); }));
     EXPECT_FALSE(wizard->submitButton()->isEnabled());
+    auto* pendency = wizard->reviewPage()->findChild<QPushButton*>(QStringLiteral("planPendency"));
+    ASSERT_TRUE(pendency);
+    ASSERT_TRUE(waitUntil([pendency] { return pendency->isVisible(); }));
+    EXPECT_EQ(outOfTabOrder(tabChain(wizard), { pendency, wizard->backButton() }).toStdString(), "")
+        << "the pending lines are walked before the wizard's buttons";
     ASSERT_TRUE(click(wizard->reviewPage(), QStringLiteral("• Método de pagamento não selecionado")));
     ASSERT_TRUE(waitUntil([&] { return wizard->currentStep() == 3; }));
     ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Boleto")));
+    RevenuePaymentStepCard* payment = wizard->paymentStep();
+    QTest::mouseClick(payment->modeSwitch(), Qt::LeftButton);
+    ASSERT_EQ(payment->splitCards().size(), 1);
+    ASSERT_TRUE(waitUntil([payment] { return payment->splitCards().constFirst()->isVisible(); }));
+    auto* amount = payment->splitCards().constFirst()->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount"));
+    EXPECT_EQ(outOfTabOrder(
+                  tabChain(wizard), { payment->modeSwitch(), amount, payment->addSplitButton(), wizard->backButton() })
+                  .toStdString(),
+        "")
+        << "a payment form is walked between the mode and its add button";
+    QTest::mouseClick(payment->modeSwitch(), Qt::LeftButton);
     QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pagamento")); }));
     EXPECT_FALSE(shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")));
@@ -825,4 +848,46 @@ TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInst
     QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
     QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
     EXPECT_EQ(payment.splits.size(), 2) << "switching back and forth keeps the forms";
+}
+
+// Forms and schedule rows are built again on every change: Tab still walks them where they stand, before what
+// follows the card.
+TEST_F(RevenueWizardsTest, PaymentFormsAndScheduleDatesKeepTheirPlaceInTheTabOrder)
+{
+    RevenuePaymentData payment;
+    auto* host = show(new QWidget());
+    auto* column = new QVBoxLayout(host);
+    auto* card = new RevenuePaymentStepCard(&payment, QDate(2026, 12, 16), host);
+    column->addWidget(card);
+    auto* after = new QPushButton(QStringLiteral("Próximo"), host);
+    column->addWidget(after);
+    settleLayouts();
+    card->setBankAccounts({ QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } });
+    card->setTotalCents(90000);
+
+    ASSERT_TRUE(
+        chooseOption(card->findChild<AppSelectField*>(QStringLiteral("revenuePaymentMethod")), QStringLiteral("PIX")));
+    type(card->findChild<QLineEdit*>(QStringLiteral("revenuePaymentInstallments")), QStringLiteral("3"));
+    ASSERT_EQ(card->scheduleDateFields().size(), 3);
+    ASSERT_TRUE(waitUntil([card] { return card->scheduleDateFields().constLast()->isVisible(); }));
+    QList<QWidget*> expected { card->findChild<QLineEdit*>(QStringLiteral("revenuePaymentInstallments")) };
+    for (AppPickerField* date : card->scheduleDateFields())
+        expected.append(tabStopsWithin(date).value(0));
+    expected.append(after);
+    EXPECT_EQ(outOfTabOrder(tabChain(host), expected).toStdString(), "");
+
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    QTest::mouseClick(card->addSplitButton(), Qt::LeftButton);
+    ASSERT_EQ(card->splitCards().size(), 2);
+    ASSERT_TRUE(waitUntil([card] { return card->splitCards().constLast()->isVisible(); }));
+    const QList<QWidget*> forms {
+        card->splitCards().at(0)->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount")),
+        card->splitCards().at(1)->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount")),
+        card->addSplitButton(),
+        after,
+    };
+    QList<QWidget*> stops;
+    for (QWidget* form : forms)
+        stops.append(tabStopsWithin(form).value(0));
+    EXPECT_EQ(outOfTabOrder(tabChain(host), stops).toStdString(), "");
 }

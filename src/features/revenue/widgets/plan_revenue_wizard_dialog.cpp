@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/layout_items.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -177,9 +178,11 @@ QWidget* PlanRevenueWizardDialog::compositionPage()
     empty->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(empty);
     column->addWidget(m_emptyComposition);
-    m_itemColumn = new QVBoxLayout;
+    m_itemsPlace = new QWidget;
+    m_itemColumn = new QVBoxLayout(m_itemsPlace);
+    m_itemColumn->setContentsMargins(0, 0, 0, 0);
     m_itemColumn->setSpacing(12);
-    column->addLayout(m_itemColumn);
+    column->addWidget(m_itemsPlace);
     m_compositionTotal = makeWrappedLabel({}, page, "subtitle");
     m_compositionTotal->setObjectName(QStringLiteral("planCompositionTotal"));
     m_compositionTotal->setAlignment(Qt::AlignRight);
@@ -222,6 +225,8 @@ void PlanRevenueWizardDialog::rebuildComposition()
         m_itemColumn->addWidget(card);
         m_itemCards.append(card);
     }
+    // Items added later are walked where they stand, before the wizard's buttons.
+    keepTabStopsInPlace(m_itemsPlace);
 }
 
 void PlanRevenueWizardDialog::goTo(int step)
@@ -320,6 +325,7 @@ void PlanRevenueWizardDialog::rebuildReview()
         QStringLiteral("Total Bruto"), m_form.integralCents(), m_form.discount.reviewText(), m_form.finalCents()));
     addPaymentAndNotesReview(m_reviewColumn, m_form.payment, m_form.bankAccounts, m_form.notes);
     m_reviewColumn->addStretch(1);
+    keepTabStopsInPlace(m_review);
 }
 
 void PlanRevenueWizardDialog::chooseTemplate(const QVariant& value)

@@ -76,6 +76,7 @@ private:
     AppFieldFrame* m_titleFrame = nullptr;
     QPushButton* m_addItem = nullptr;
     QWidget* m_emptyComposition = nullptr;
+    QWidget* m_itemsPlace = nullptr;
     QVBoxLayout* m_itemColumn = nullptr;
     QList<PlanItemCard*> m_itemCards;
     QLabel* m_compositionTotal = nullptr;

@@ -14,6 +14,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/layout_items.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -186,9 +187,11 @@ QWidget* RevenuePaymentStepCard::buildHybrid()
     auto* column = new QVBoxLayout(m_hybrid);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_splitColumn = new QVBoxLayout;
+    m_splitsPlace = new QWidget;
+    m_splitColumn = new QVBoxLayout(m_splitsPlace);
+    m_splitColumn->setContentsMargins(0, 0, 0, 0);
     m_splitColumn->setSpacing(10);
-    column->addLayout(m_splitColumn);
+    column->addWidget(m_splitsPlace);
     m_addSplit = makeOutlinedButton(QStringLiteral("Adicionar forma de pagamento"));
     m_addSplit->setObjectName(QStringLiteral("revenueAddSplit"));
     m_addSplit->setIcon(themedIcon(u"add", appColors().ink));
@@ -333,6 +336,12 @@ void RevenuePaymentStepCard::rebuildSplits()
         m_splitColumn->addWidget(card);
         m_splitCards.append(card);
     }
+    // Forms built again are walked between the mode switch and the add button, not after everything else.
+    QList<QWidget*> order { m_mode };
+    for (QWidget* card : std::as_const(m_splitCards))
+        order += tabStopsWithin(card);
+    order.append(m_addSplit);
+    chainTabOrder(order);
 }
 
 void RevenuePaymentStepCard::setBankAccounts(const JsonList& accounts)
@@ -433,6 +442,11 @@ void RevenuePaymentStepCard::refreshSchedule()
         m_scheduleRows->addWidget(row);
         m_scheduleDates.append(date);
     }
+    const QList<QWidget*> firstDue = tabStopsWithin(m_firstDue);
+    QList<QWidget*> order { firstDue.isEmpty() ? m_firstDue : firstDue.last() };
+    for (AppPickerField* date : std::as_const(m_scheduleDates))
+        order += tabStopsWithin(date);
+    chainTabOrder(order);
 }
 
 void RevenuePaymentStepCard::refreshTotals()

@@ -82,6 +82,7 @@ private:
     QWidget* m_schedule = nullptr;
     QVBoxLayout* m_scheduleRows = nullptr;
     QList<AppPickerField*> m_scheduleDates;
+    QWidget* m_splitsPlace = nullptr;
     QVBoxLayout* m_splitColumn = nullptr;
     QList<QWidget*> m_splitCards;
     QPushButton* m_addSplit = nullptr;

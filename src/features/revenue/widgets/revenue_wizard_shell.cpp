@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -79,6 +80,7 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* pages = new QWidget;
+    m_pagesPlace = pages;
     m_pageColumn = new QVBoxLayout(pages);
     m_pageColumn->setContentsMargins(2, 4, 8, 4);
     m_pageColumn->setSpacing(0);
@@ -286,6 +288,8 @@ void RevenueWizardShell::addPage(QWidget* page)
     m_pageColumn->insertWidget(m_pageColumn->count() - 1, page);
     m_pages.append(page);
     page->setVisible(!m_loading && m_pages.size() - 1 == m_current);
+    // Pages come after the buttons were made: Tab still walks them before the buttons.
+    keepTabStopsInPlace(m_pagesPlace);
 }
 
 void RevenueWizardShell::setLoading(bool loading)
@@ -310,6 +314,7 @@ void RevenueWizardShell::showLoadFailure(std::function<void()> retry)
     if (!m_loadFailure) {
         m_loadFailure = new ErrorState(QStringLiteral("Não foi possível carregar os dados da receita."));
         m_pageColumn->insertWidget(1, m_loadFailure);
+        keepTabStopsInPlace(m_pagesPlace);
         connect(m_loadFailure, &ErrorState::retryRequested, this, [this] {
             setLoading(true);
             if (m_retryLoad)
@@ -337,6 +342,18 @@ void RevenueWizardShell::setSteps(const QList<RevenueWizardStep>& steps, int cur
     const bool last = current == steps.size() - 1;
     m_next->setVisible(!last);
     m_submit->setVisible(last);
+    keepButtonsLast();
+}
+
+// Parts a step builds again (items, forms, pending lines) join the Tab order at its end: the buttons go back
+// behind them.
+void RevenueWizardShell::keepButtonsLast()
+{
+    const QList<QWidget*> buttons { m_back, m_next, m_submit };
+    QWidget* last = window()->previousInFocusChain();
+    while (last != window() && (last->focusPolicy() == Qt::NoFocus || buttons.contains(last)))
+        last = last->previousInFocusChain();
+    chainTabOrder({ last, m_back, m_next, m_submit });
 }
 
 void RevenueWizardShell::setNavigation(bool canGoBack, bool canGoForward, bool canSubmit, bool saving)
@@ -364,6 +381,7 @@ void RevenueWizardShell::rebuildChips(const QList<RevenueWizardStep>& steps)
         m_chipRow->insertWidget(index, chip);
         m_chips.append(chip);
     }
+    keepTabStopsInPlace(m_chipRow->parentWidget());
 }
 
 void RevenueWizardShell::styleChip(QPushButton* chip, const RevenueWizardStep& step, bool current)

@@ -107,6 +107,7 @@ private:
     QCoro::Task<> confirmClose();
     QWidget* buildStrip();
     QWidget* buildButtons();
+    void keepButtonsLast();
     void rebuildChips(const QList<RevenueWizardStep>& steps);
     void styleChip(QPushButton* chip, const RevenueWizardStep& step, bool current);
     void updateSizing();
@@ -119,6 +120,7 @@ private:
     bool m_loadFailed = false;
     QList<QWidget*> m_pages;
     QList<QPushButton*> m_chips;
+    QWidget* m_pagesPlace = nullptr;
     QHBoxLayout* m_chipRow = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_pageColumn = nullptr;

@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/layout_items.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -222,6 +223,7 @@ void StandaloneRevenueWizardDialog::rebuildReview()
         QStringLiteral("Valor Integral"), m_form.integralCents(), m_form.discount.reviewText(), m_form.finalCents()));
     addPaymentAndNotesReview(m_reviewColumn, m_form.payment, m_form.bankAccounts, m_form.notes);
     m_reviewColumn->addStretch(1);
+    keepTabStopsInPlace(m_review);
 }
 
 void StandaloneRevenueWizardDialog::submit()
