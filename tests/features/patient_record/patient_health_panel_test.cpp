@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QValueAxis>
 
 using namespace oravela;
@@ -254,13 +255,15 @@ TEST_F(PatientHealthPanelTest, AChoiceFromTheKeyboardKeepsTheFocusOnItAndTheRead
     PatientHealthPanel* panel = open(QStringLiteral("1"));
     auto* sleep = panel->findChild<KpiCard*>(QStringLiteral("healthMetric_sleep"));
     ASSERT_NE(sleep, nullptr);
+    // Watched, not compared by address: a card made anew may take the freed one's place in memory.
+    const QPointer<KpiCard> before(sleep);
     sleep->setFocus(Qt::TabFocusReason);
     QTest::keyClick(sleep, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return panel->metric() == u"sleep" && !panel->state().isLoading(); }));
     QWidget* focused = window().focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName(), u"healthMetric_sleep");
-    EXPECT_NE(focused, sleep) << "a new card";
+    EXPECT_TRUE(before.isNull() || before.data() != focused) << "a new card";
 
     auto* week = button(panel, QStringLiteral("7 d"));
     ASSERT_NE(week, nullptr);

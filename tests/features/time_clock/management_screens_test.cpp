@@ -45,6 +45,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -731,13 +732,15 @@ TEST_F(ManagementScreensTest, TheJourneyTabKeepsTheKeyboardOnThePartUsedThroughI
         SCOPED_TRACE(entry.name);
         QWidget* control = entry.control();
         ASSERT_NE(control, nullptr);
+        // Watched, not compared by address: a widget made anew may take the freed one's place in memory.
+        const QPointer<QWidget> before(control);
         control->setFocus();
         const std::size_t reads = service().requestsTo("GET", "/v1/time-clock/summary").size();
         ASSERT_TRUE(entry.use(control));
         ASSERT_TRUE(reloaded(reads));
         QWidget* again = entry.control();
         ASSERT_NE(again, nullptr);
-        EXPECT_NE(again, control) << "built anew";
+        EXPECT_TRUE(before.isNull() || before.data() != again) << "built anew";
         // The window is active again once a dialog over it has closed, as on the desktop.
         tab->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(tab->window()));
